@@ -1,0 +1,42 @@
+#include "host/player.h"
+
+#include <cstdio>
+
+#include "host/input_script.h"
+#include "host/log.h"
+
+namespace host {
+
+int runPlayer(const std::vector<std::string>& args, const ComponentFactory& factory) {
+  Options options;
+  OptionsResult parsed = parseOptions(args, options);
+  if (parsed.action == OptionsResult::Action::Help) {
+    std::fputs(usage().c_str(), stdout);
+    return kExitOk;
+  }
+  if (parsed.action == OptionsResult::Action::Error) {
+    std::fprintf(stderr, "orvel-player: %s\n\n%s", parsed.message.c_str(), usage().c_str());
+    return kExitUsage;
+  }
+  setLogEnabled(options.log);
+
+  InputScript script;
+  if (!options.inputScript.empty()) {
+    std::string error;
+    if (!InputScript::load(options.inputScript, script, error)) {
+      std::fprintf(stderr, "orvel-player: %s\n", error.c_str());
+      return kExitUsage;
+    }
+  }
+
+  Runtime runtime;
+  if (!runtime.open()) {
+    std::fprintf(stderr, "orvel-player: %s\n", runtime.error().c_str());
+    return kExitNoGraphics;
+  }
+  std::unique_ptr<Component> component = factory(options);
+  if (!component) return kExitFailure;
+  return runtime.run(*component, options, options.inputScript.empty() ? nullptr : &script);
+}
+
+}  // namespace host

@@ -1,0 +1,229 @@
+#include "host/runtime.h"
+
+#include <SDL.h>
+#include <stb/stb_image_write.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "host/gl.h"
+#include "host/log.h"
+
+namespace host {
+
+Runtime* Runtime::sCurrent = nullptr;
+
+namespace {
+// Script touches come from a touch device of our own, so they never mix with real ones.
+constexpr SDL_TouchID kScriptTouchDevice = 0x4f52564c;
+constexpr float kVirtualWidth = 960.0f;
+constexpr float kVirtualHeight = 540.0f;
+}  // namespace
+
+Runtime::Runtime() = default;
+
+Runtime::~Runtime() { close(); }
+
+bool Runtime::open(const WindowSettings& settings) {
+  if (window_) return true;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+    error_ = std::string("cannot start the video system: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             settings.width, settings.height,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    error_ = std::string("cannot open a window: ") + SDL_GetError();
+    SDL_Quit();
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    error_ = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+    close();
+    return false;
+  }
+  if (const char* missing = loadGl()) {
+    error_ = std::string("the OpenGL driver lacks ") + missing;
+    close();
+    return false;
+  }
+  GLint major = 0, minor = 0;
+  gl().GetIntegerv(GL_MAJOR_VERSION, &major);
+  gl().GetIntegerv(GL_MINOR_VERSION, &minor);
+  const char* version = reinterpret_cast<const char*>(gl().GetString(GL_VERSION));
+  glVersion_ = version ? version : "";
+  if (major < 3 || (major == 3 && minor < 3)) {
+    error_ = "cannot create an OpenGL 3.3 core context: the driver gives " + glVersion_;
+    close();
+    return false;
+  }
+  SDL_GL_SetSwapInterval(0);  // frame pacing never depends on vsync
+  log("host: OpenGL " + glVersion_);
+  return true;
+}
+
+void Runtime::close() {
+  if (context_) {
+    SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+  }
+  if (window_) {
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_Quit();
+  }
+  if (sCurrent == this) sCurrent = nullptr;
+}
+
+int Runtime::windowWidth() const {
+  int w = 0, h = 0;
+  if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+  return w;
+}
+
+int Runtime::windowHeight() const {
+  int w = 0, h = 0;
+  if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+  return h;
+}
+
+void Runtime::setWindowSize(int width, int height) {
+  if (window_) SDL_SetWindowSize(window_, width, height);
+}
+
+void Runtime::injectScriptEvents(const InputScript& script, size_t& next) {
+  while (next < script.events.size() && script.events[next].frame <= frame_) {
+    const ScriptEvent& e = script.events[next++];
+    if (e.frame < frame_) continue;
+    SDL_Event ev;
+    std::memset(&ev, 0, sizeof ev);
+    ev.common.timestamp = SDL_GetTicks();
+    switch (e.kind) {
+      case ScriptEvent::Kind::KeyDown:
+      case ScriptEvent::Kind::KeyUp:
+        ev.type = e.kind == ScriptEvent::Kind::KeyDown ? SDL_KEYDOWN : SDL_KEYUP;
+        ev.key.state = e.kind == ScriptEvent::Kind::KeyDown ? SDL_PRESSED : SDL_RELEASED;
+        ev.key.keysym.scancode = static_cast<SDL_Scancode>(e.code);
+        ev.key.keysym.sym = SDL_GetKeyFromScancode(ev.key.keysym.scancode);
+        ev.key.windowID = window_ ? SDL_GetWindowID(window_) : 0;
+        break;
+      case ScriptEvent::Kind::PadDown:
+      case ScriptEvent::Kind::PadUp:
+        ev.type = e.kind == ScriptEvent::Kind::PadDown ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        ev.cbutton.which = -1;  // the scripted pad, never a real device
+        ev.cbutton.button = static_cast<Uint8>(e.code);
+        ev.cbutton.state = e.kind == ScriptEvent::Kind::PadDown ? SDL_PRESSED : SDL_RELEASED;
+        break;
+      case ScriptEvent::Kind::TouchDown:
+      case ScriptEvent::Kind::TouchMove:
+      case ScriptEvent::Kind::TouchUp:
+        ev.type = e.kind == ScriptEvent::Kind::TouchDown ? SDL_FINGERDOWN
+                  : e.kind == ScriptEvent::Kind::TouchMove ? SDL_FINGERMOTION
+                                                            : SDL_FINGERUP;
+        ev.tfinger.touchId = kScriptTouchDevice;
+        ev.tfinger.fingerId = e.finger;
+        // Normalised to the virtual screen; the input layer maps it back to 960 x 540.
+        ev.tfinger.x = e.hasPosition ? e.x / kVirtualWidth : -1.0f;
+        ev.tfinger.y = e.hasPosition ? e.y / kVirtualHeight : -1.0f;
+        ev.tfinger.pressure = 1.0f;
+        break;
+      case ScriptEvent::Kind::Quit:
+        ev.type = SDL_QUIT;
+        break;
+    }
+    SDL_PushEvent(&ev);
+  }
+}
+
+void Runtime::pollEvents() {
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    if (ev.type == SDL_QUIT) quitRequested_ = true;
+    for (auto& l : listeners_) l(ev);
+  }
+}
+
+std::vector<uint8_t> Runtime::readPixels(int& width, int& height) const {
+  width = windowWidth();
+  height = windowHeight();
+  std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 4);
+  if (rows.empty()) return rows;
+  GlFunctions& g = gl();
+  g.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  g.ReadBuffer(GL_BACK);
+  g.PixelStorei(GL_PACK_ALIGNMENT, 1);
+  g.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  // GL's rows go bottom up; pictures go top down.
+  std::vector<uint8_t> flipped(rows.size());
+  size_t stride = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(&flipped[static_cast<size_t>(y) * stride], &rows[static_cast<size_t>(height - 1 - y) * stride], stride);
+  return flipped;
+}
+
+bool Runtime::writePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height) {
+  if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) return false;
+  return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+}
+
+int Runtime::run(Component& component, const Options& options, const InputScript* script) {
+  sCurrent = this;
+  quitRequested_ = false;
+  frame_ = 0;
+  int status = 0;
+  size_t nextEvent = 0;
+  uint64_t last = SDL_GetPerformanceCounter();
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+
+  component.start();
+  while (!quitRequested_) {
+    if (script) injectScriptEvents(*script, nextEvent);
+    pollEvents();
+    if (quitRequested_) break;
+
+    uint64_t now = SDL_GetPerformanceCounter();
+    double measured = frame_ == 0 ? 1.0 / 60.0 : static_cast<double>(now - last) / frequency;
+    last = now;
+    dt_ = static_cast<float>(options.fixedDt ? *options.fixedDt : measured);
+
+    // Each frame starts on a black back buffer at the window's size.
+    GlFunctions& g = gl();
+    g.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    g.Viewport(0, 0, windowWidth(), windowHeight());
+    g.ClearColor(0, 0, 0, 1);
+    g.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    component.update(dt_);
+    scheduler_.advance(StepWait::NextFrame);
+    g.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    g.Viewport(0, 0, windowWidth(), windowHeight());
+    component.onGui();
+    scheduler_.advance(StepWait::EndOfFrame);
+
+    for (const Screenshot& shot : options.screenshots) {
+      if (shot.frame != frame_) continue;
+      int w = 0, h = 0;
+      std::vector<uint8_t> pixels = readPixels(w, h);
+      if (!writePng(shot.path, pixels, w, h)) {
+        std::fprintf(stderr, "orvel-player: cannot write the screenshot '%s'\n", shot.path.c_str());
+        status = 1;
+      }
+    }
+    SDL_GL_SwapWindow(window_);
+    ++frame_;
+    if (options.frames > 0 && frame_ >= options.frames) break;
+  }
+  component.quit();
+  scheduler_.clear();
+  return status;
+}
+
+}  // namespace host

@@ -1,0 +1,89 @@
+#pragma once
+// The host's window, GL context and frame loop. One Runtime exists while the player runs;
+// the binding reaches it through Runtime::current().
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/input_script.h"
+#include "host/options.h"
+#include "host/step_routine.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace host {
+
+// The four hooks of the entry component, called by the frame loop.
+class Component {
+ public:
+  virtual ~Component() = default;
+  virtual void start() {}              // once, before the first frame
+  virtual void update(float dt) { (void)dt; }  // once per frame, with the frame time in seconds
+  virtual void onGui() {}              // the GUI repaint pass, after update
+  virtual void quit() {}               // once, when the loop ends
+};
+
+struct WindowSettings {
+  int width = 960;
+  int height = 540;
+  std::string title = "Orvel Player";
+};
+
+class Runtime {
+ public:
+  Runtime();
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // Opens the window and a GL 3.3 (or later) core context. On failure returns false and
+  // error() says what could not be made.
+  bool open(const WindowSettings& settings = {});
+  void close();
+  bool isOpen() const { return window_ != nullptr; }
+  const std::string& error() const { return error_; }
+
+  // Runs frames until the frame limit of the options, a quit event or requestQuit().
+  // Returns 0, or 1 when a screenshot could not be written.
+  int run(Component& component, const Options& options, const InputScript* script = nullptr);
+  void requestQuit() { quitRequested_ = true; }
+
+  // Frame state for the binding.
+  int frameIndex() const { return frame_; }
+  float frameTime() const { return dt_; }
+  int windowWidth() const;   // drawable size in pixels
+  int windowHeight() const;
+  std::string glVersion() const { return glVersion_; }
+  StepScheduler& scheduler() { return scheduler_; }
+  void setWindowSize(int width, int height);
+
+  // Listeners that see every SDL event of the frame (the input state hooks in here).
+  using EventListener = std::function<void(const SDL_Event&)>;
+  void addEventListener(EventListener listener) { listeners_.push_back(std::move(listener)); }
+
+  // Reads the current default framebuffer as tightly packed RGBA rows, top row first.
+  std::vector<uint8_t> readPixels(int& width, int& height) const;
+  static bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height);
+
+  static Runtime* current() { return sCurrent; }
+
+ private:
+  void injectScriptEvents(const InputScript& script, size_t& next);
+  void pollEvents();
+
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  std::string error_;
+  std::string glVersion_;
+  bool quitRequested_ = false;
+  int frame_ = 0;
+  float dt_ = 0;
+  StepScheduler scheduler_;
+  std::vector<EventListener> listeners_;
+  static Runtime* sCurrent;
+};
+
+}  // namespace host
