@@ -75,12 +75,10 @@ std::string parseLine(const std::vector<std::string>& w, ScriptEvent& e) {
   }
   // touch
   e.kind = down ? ScriptEvent::Kind::TouchDown : up ? ScriptEvent::Kind::TouchUp : ScriptEvent::Kind::TouchMove;
-  size_t need = up ? 4 : 6;
   if (w.size() < 4) return "touch " + dir + " needs a finger id";
   if (!toInt(w[3], e.finger) || e.finger < 0) return "'" + w[3] + "' is not a finger id";
   if (up && w.size() == 4) return {};
   if (w.size() != 6) return up ? "touch up takes FINGER or FINGER X Y" : "touch " + dir + " needs FINGER X Y";
-  (void)need;
   if (!toFloat(w[4], e.x) || !toFloat(w[5], e.y)) return "touch position must be two numbers";
   e.hasPosition = true;
   return {};

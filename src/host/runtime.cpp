@@ -143,11 +143,20 @@ void Runtime::injectScriptEvents(const InputScript& script, size_t& next) {
   }
 }
 
+int Runtime::addEventListener(EventListener listener) {
+  listeners_.emplace_back(nextListenerId_, std::move(listener));
+  return nextListenerId_++;
+}
+
+void Runtime::removeEventListener(int id) {
+  std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+}
+
 void Runtime::pollEvents() {
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
     if (ev.type == SDL_QUIT) quitRequested_ = true;
-    for (auto& l : listeners_) l(ev);
+    for (auto& l : listeners_) l.second(ev);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/input_script.h"
@@ -61,8 +62,10 @@ class Runtime {
   void setWindowSize(int width, int height);
 
   // Listeners that see every SDL event of the frame (the input state hooks in here).
+  // Returns an id for removeEventListener.
   using EventListener = std::function<void(const SDL_Event&)>;
-  void addEventListener(EventListener listener) { listeners_.push_back(std::move(listener)); }
+  int addEventListener(EventListener listener);
+  void removeEventListener(int id);
 
   // Reads the current default framebuffer as tightly packed RGBA rows, top row first.
   std::vector<uint8_t> readPixels(int& width, int& height) const;
@@ -82,7 +85,8 @@ class Runtime {
   int frame_ = 0;
   float dt_ = 0;
   StepScheduler scheduler_;
-  std::vector<EventListener> listeners_;
+  std::vector<std::pair<int, EventListener>> listeners_;
+  int nextListenerId_ = 1;
   static Runtime* sCurrent;
 };
 
