@@ -9,6 +9,7 @@
 
 #include "host/gl.h"
 #include "host/runtime.h"
+#include "support/temp_dir.h"
 #include "support/test_runtime.h"
 
 namespace {
@@ -127,8 +128,8 @@ TEST(FrameLoop, ScreenshotShowsTheClearColourAndTheTriangle) {
   host::Runtime& rt = testRuntime();
   ASSERT_EQ(rt.windowWidth(), 960);
   ASSERT_EQ(rt.windowHeight(), 540);
-  std::string path = ::testing::TempDir() + "orvel_frame_loop_shot.png";
-  std::remove(path.c_str());
+  testing_support::TempDir dir;
+  std::string path = dir.file("shot.png");
   TrianglePainter p;
   host::Options o;
   o.frames = 2;
