@@ -81,7 +81,9 @@
   X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                                    \
   X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)                            \
   X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                                            \
-  X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)
+  X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                                              \
+  X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                                                \
+  X(PFNGLDRAWBUFFERPROC, DrawBuffer)
 
 namespace host {
 

@@ -1,0 +1,83 @@
+#include "host/shader_program.h"
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "host/gl.h"
+
+namespace host {
+
+namespace {
+unsigned compile(GLenum kind, const std::string& source, std::string& error) {
+  GlFunctions& g = gl();
+  GLuint s = g.CreateShader(kind);
+  const char* text = source.c_str();
+  g.ShaderSource(s, 1, &text, nullptr);
+  g.CompileShader(s);
+  GLint ok = 0;
+  g.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    GLint len = 0;
+    g.GetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(static_cast<size_t>(len > 0 ? len : 1));
+    g.GetShaderInfoLog(s, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    error = std::string(kind == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + log.data();
+    g.DeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+}  // namespace
+
+ShaderProgram::~ShaderProgram() { release(); }
+
+void ShaderProgram::release() {
+  if (program_ && SDL_GL_GetCurrentContext()) gl().DeleteProgram(program_);
+  program_ = 0;
+  locations_.clear();
+}
+
+bool ShaderProgram::build(const std::string& vertexSource, const std::string& fragmentSource) {
+  release();
+  error_.clear();
+  GlFunctions& g = gl();
+  unsigned vs = compile(GL_VERTEX_SHADER, vertexSource, error_);
+  if (!vs) return false;
+  unsigned fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error_);
+  if (!fs) {
+    g.DeleteShader(vs);
+    return false;
+  }
+  GLuint p = g.CreateProgram();
+  g.AttachShader(p, vs);
+  g.AttachShader(p, fs);
+  g.LinkProgram(p);
+  g.DeleteShader(vs);
+  g.DeleteShader(fs);
+  GLint ok = 0;
+  g.GetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    GLint len = 0;
+    g.GetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(static_cast<size_t>(len > 0 ? len : 1));
+    g.GetProgramInfoLog(p, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    error_ = std::string("link: ") + log.data();
+    g.DeleteProgram(p);
+    return false;
+  }
+  program_ = p;
+  return true;
+}
+
+void ShaderProgram::use() const { gl().UseProgram(program_); }
+
+int ShaderProgram::uniform(const char* name) const {
+  auto it = locations_.find(name);
+  if (it != locations_.end()) return it->second;
+  int loc = program_ ? gl().GetUniformLocation(program_, name) : -1;
+  locations_.emplace(name, loc);
+  return loc;
+}
+
+}  // namespace host
