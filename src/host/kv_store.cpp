@@ -1,0 +1,122 @@
+#include "host/kv_store.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <utility>
+
+namespace host {
+
+namespace {
+
+std::unique_ptr<KvStore>& sharedSlot() {
+  static std::unique_ptr<KvStore> store;
+  return store;
+}
+
+// Finalizes a statement on every path.
+struct Statement {
+  sqlite3_stmt* stmt = nullptr;
+  ~Statement() { sqlite3_finalize(stmt); }
+};
+
+bool bindText(sqlite3_stmt* stmt, int index, std::string_view text) {
+  return sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) == SQLITE_OK;
+}
+
+}  // namespace
+
+KvStore::~KvStore() { sqlite3_close(db_); }
+
+std::string KvStore::defaultFolder() {
+  namespace fs = std::filesystem;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/')
+    return (fs::path(xdg) / "orvel-player").string();
+  const char* home = std::getenv("HOME");
+  fs::path base = (home != nullptr && *home != '\0') ? fs::path(home) : fs::path(".");
+  return (base / ".local" / "share" / "orvel-player").string();
+}
+
+std::unique_ptr<KvStore> KvStore::open(const std::string& folder, std::string* error) {
+  namespace fs = std::filesystem;
+  auto fail = [&](const std::string& why) {
+    if (error != nullptr) *error = why;
+    return std::unique_ptr<KvStore>();
+  };
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (!fs::is_directory(folder)) return fail("cannot make the save folder " + folder);
+  std::string path = (fs::path(folder) / kFileName).string();
+
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string why = "cannot open the save store " + path + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_close(db);
+    return fail(why);
+  }
+  std::unique_ptr<KvStore> store(new KvStore(db, path));
+  sqlite3_busy_timeout(db, 2000);
+  if (!store->exec("PRAGMA journal_mode=WAL") || !store->exec("PRAGMA synchronous=FULL") ||
+      !store->exec("CREATE TABLE IF NOT EXISTS kv(k TEXT PRIMARY KEY, v TEXT)"))
+    return fail("cannot set up the save store " + path + ": " + store->error_);
+  return store;
+}
+
+bool KvStore::exec(const char* sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+  error_ = message != nullptr ? message : sqlite3_errmsg(db_);
+  sqlite3_free(message);
+  return false;
+}
+
+std::optional<std::string> KvStore::get(std::string_view key) const {
+  if (auto it = pending_.find(key); it != pending_.end()) return it->second;
+  Statement st;
+  if (sqlite3_prepare_v2(db_, "SELECT v FROM kv WHERE k = ?1", -1, &st.stmt, nullptr) != SQLITE_OK) return std::nullopt;
+  if (!bindText(st.stmt, 1, key)) return std::nullopt;
+  if (sqlite3_step(st.stmt) != SQLITE_ROW) return std::nullopt;
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, 0));
+  if (text == nullptr) return std::string();
+  return std::string(text, static_cast<size_t>(sqlite3_column_bytes(st.stmt, 0)));
+}
+
+void KvStore::set(std::string_view key, std::string_view value) {
+  pending_.insert_or_assign(std::string(key), std::optional<std::string>(std::string(value)));
+}
+
+void KvStore::remove(std::string_view key) { pending_.insert_or_assign(std::string(key), std::nullopt); }
+
+bool KvStore::flush() {
+  if (pending_.empty()) return true;
+  if (!exec("BEGIN IMMEDIATE")) return false;
+  Statement put, del;
+  bool ok = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO kv(k, v) VALUES(?1, ?2)", -1, &put.stmt, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db_, "DELETE FROM kv WHERE k = ?1", -1, &del.stmt, nullptr) == SQLITE_OK;
+  for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
+    sqlite3_stmt* st = it->second ? put.stmt : del.stmt;
+    sqlite3_reset(st);
+    ok = bindText(st, 1, it->first) && (!it->second || bindText(st, 2, *it->second)) && sqlite3_step(st) == SQLITE_DONE;
+  }
+  if (!ok) {
+    error_ = sqlite3_errmsg(db_);
+    exec("ROLLBACK");
+    return false;
+  }
+  if (!exec("COMMIT")) {
+    std::string why = error_;
+    exec("ROLLBACK");
+    error_ = why;
+    return false;
+  }
+  pending_.clear();
+  return true;
+}
+
+KvStore* KvStore::shared() { return sharedSlot().get(); }
+
+void KvStore::setShared(std::unique_ptr<KvStore> store) { sharedSlot() = std::move(store); }
+
+}  // namespace host
