@@ -1,0 +1,140 @@
+#pragma once
+// Little-endian reading of record payloads and nested chunks.
+//
+// A reader works over a byte view that has a logical length and, possibly, fewer bytes
+// actually present: the missing tail reads as zero bytes, as a block whose declared length
+// runs past the end of its file does. Nothing is copied or allocated for that tail, so a
+// huge declared length costs nothing. Reads past the logical length throw
+// EndOfStreamError. Sub-views (nested chunks) share the bytes and keep their own position,
+// so a consumer that reads too little or too much never moves the enclosing reader.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "data/guid.h"
+
+namespace Orvel::Common {
+
+// Data ended before a read was complete. The record keeps the fields read so far.
+class EndOfStreamError : public std::runtime_error {
+ public:
+  EndOfStreamError() : std::runtime_error("Unable to read beyond the end of the stream.") {}
+};
+
+// Malformed data inside a payload (for example a string length prefix of six bytes).
+// The record keeps the fields read so far.
+class FormatError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A negative length: nothing after it can be located, so the rest of the file is skipped.
+class InvalidLengthError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The asset file that a resource record names is not in the package. The catalog sets
+// such a record aside in its missing-record list.
+class FileNotFoundError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct ByteView {
+  const std::uint8_t* data = nullptr;
+  std::int64_t present = 0;  // bytes actually there
+  std::int64_t length = 0;   // logical length, >= present; the rest reads as zeros
+};
+
+// The platform-style binary reader (save-slot chunks and record copies use it directly).
+class BinaryReader {
+ public:
+  explicit BinaryReader(std::span<const std::uint8_t> bytes);
+  explicit BinaryReader(ByteView view);
+  virtual ~BinaryReader() = default;
+
+  std::int64_t Position() const { return pos_; }
+  std::int64_t Length() const { return view_.length; }
+  // Bytes left before the logical end (0 when the position stands past it).
+  std::int64_t Remaining() const { return pos_ < view_.length ? view_.length - pos_ : 0; }
+  // Bytes left that are really there: loops over stored lists stop when this is 0.
+  std::int64_t RemainingPresent() const { return pos_ < view_.present ? view_.present - pos_ : 0; }
+  void Seek(std::int64_t position) { pos_ = position < 0 ? 0 : position; }
+
+  std::uint8_t ReadByte();
+  std::int8_t ReadSByte() { return static_cast<std::int8_t>(ReadByte()); }
+  bool ReadBoolean() { return ReadByte() != 0; }
+  std::int16_t ReadInt16() { return static_cast<std::int16_t>(readLittle(2)); }
+  std::uint16_t ReadUInt16() { return static_cast<std::uint16_t>(readLittle(2)); }
+  std::int32_t ReadInt32() { return static_cast<std::int32_t>(readLittle(4)); }
+  std::uint32_t ReadUInt32() { return static_cast<std::uint32_t>(readLittle(4)); }
+  std::int64_t ReadInt64() { return static_cast<std::int64_t>(readLittle(8)); }
+  std::uint64_t ReadUInt64() { return readLittle(8); }
+  float ReadSingle();
+  double ReadDouble();
+  // Up to count bytes: fewer when the data ends first (no error), none for count <= 0.
+  std::vector<std::uint8_t> ReadBytes(std::int32_t count);
+  // Unsigned 7-bit groups, least significant first, at most five bytes.
+  std::int32_t Read7BitEncodedInt();
+  // Length-prefixed UTF-8; invalid sequences become U+FFFD.
+  virtual std::string ReadString();
+
+  // The next n bytes as a view of their own (n must be within Remaining()).
+  ByteView view(std::int64_t n) const;
+
+ protected:
+  std::string readPlainString();
+
+ private:
+  std::uint64_t readLittle(int n);
+  void copyOut(std::uint8_t* out, std::int64_t n);  // n within Remaining()
+
+  ByteView view_;
+  std::int64_t pos_ = 0;
+};
+
+// The reader through which every record payload and nested chunk is parsed. Its string
+// read can translate texts through a word list; the player never selects that mode.
+class BinaryReaderWrapper : public BinaryReader {
+ public:
+  enum class DictionaryType { NOT_USE = 0, SYSTEM = 1, USER = 2 };
+  using UserDictionary = std::map<std::pair<Guid, std::string>, std::string>;
+
+  using BinaryReader::BinaryReader;
+
+  std::string ReadString() override;
+
+  static void init();
+  static void SetToUseDictionary(DictionaryType type, const std::optional<std::string>& loadingPath);
+  static void SetToUseDictionary(DictionaryType type, std::shared_ptr<const UserDictionary> dict);
+  static std::shared_ptr<const std::unordered_map<std::string, std::string>> createSystemDict();
+  static std::string getExecDir(bool withSeparator);
+
+  // Reading state shared by the record loaders of one catalog load.
+  static inline DictionaryType dictType = DictionaryType::NOT_USE;
+  static inline std::shared_ptr<const std::unordered_map<std::string, std::string>> wordDic;
+  static inline std::shared_ptr<const UserDictionary> userDic;
+  static inline Guid currentGuid;
+  static inline Guid currentEventGuid;
+  static inline std::string currentEventName;
+  static inline std::optional<std::string> projectDir;
+};
+
+// Decodes UTF-8, replacing each maximal invalid subsequence by U+FFFD.
+std::string sanitizeUtf8(std::span<const std::uint8_t> bytes);
+
+namespace Util {
+// Up to 16 bytes: exactly 16 give that GUID, fewer (the data ended) the empty GUID.
+Guid readGuid(BinaryReader& reader);
+}  // namespace Util
+
+}  // namespace Orvel::Common

@@ -1,0 +1,31 @@
+#pragma once
+// The plain standard-output lines of the record and play-state readers. A capture, while
+// it lives, takes the lines instead (tests and the record dump tool read them in order).
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Orvel::Common {
+
+class ConsoleLog {
+ public:
+  static void writeLine(std::string_view line);
+
+  // Collects every line written while it exists; captures nest (the newest one collects).
+  class Capture {
+   public:
+    Capture();
+    ~Capture();
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+    const std::vector<std::string>& lines() const { return lines_; }
+    void clear() { lines_.clear(); }
+
+   private:
+    friend class ConsoleLog;
+    std::vector<std::string> lines_;
+    Capture* previous_;
+  };
+};
+
+}  // namespace Orvel::Common
