@@ -1,0 +1,174 @@
+#pragma once
+// Writes small glTF 2.0 files for the model tests: our own fixtures, built in code, with the
+// binary buffer embedded as a base64 data URI.
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+class GltfWriter {
+ public:
+  // Appends raw little-endian data as one buffer view and one accessor; returns its index.
+  // componentType: 5126 float, 5123 unsigned short. type: "SCALAR", "VEC3", "VEC4", "MAT4".
+  int accessor(const void* data, size_t bytes, int componentType, const std::string& type, size_t count,
+               const std::string& minMax = "") {
+    while (bin_.size() % 4) bin_.push_back(0);
+    size_t offset = bin_.size();
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    bin_.insert(bin_.end(), p, p + bytes);
+    int view = static_cast<int>(views_.size());
+    views_.push_back("{\"buffer\":0,\"byteOffset\":" + std::to_string(offset) + ",\"byteLength\":" +
+                     std::to_string(bytes) + "}");
+    std::string a = "{\"bufferView\":" + std::to_string(view) + ",\"componentType\":" +
+                    std::to_string(componentType) + ",\"count\":" + std::to_string(count) + ",\"type\":\"" + type +
+                    "\"" + (minMax.empty() ? "" : "," + minMax) + "}";
+    accessors_.push_back(a);
+    return static_cast<int>(accessors_.size()) - 1;
+  }
+  int floats(const std::vector<float>& v, const std::string& type, size_t perElement, const std::string& minMax = "") {
+    return accessor(v.data(), v.size() * 4, 5126, type, v.size() / perElement, minMax);
+  }
+  int ushorts(const std::vector<uint16_t>& v, const std::string& type, size_t perElement) {
+    return accessor(v.data(), v.size() * 2, 5123, type, v.size() / perElement);
+  }
+
+  // The remaining top-level members (nodes, meshes, ...) as JSON text, each "\"key\":[...]".
+  std::string json(const std::string& members) const {
+    std::ostringstream o;
+    o << "{\"asset\":{\"version\":\"2.0\",\"generator\":\"orvel tests\"}," << members << ",\"buffers\":[{\"byteLength\":"
+      << bin_.size() << ",\"uri\":\"data:application/octet-stream;base64," << base64(bin_) << "\"}],\"bufferViews\":["
+      << join(views_) << "],\"accessors\":[" << join(accessors_) << "]}";
+    return o.str();
+  }
+
+  bool write(const std::string& path, const std::string& members) const {
+    std::ofstream out(path, std::ios::binary);
+    out << json(members);
+    return static_cast<bool>(out);
+  }
+
+ private:
+  static std::string join(const std::vector<std::string>& v) {
+    std::string s;
+    for (size_t i = 0; i < v.size(); ++i) s += (i ? "," : "") + v[i];
+    return s;
+  }
+  static std::string base64(const std::vector<uint8_t>& d) {
+    static const char* t = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string s;
+    size_t i = 0;
+    for (; i + 2 < d.size(); i += 3) {
+      uint32_t n = (d[i] << 16) | (d[i + 1] << 8) | d[i + 2];
+      s += t[n >> 18], s += t[(n >> 12) & 63], s += t[(n >> 6) & 63], s += t[n & 63];
+    }
+    if (i + 1 == d.size()) {
+      uint32_t n = d[i] << 16;
+      s += t[n >> 18], s += t[(n >> 12) & 63], s += "==";
+    } else if (i + 2 == d.size()) {
+      uint32_t n = (d[i] << 16) | (d[i + 1] << 8);
+      s += t[n >> 18], s += t[(n >> 12) & 63], s += t[(n >> 6) & 63], s += '=';
+    }
+    return s;
+  }
+  std::vector<uint8_t> bin_;
+  std::vector<std::string> views_;
+  std::vector<std::string> accessors_;
+};
+
+// A two-bone column ("Body", skinned to "Bone0" at the origin and its child "Bone1" at
+// y = 1), 2 high and 0.4 wide, with one clip "Bend" that turns Bone1 from 0 to 90 degrees
+// about z over one second, and a plain cube "Prop" (no skin) standing beside it.
+// The material "ColumnMat" is orange (1, 0.5, 0.1).
+inline bool writeSkinnedColumn(const std::string& path) {
+  GltfWriter w;
+  std::vector<float> pos, nor;
+  std::vector<uint16_t> joints;
+  std::vector<float> weights;
+  std::vector<uint16_t> idx;
+  const float h = 0.2f;
+  // Four sides, each a strip of 3 rows (y = 0, 1, 2) x 2 columns with its own normal.
+  struct Side {
+    float nx, nz, ax, az;  // outward normal and the in-plane axis (counter-clockwise from outside)
+  };
+  const Side sides[4] = {{0, 1, 1, 0}, {1, 0, 0, -1}, {0, -1, -1, 0}, {-1, 0, 0, 1}};
+  for (const Side& s : sides) {
+    uint16_t base = static_cast<uint16_t>(pos.size() / 3);
+    for (int row = 0; row < 3; ++row)
+      for (int col = 0; col < 2; ++col) {
+        float u = col == 0 ? -h : h;
+        pos.insert(pos.end(), {s.nx * h + s.ax * u, static_cast<float>(row), s.nz * h + s.az * u});
+        nor.insert(nor.end(), {s.nx, 0, s.nz});
+        joints.insert(joints.end(), {0, 1, 0, 0});
+        float w1 = row * 0.5f;
+        weights.insert(weights.end(), {1 - w1, w1, 0, 0});
+      }
+    for (int row = 0; row < 2; ++row) {
+      uint16_t a = static_cast<uint16_t>(base + row * 2), b = static_cast<uint16_t>(a + 1),
+               c = static_cast<uint16_t>(a + 3), d = static_cast<uint16_t>(a + 2);
+      // Counter-clockwise seen from outside (glTF's front faces).
+      idx.insert(idx.end(), {a, b, c, a, c, d});
+    }
+  }
+  // Top cap at y = 2, all on Bone1.
+  {
+    uint16_t base = static_cast<uint16_t>(pos.size() / 3);
+    const float cap[4][2] = {{-h, -h}, {-h, h}, {h, h}, {h, -h}};
+    for (auto& c : cap) {
+      pos.insert(pos.end(), {c[0], 2, c[1]});
+      nor.insert(nor.end(), {0, 1, 0});
+      joints.insert(joints.end(), {0, 1, 0, 0});
+      weights.insert(weights.end(), {0, 1, 0, 0});
+    }
+    idx.insert(idx.end(), {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2), base,
+                           static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
+  }
+  int aPos = w.floats(pos, "VEC3", 3, "\"min\":[-0.2,0,-0.2],\"max\":[0.2,2,0.2]");
+  int aNor = w.floats(nor, "VEC3", 3);
+  int aJoints = w.ushorts(joints, "VEC4", 4);
+  int aWeights = w.floats(weights, "VEC4", 4);
+  int aIdx = w.ushorts(idx, "SCALAR", 1);
+  std::vector<float> ibm = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1,
+                            1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -1, 0, 1};
+  int aIbm = w.floats(ibm, "MAT4", 16);
+  std::vector<float> times = {0, 1};
+  int aTimes = w.floats(times, "SCALAR", 1, "\"min\":[0],\"max\":[1]");
+  const float s45 = 0.70710678f;
+  std::vector<float> rots = {0, 0, 0, 1, 0, 0, s45, s45};
+  int aRots = w.floats(rots, "VEC4", 4);
+
+  // The prop: a unit cube made of 8 corners (smooth normals are fine here).
+  std::vector<float> cpos = {-0.5f, 0, -0.5f, 0.5f, 0, -0.5f, 0.5f, 1, -0.5f, -0.5f, 1, -0.5f,
+                             -0.5f, 0, 0.5f,  0.5f, 0, 0.5f,  0.5f, 1, 0.5f,  -0.5f, 1, 0.5f};
+  std::vector<uint16_t> cidx = {0, 3, 2, 0, 2, 1, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
+                                3, 7, 6, 3, 6, 2, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5};
+  int aCpos = w.floats(cpos, "VEC3", 3, "\"min\":[-0.5,0,-0.5],\"max\":[0.5,1,0.5]");
+  int aCidx = w.ushorts(cidx, "SCALAR", 1);
+
+  auto s = [](int i) { return std::to_string(i); };
+  std::string members =
+      "\"scene\":0,\"scenes\":[{\"nodes\":[0]}],"
+      "\"nodes\":["
+      "{\"name\":\"Root\",\"children\":[1,2,4]},"
+      "{\"name\":\"Body\",\"mesh\":0,\"skin\":0},"
+      "{\"name\":\"Bone0\",\"children\":[3]},"
+      "{\"name\":\"Bone1\",\"translation\":[0,1,0]},"
+      "{\"name\":\"Prop\",\"mesh\":1,\"translation\":[1.5,0,0]}],"
+      "\"skins\":[{\"joints\":[2,3],\"skeleton\":2,\"inverseBindMatrices\":" + s(aIbm) + "}],"
+      "\"materials\":[{\"name\":\"ColumnMat\",\"pbrMetallicRoughness\":{\"baseColorFactor\":[1,0.5,0.1,1],"
+      "\"metallicFactor\":0}},{\"name\":\"PropMat\",\"pbrMetallicRoughness\":{\"baseColorFactor\":[0.3,0.6,0.9,1],"
+      "\"metallicFactor\":0}}],"
+      "\"meshes\":[{\"name\":\"BodyMesh\",\"primitives\":[{\"attributes\":{\"POSITION\":" + s(aPos) +
+      ",\"NORMAL\":" + s(aNor) + ",\"JOINTS_0\":" + s(aJoints) + ",\"WEIGHTS_0\":" + s(aWeights) +
+      "},\"indices\":" + s(aIdx) + ",\"material\":0}]},"
+      "{\"name\":\"PropMesh\",\"primitives\":[{\"attributes\":{\"POSITION\":" + s(aCpos) + "},\"indices\":" + s(aCidx) +
+      ",\"material\":1}]}],"
+      "\"animations\":[{\"name\":\"Bend\",\"channels\":[{\"sampler\":0,\"target\":{\"node\":3,\"path\":\"rotation\"}}],"
+      "\"samplers\":[{\"input\":" + s(aTimes) + ",\"output\":" + s(aRots) + ",\"interpolation\":\"LINEAR\"}]}]";
+  return w.write(path, members);
+}
+
+}  // namespace testing_support
