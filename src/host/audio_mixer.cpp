@@ -32,6 +32,8 @@ void deviceCallback(void* user, Uint8* stream, int len) {
 
 constexpr int kScratchFrames = 4096;
 
+AudioMixer* gSharedOverride = nullptr;
+
 }  // namespace
 
 void mixVoice(AudioVoice& v, float* out, int frames, int64_t firstFrame, int outputFrequency) {
@@ -298,7 +300,10 @@ size_t AudioMixer::sourceCount() {
   return sources_.size();
 }
 
+void AudioMixer::setShared(AudioMixer* mixer) { gSharedOverride = mixer; }
+
 AudioMixer& AudioMixer::shared() {
+  if (gSharedOverride) return *gSharedOverride;
   // Never destroyed: sources held in static state may outlive any exit-time order.
   static AudioMixer* mixer = [] {
     auto* m = new AudioMixer();

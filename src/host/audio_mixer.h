@@ -107,6 +107,8 @@ class AudioMixer {
 
   // The player's mixer, started on first use.
   static AudioMixer& shared();
+  // Puts another mixer in its place (tests, tools); null gives the player's back.
+  static void setShared(AudioMixer* mixer);
 
   int64_t toFrame(double dspTime) const;
 

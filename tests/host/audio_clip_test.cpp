@@ -1,4 +1,5 @@
 #include "host/audio_clip.h"
+#include "host/audio_clip_library.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -170,6 +171,37 @@ TEST(AudioClip, ReadsLoopComments) {
     EXPECT_EQ(start, c.start);
     EXPECT_EQ(length, c.length);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AudioClipLibrary, SharesAClipUntilUnloaded) {
+  int reads = 0;
+  host::AudioClipLibrary library([&](const std::string& name) -> std::optional<std::vector<uint8_t>> {
+    ++reads;
+    if (name == "se/ok") return wavBytes(1, 8000, {1, 2, 3});
+    if (name == "se/rate0") return wavBytes(1, 0, {1, 2, 3});
+    return std::nullopt;
+  });
+  auto a = library.load("se/ok");
+  auto b = library.load("se/ok");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(a->name(), "se/ok");
+  library.unload(*a);
+  EXPECT_FALSE(library.isLoaded("se/ok"));
+  auto c = library.load("se/ok");
+  ASSERT_NE(c, nullptr);
+  EXPECT_NE(c->instanceId(), a->instanceId());
+  EXPECT_EQ(library.load("se/missing"), nullptr);
+  EXPECT_EQ(library.load("se/rate0"), nullptr);
+  EXPECT_FALSE(library.isLoaded("se/rate0"));
+  // Unloading a clip that is no longer the loaded one leaves the loaded one alone.
+  library.unload(*a);
+  EXPECT_TRUE(library.isLoaded("se/ok"));
 }
 
 }  // namespace
