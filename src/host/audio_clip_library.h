@@ -27,6 +27,7 @@ class AudioClipLibrary {
   std::shared_ptr<const AudioClip> load(const std::string& name);
   // Forgets the clip; sources still holding it keep playing it.
   void unload(const AudioClip& clip);
+  void clear() { clips_.clear(); }
   bool isLoaded(const std::string& name) const { return clips_.count(name) != 0; }
   size_t size() const { return clips_.size(); }
 

@@ -1,0 +1,327 @@
+#include "binding/sound.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "host/audio_clip.h"
+#include "host/audio_clip_library.h"
+#include "host/audio_mixer.h"
+#include "host/log.h"
+#include "host/runtime.h"
+#include "host/scene_manager.h"
+#include "host/scene_object.h"
+#include "host/step_routine.h"
+
+namespace VantorAudio {
+
+std::map<int, int> Sound::sRefDic;
+
+namespace {
+
+// The host component that carries a Sound on its scene object.
+class SoundComponent : public host::SceneComponent {
+ public:
+  Sound sound;
+};
+
+std::vector<Sound*>& liveSounds() {
+  static std::vector<Sound*> sounds;
+  return sounds;
+}
+
+// One step routine on the running host calls the sounds' per-frame update.
+host::Runtime* gDrivenBy = nullptr;
+
+struct DriverMark {
+  ~DriverMark() { gDrivenBy = nullptr; }
+};
+
+host::StepRoutine driveSounds() {
+  DriverMark mark;
+  for (;;) {
+    co_await host::NextFrame{};
+    Sound::UpdateAll();
+  }
+}
+
+void ensureDriven() {
+  host::Runtime* runtime = host::Runtime::current();
+  if (!runtime || gDrivenBy == runtime) return;
+  gDrivenBy = runtime;
+  runtime->scheduler().start(driveSounds());
+}
+
+void destroyNow(host::SceneObject* object) {
+  if (host::SceneObject* parent = object->parent()) {
+    parent->destroyChild(object);
+  } else if (host::Scene* scene = object->scene()) {
+    scene->destroyRoot(object);
+  }
+}
+
+host::StepRoutine destroyAtEndOfFrame(host::SceneObject* object) {
+  co_await host::EndOfFrame{};
+  // A scene reset in the meantime may have destroyed it already.
+  bool exists = false;
+  host::SceneManager::instance().forEachObject([&](host::SceneObject& o) { exists = exists || &o == object; }, true);
+  if (exists) destroyNow(object);
+}
+
+void destroyObject(host::SceneObject* object) {
+  if (host::Runtime* runtime = host::Runtime::current()) {
+    runtime->scheduler().start(destroyAtEndOfFrame(object));
+  } else {
+    destroyNow(object);  // no frame loop: nothing else runs before the end of this frame
+  }
+}
+
+// Lower-cases A to Z only.
+std::string lowerAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+// The packaged-resource name of a data path, its extension removed.
+std::string resourceName(const std::string& path) {
+  std::string s = path;
+  size_t slash = s.find_last_of("/\\");
+  size_t dot = s.rfind('.');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash) && dot + 1 < s.size()) {
+    std::string ext = s.substr(dot);
+    for (size_t at; (at = s.find(ext)) != std::string::npos;) s.erase(at, ext.size());
+  }
+  std::replace(s.begin(), s.end(), '\\', '/');
+  s = lowerAscii(s);
+  const std::string dir = "assets/resources/";
+  size_t found = s.rfind(dir);
+  if (found != std::string::npos) s = s.substr(found + dir.size());
+  for (size_t at; (at = s.find("./")) != std::string::npos;) s.erase(at, 2);
+  return s;
+}
+
+// The sound parent of the entry scene; the active scene's root when there is none.
+host::SceneObject& createSoundObject(const std::string& name) {
+  host::SceneManager& scenes = host::SceneManager::instance();
+  host::Scene& entry = scenes.entry();
+  for (size_t i = 0; i < entry.rootCount(); ++i) {
+    host::SceneObject* root = entry.root(i);
+    if (root->name() == "Sound") return root->createChild(name);
+  }
+  host::Scene* active = scenes.active();
+  return (active ? *active : entry).createRoot(name);
+}
+
+std::unique_ptr<host::AudioSource> newSource(const std::shared_ptr<const host::AudioClip>& clip) {
+  std::unique_ptr<host::AudioSource> source = host::AudioMixer::shared().createSource();
+  source->setClip(clip);
+  return source;
+}
+
+}  // namespace
+
+Sound::Sound() { liveSounds().push_back(this); }
+
+Sound::~Sound() {
+  auto& sounds = liveSounds();
+  sounds.erase(std::remove(sounds.begin(), sounds.end(), this), sounds.end());
+}
+
+Sound* Sound::load(const std::string& path) {
+  std::string name = resourceName(path);
+  std::shared_ptr<const host::AudioClip> clip = host::AudioClipLibrary::shared().load(name);
+  if (!clip) {
+    host::log("Sound Error : " + name + " could not be loaded.");
+    return nullptr;
+  }
+  host::SceneObject& object = createSoundObject(clip->name());
+  Sound& sound = object.addComponent<SoundComponent>().sound;
+  sound.mSceneObject = &object;
+  sound.mSourceIntro = newSource(clip);
+  sound.mAudioClip = clip;
+  sound.Ref();
+  ensureDriven();
+  return &sound;
+}
+
+void Sound::Ref() {
+  if (!mAudioClip) return;
+  ++sRefDic[mAudioClip->instanceId()];
+}
+
+bool Sound::Unref() {
+  if (!mAudioClip) return false;
+  auto found = sRefDic.find(mAudioClip->instanceId());
+  if (found == sRefDic.end()) return false;
+  if (--found->second > 0) return false;
+  sRefDic.erase(found);
+  host::AudioClipLibrary::shared().unload(*mAudioClip);
+  mAudioClip.reset();
+  return true;
+}
+
+void Sound::setLoopInfo(int to, int from) {
+  if (!mAudioClip) return;
+  mIsLoop = true;
+  const int length = mAudioClip->samples();
+  int start = to < 0 ? 0 : to;
+  int end = from < 0 ? length : from;
+  start = std::min(start, length);
+  end = std::min(end, length);
+  // A segment that is empty or backwards would loop nothing, or schedule backwards in
+  // time; such loop data loops the whole clip instead.
+  if (start >= end) {
+    start = 0;
+    end = length;
+  }
+  mLoopStartSamples = start;
+  mLoopEndSamples = end;
+  if (!mSourceLoopBuf[0]) {
+    for (auto& source : mSourceLoopBuf) source = newSource(mAudioClip);
+  }
+  mSourceLoopBufPlayIndex = -1;
+}
+
+void Sound::play(bool isLoop) {
+  (void)isLoop;
+  mIsLoad = false;
+  if (isPlaying(false)) stop();
+  if (!mSourceIntro) return;
+  if (mPauseSamples < 0) {
+    mSourceIntroStartSamples = 0;
+  } else {
+    int p = mPauseSamples;
+    const int frequency = mSourceIntro->clip() ? mSourceIntro->clip()->frequency() : 0;
+    // A pause just before the loop end resumes at the loop start: too little would be left
+    // to schedule the loop in time.
+    if (mIsLoop && static_cast<double>(p) + frequency * 2.0 / 30.0 > mLoopEndSamples) p = mLoopStartSamples;
+    mSourceIntroStartSamples = p;
+    mPauseSamples = -1;
+  }
+  mSourceIntro->setTimeSamples(mSourceIntroStartSamples);
+  mSourceIntro->play();
+}
+
+void Sound::pause() {
+  mIsLoad = false;
+  if (!isPlaying(false)) return;
+  host::AudioSource* playing = nullptr;
+  if (mSourceIntro && mSourceIntro->isPlaying()) {
+    playing = mSourceIntro.get();
+  } else if (mSourceLoopBufPlayIndex >= 0 && mSourceLoopBuf[mSourceLoopBufPlayIndex] &&
+             mSourceLoopBuf[mSourceLoopBufPlayIndex]->isPlaying()) {
+    playing = mSourceLoopBuf[mSourceLoopBufPlayIndex].get();
+  }
+  if (!playing) {
+    mPauseSamples = -1;
+    return;
+  }
+  int position = playing->timeSamples();
+  stop();
+  mPauseSamples = position;
+}
+
+void Sound::stop() {
+  mIsLoad = false;
+  if (mSourceIntro) mSourceIntro->stop();
+  for (auto& source : mSourceLoopBuf)
+    if (source) source->stop();
+  mPauseSamples = -1;
+}
+
+bool Sound::isPlaying(bool oneLoopOnly) {
+  if (mSourceIntro && mSourceIntro->isPlaying()) return true;
+  if (!mSourceLoopBuf[0]) return false;
+  if (oneLoopOnly && mLooped) return false;
+  return mSourceLoopBuf[0]->isPlaying() || mSourceLoopBuf[1]->isPlaying();
+}
+
+void Sound::setVolume(float v) {
+  mVolume = v;
+  if (mSourceIntro) mSourceIntro->setVolume(v);
+  for (auto& source : mSourceLoopBuf)
+    if (source) source->setVolume(v);
+}
+
+void Sound::setPan(float pan) {
+  mPan = pan;
+  if (mSourceIntro) mSourceIntro->setPanStereo(pan);
+  for (auto& source : mSourceLoopBuf)
+    if (source) source->setPanStereo(pan);
+}
+
+void Sound::setTempo(float tempo) {
+  mTempo = tempo;
+  if (mSourceIntro) mSourceIntro->setPitch(tempo);
+  for (auto& source : mSourceLoopBuf)
+    if (source) source->setPitch(tempo);
+}
+
+void Sound::Update() {
+  if (!mIsLoop || !mAudioClip || !mSourceIntro || !mSourceLoopBuf[0]) return;
+  host::AudioMixer& mixer = host::AudioMixer::shared();
+  // Positions and the clock are read at one instant, so the schedule is sample-exact.
+  auto guard = mixer.lock();
+  if (!isPlaying(false)) return;
+  const double frequency = mAudioClip->frequency();
+  if (!mIsLoad && mSourceIntro->timeSamples() != mSourceIntroStartSamples) {
+    mIsLoad = true;
+    const int position = mSourceIntro->timeSamples();
+    double t = mixer.dspTime();
+    if (position < mLoopEndSamples) {
+      t += (mLoopEndSamples - position) / frequency;
+      mSourceIntro->setScheduledEndTime(t);
+    } else {
+      mSourceIntro->stop();
+    }
+    ResetLoopBuf(t);
+    return;
+  }
+  if (mSourceLoopBufPlayIndex == -1) return;
+  if (!mLooped && !mSourceIntro->isPlaying()) mLooped = true;
+  host::AudioSource& current = *mSourceLoopBuf[mSourceLoopBufPlayIndex];
+  if (!mSourceIntro->isPlaying() && !current.isPlaying()) {
+    mSourceLoopBufPlayIndex = (mSourceLoopBufPlayIndex + 1) % static_cast<int>(mSourceLoopBuf.size());
+    UpdateLoopBuf(current);
+  }
+}
+
+void Sound::ResetLoopBuf(double inStartDpsTime) {
+  for (auto& source : mSourceLoopBuf) source->stop();
+  mSourceLoopEndDpsTime = inStartDpsTime;
+  mSourceLoopBufPlayIndex = 0;
+  UpdateLoopBuf(*mSourceLoopBuf[0]);
+  UpdateLoopBuf(*mSourceLoopBuf[1]);
+}
+
+void Sound::UpdateLoopBuf(host::AudioSource& inBuf) {
+  if (!mAudioClip) return;
+  auto guard = host::AudioMixer::shared().lock();
+  inBuf.playScheduled(mSourceLoopEndDpsTime);
+  mSourceLoopEndDpsTime += static_cast<double>(mLoopEndSamples - mLoopStartSamples) / mAudioClip->frequency();
+  inBuf.setScheduledEndTime(mSourceLoopEndDpsTime);
+  inBuf.setTimeSamples(mLoopStartSamples);
+  inBuf.setVolume(mVolume);
+  inBuf.setPanStereo(mPan);
+}
+
+void Sound::Release() {
+  if (!mSceneObject || !mAudioClip) return;
+  stop();
+  host::SceneObject* object = mSceneObject;
+  Unref();
+  mSceneObject = nullptr;
+  mAudioClip.reset();
+  destroyObject(object);  // without a frame loop this destroys the Sound itself: last
+}
+
+void Sound::UpdateAll() {
+  std::vector<Sound*> sounds = liveSounds();
+  for (Sound* s : sounds) {
+    auto& live = liveSounds();
+    if (std::find(live.begin(), live.end(), s) == live.end()) continue;
+    if (s->mSceneObject && s->mSceneObject->activeInHierarchy()) s->Update();
+  }
+}
+
+}  // namespace VantorAudio
