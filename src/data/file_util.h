@@ -1,0 +1,87 @@
+#pragma once
+// The packaged file system: existence and listing questions answered from the game's
+// index of its data tree ("assets"), data paths normalised, packaged files opened.
+//
+// The index is kept in its line order (the first matching line wins; listings keep that
+// order) with hash indexes by path and by folder for the lookups the loaders repeat.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "host/packaged_resources.h"
+
+namespace pugi {
+class xml_document;
+}
+
+namespace Orvel::Common {
+
+class FileUtil {
+ public:
+  struct AssetEntry {
+    enum class EntryType { FILE = 0, DIRECTORY = 1 };
+    EntryType t = EntryType::FILE;
+    std::string name;  // last element of the path
+    std::string path;  // full lower-case data path, no trailing "/"
+    std::string dir;   // containing folder, with trailing "/"
+    std::optional<std::vector<std::int32_t>> extras;
+  };
+  enum class SearchOption { TopDirectoryOnly = 0, AllDirectories = 1 };
+
+  // Reads the index from the resources. False when the game has no index "assets".
+  bool initialize(const host::ResourceSource& resources);
+
+  // ---- path forms ----
+  static std::string toLower(std::string_view path);  // only A to Z
+  static std::string removeRelativePathElement(std::string_view path);
+  static std::string removeRelativePathElementForDir(std::string_view path);
+  static std::string GetFullPath(std::string_view path);
+  static std::string getDirName(std::string_view path);
+  static std::string getFileName(std::string_view path);
+  static std::string getFileNameWithoutExtension(std::string_view path);
+  // Whole-name match; "?" one character, "*" any run, case-sensitive.
+  static bool matchesPattern(std::string_view name, std::string_view pattern);
+
+  // ---- queries ----
+  bool exists(std::string_view path) const;
+  bool dirExists(std::string_view path) const;
+  const std::vector<std::int32_t>* getExtras(std::string_view path) const;  // null: no entry or no extras
+  bool isContainsFileName(std::string_view name) const;
+  std::vector<std::string> getFiles(std::string_view path) const;
+  std::vector<std::string> getFiles(std::string_view path, std::string_view pattern, SearchOption option) const;
+  std::vector<std::string> getDirectories(std::string_view path) const;
+  std::vector<std::string> getDirectories(std::string_view path, std::string_view pattern, SearchOption option) const;
+  // Every entry inside the folder (its whole subtree), in index order.
+  std::vector<std::string> getFileSystemEntries(std::string_view path) const;
+
+  // ---- opening (none when the package holds no such file) ----
+  std::optional<std::vector<std::uint8_t>> getFileStream(std::string_view path) const;
+  // Text; a byte-order mark (UTF-8, UTF-16) is honoured, otherwise UTF-8.
+  std::optional<std::string> getStreamReader(std::string_view path) const;
+  // Parsed XML; null when the file is missing or not well-formed (one log line).
+  std::unique_ptr<pugi::xml_document> getXmlReader(std::string_view path) const;
+
+  const std::vector<AssetEntry>& getEntryList() const { return entryList; }
+
+  bool skipUnexistedFiles = false;
+  // The device's language as the host names it (e.g. "Japanese"), or none; cleared by
+  // initialize when the game has no index for it.
+  static inline std::optional<std::string> language;
+
+ private:
+  const AssetEntry* firstEntry(const std::string& lowerPath, std::optional<AssetEntry::EntryType> kind) const;
+  std::optional<std::vector<std::uint8_t>> readResource(const std::string& name) const;
+
+  const host::ResourceSource* resources_ = nullptr;
+  std::vector<AssetEntry> entryList;
+  std::unordered_map<std::string, std::size_t> firstFile_, firstDir_, firstAny_;
+  std::unordered_map<std::string, std::vector<std::size_t>> byDir_;
+  std::unordered_set<std::string> names_;
+};
+
+}  // namespace Orvel::Common

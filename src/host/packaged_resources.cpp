@@ -1,0 +1,156 @@
+#include "host/packaged_resources.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "host/log.h"
+
+namespace host {
+
+namespace {
+
+std::string lowerAZ(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+// The name without its extension: every occurrence of the last element's extension text
+// is removed, as the binding's resource names are formed.
+std::string withoutExtension(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  std::size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot + 1 == path.size()) return path;
+  std::string ext = path.substr(dot);
+  std::string out;
+  for (std::size_t i = 0; i < path.size();) {
+    if (path.compare(i, ext.size(), ext) == 0) {
+      i += ext.size();
+    } else {
+      out.push_back(path[i++]);
+    }
+  }
+  return out;
+}
+
+std::string extensionOf(const std::filesystem::path& p) { return lowerAZ(p.extension().string()); }
+
+bool isInside(const std::filesystem::path& root, const std::filesystem::path& file) {
+  std::error_code ec;
+  auto real = std::filesystem::weakly_canonical(file, ec);
+  if (ec) return false;
+  auto r = root.begin(), f = real.begin();
+  for (; r != root.end(); ++r, ++f) {
+    if (f == real.end() || *r != *f) return false;
+  }
+  return true;
+}
+
+std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace
+
+PackagedResources::PackagedResources(std::filesystem::path folder) : folder_(std::move(folder)) {
+  std::error_code ec;
+  std::filesystem::path root = std::filesystem::weakly_canonical(folder_, ec);
+  if (ec || !std::filesystem::is_directory(root, ec)) return;
+  std::vector<std::filesystem::path> files;
+  for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    // Plain files lie inside by construction; a link may point anywhere.
+    if (it->is_regular_file(ec) && (!it->is_symlink(ec) || isInside(root, it->path()))) files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());  // a fixed order when names differ only in case
+  for (const auto& file : files) {
+    std::string rel = lowerAZ(file.lexically_relative(root).generic_string());
+    exact_.emplace(rel, file);
+    std::string stripped = withoutExtension(rel);
+    if (stripped != rel) stripped_[stripped].push_back(file);
+  }
+}
+
+bool PackagedResources::isSafeName(std::string_view name) {
+  if (name.empty() || name.front() == '/') return false;
+  if (name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos) return false;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find('/', start);
+    if (end == std::string_view::npos) end = name.size();
+    if (name.substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+std::optional<std::filesystem::path> PackagedResources::find(std::string_view name,
+                                                            const std::vector<std::string>& preferredExtensions) const {
+  if (!isSafeName(name)) {
+    log("Resource name refused, it would leave the game folder: " + std::string(name));
+    return std::nullopt;
+  }
+  std::string key = lowerAZ(name);
+  if (auto it = exact_.find(key); it != exact_.end()) return it->second;
+  auto it = stripped_.find(key);
+  if (it == stripped_.end()) return std::nullopt;
+  for (const auto& ext : preferredExtensions) {
+    for (const auto& candidate : it->second)
+      if (extensionOf(candidate) == ext) return candidate;
+  }
+  return it->second.front();
+}
+
+std::optional<std::vector<std::uint8_t>> PackagedResources::readBytes(std::string_view name) const {
+  auto path = find(name);
+  if (!path) return std::nullopt;
+  return readFile(*path);
+}
+
+void MemoryResources::add(std::string name, std::vector<std::uint8_t> bytes) { items_[lowerAZ(name)] = std::move(bytes); }
+
+void MemoryResources::add(std::string name, std::string_view text) {
+  items_[lowerAZ(name)] = std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+const std::vector<std::uint8_t>* MemoryResources::lookup(std::string_view name) const {
+  if (!PackagedResources::isSafeName(name)) return nullptr;
+  std::string key = lowerAZ(name);
+  if (auto it = items_.find(key); it != items_.end()) return &it->second;
+  for (const auto& [itemName, bytes] : items_)
+    if (withoutExtension(itemName) == key) return &bytes;
+  return nullptr;
+}
+
+std::optional<std::vector<std::uint8_t>> MemoryResources::readBytes(std::string_view name) const {
+  const auto* bytes = lookup(name);
+  if (bytes == nullptr) return std::nullopt;
+  return *bytes;
+}
+
+bool MemoryResources::contains(std::string_view name) const { return lookup(name) != nullptr; }
+
+namespace {
+std::filesystem::path devicePath(std::string_view path) {
+  std::string p(path);
+  std::replace(p.begin(), p.end(), '\\', '/');
+  return std::filesystem::path(p);
+}
+}  // namespace
+
+bool deviceFileExists(std::string_view path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(devicePath(path), ec);
+}
+
+bool deviceDirectoryExists(std::string_view path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_directory(devicePath(path), ec);
+}
+
+}  // namespace host

@@ -1,0 +1,122 @@
+// The file set of a game and its content packs, read through the packaged file system.
+#include <gtest/gtest.h>
+
+#include "data/catalog.h"
+#include "data/console_log.h"
+#include "data/map.h"
+#include "data/util_files.h"
+#include "fixture_bytes.h"
+#include "statics_guard.h"
+
+using namespace Orvel::Common;
+using fixture::Bytes;
+
+namespace {
+
+constexpr const char* kG = "33333333-0000-0000-0000-000000000001";
+
+Guid G(const char* text) { return *Guid::Parse(text); }
+
+std::vector<std::uint8_t> fileOf(std::initializer_list<std::pair<std::int16_t, Bytes>> records) {
+  Bytes f = Bytes::file(Bytes::container());
+  for (const auto& [sig, payload] : records) f.record(sig, payload);
+  return f.b;
+}
+
+Bytes resource(const char* guid, const char* name, const char* path) {
+  Bytes b = Bytes::base(guid, name);
+  b.str(path);
+  return b;
+}
+
+class CatalogFiles : public fixture::CatalogStatics {
+ protected:
+  void TearDown() override {
+    Util::file.initialize(host::MemoryResources());
+    fixture::CatalogStatics::TearDown();
+  }
+  void start(const std::string& index) {
+    resources.add("assets", index);
+    ASSERT_TRUE(Util::file.initialize(resources));
+  }
+  host::MemoryResources resources;
+};
+
+TEST_F(CatalogFiles, FileSetOrderAndTombstones) {
+  start("F\tA.qrm\t\nF\tB.qrm\t\nF\tnotes.txt\t\nD\tmap\nF\tmap/Map_001.qrm\tmap/\n"
+        "D\tsamples\nD\tsamples/common\nF\tsamples/common/Sys.qrm\tsamples/common/\n");
+  resources.add("a.qrm", fileOf({{Catalog::SIGNATURE_IGNORE, Bytes::base(kG, "from A")},
+                                 {Catalog::SIGNATURE_IGNORE, Bytes::base("33333333-0000-0000-0000-000000000005", "tomb")}}));
+  resources.add("b.qrm", fileOf({{Catalog::SIGNATURE_RESOURCE, resource(kG, "from B", "x.png")}}));
+  resources.add("map/map_001.qrm", fileOf({{Catalog::SIGNATURE_MAP, Bytes::base("33333333-0000-0000-0000-000000000002", "field")}}));
+  resources.add("samples/common/sys.qrm",
+                fileOf({{Catalog::SIGNATURE_MAP, Bytes::base("33333333-0000-0000-0000-000000000003", "system map")},
+                        {Catalog::SIGNATURE_RESOURCE, resource("33333333-0000-0000-0000-000000000005", "hidden", "y.png")},
+                        {Catalog::SIGNATURE_RESOURCE, resource("33333333-0000-0000-0000-000000000006", "shared", "z.png")}}));
+  std::vector<std::string> progress;
+  Catalog::sProgressListener = [&](int, int, const std::string& text) {
+    progress.push_back(text);
+    return true;
+  };
+  Catalog cat;
+  ConsoleLog::Capture capture;
+  EXPECT_EQ(cat.load(false, std::nullopt), 0);
+  EXPECT_EQ(Catalog::sInstance, &cat);
+  // First listed wins; the game's tombstone hides the system record with its GUID.
+  EXPECT_EQ(cat.getItemFromGuid(G(kG), true)->name, "from A");
+  EXPECT_EQ(cat.getItemFromGuid(G("33333333-0000-0000-0000-000000000005")), nullptr);
+  auto resources = cat.getFilteredItemList<Rom::ResourceItem>(true);
+  ASSERT_EQ(resources.size(), 1u);
+  EXPECT_EQ(resources[0]->name, "shared");
+  EXPECT_EQ(resources[0]->source, ResourceSource::RES_SYSTEM);
+  EXPECT_EQ(cat.getFilteredItemList<Rom::Map>(true).size(), 1u);
+  EXPECT_EQ(cat.getFilteredItemList<Rom::Map>(false).size(), 2u);
+  ASSERT_EQ(progress.size(), 4u);
+  EXPECT_EQ(progress[0], "assets/resources/a.qrm(0/20)");
+  EXPECT_EQ(progress[2], "assets/resources/map/map_001.qrm(2/20)");
+  EXPECT_EQ(progress[3], "");  // the final (1, 1) report
+  EXPECT_EQ(Rom::ResourceItem::sCurrentSourceMode, ResourceSource::RES_USER);
+  EXPECT_EQ(Catalog::sRomVersion, 9);
+}
+
+TEST_F(CatalogFiles, FileListedButNotPackagedIsSkippedWithALine) {
+  start("F\tGone.qrm\t\n");
+  Catalog cat;
+  ConsoleLog::Capture capture;
+  EXPECT_EQ(cat.load(false, std::nullopt), 0);
+  ASSERT_EQ(capture.lines().size(), 1u);
+  EXPECT_NE(capture.lines()[0].find("gone.qrm"), std::string::npos);
+}
+
+TEST_F(CatalogFiles, ContentPacks) {
+  start("D\tsamples\n"
+        "D\tsamples/basic\nF\tsamples/basic/dlcinfo.xml\tsamples/basic/\n"
+        "D\tsamples/p1\nF\tsamples/p1/dlcinfo.xml\tsamples/p1/\n"
+        "D\tsamples/p2\nF\tsamples/p2/dlcinfo_en.xml\tsamples/p2/\n"
+        "D\tsamples/p3\nF\tsamples/p3/dlcinfo.xml\tsamples/p3/\n"
+        "D\tsamples/p4\nF\tsamples/p4/dlcinfo.xml\tsamples/p4/\n"
+        "D\tsamples/p5\nF\tsamples/p5/dlcinfo.xml\tsamples/p5/\n"
+        "D\tsamples/p6\nF\tsamples/p6/dlcinfo.xml\tsamples/p6/\n"
+        "D\tsamples/p7\n");
+  resources.add("samples/basic/dlcinfo.xml", "<i><guid>44444444-0000-0000-0000-000000000009</guid><title>B</title></i>");
+  resources.add("samples/p1/dlcinfo.xml",
+                "<i><guid>44444444-0000-0000-0000-000000000001</guid><title>First</title><x><title>Second</title></x></i>");
+  resources.add("samples/p2/dlcinfo_en.xml", "<i><title>No guid</title></i>");
+  resources.add("samples/p3/dlcinfo.xml", "<i><title>No guid either</title></i>");
+  resources.add("samples/p4/dlcinfo.xml", "<i><guid>44444444-0000-0000-0000-000000000001</guid><title>Dup</title></i>");
+  resources.add("samples/p5/dlcinfo.xml", "<i><guid>not a guid</guid><title>Bad</title></i>");
+  resources.add("samples/p6/dlcinfo.xml", "<i><guid>44444444-0000-0000-0000-000000000006</guid></i>");
+  ConsoleLog::Capture capture;
+  Catalog::createDlcList(false);
+  ASSERT_EQ(Catalog::sDlcDictionary.size(), 2u);
+  EXPECT_EQ(Catalog::sDlcDictionary[0].name, "Second");
+  EXPECT_EQ(Catalog::sDlcDictionary[0].path, "assets/resources/samples/p1");
+  EXPECT_EQ(Catalog::sDlcDictionary[0].guid, G("44444444-0000-0000-0000-000000000001"));
+  EXPECT_TRUE(Catalog::sDlcDictionary[0].allowExport);
+  EXPECT_FALSE(Catalog::sDlcDictionary[0].disallowExportGuidList.has_value());
+  EXPECT_EQ(Catalog::sDlcDictionary[1].name, "No guid");
+  EXPECT_TRUE(Catalog::sDlcDictionary[1].guid.isEmpty());
+  EXPECT_EQ(capture.lines().size(), 1u);  // the unreadable guid
+}
+
+}  // namespace
