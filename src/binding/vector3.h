@@ -3,6 +3,10 @@
 #include <cmath>
 #include <limits>
 
+namespace host {
+struct Vec3;
+}
+
 namespace VantorMath {
 
 struct Vector3 {
@@ -56,6 +60,10 @@ struct Vector3 {
   float length() const { return std::sqrt(x * x + y * y + z * z); }
   // No guard: a zero vector gives NaN in every component.
   static Vector3 normalize(Vector3 v) { return v / v.length(); }
+
+  // The host engine's vector with the same x, y, z (no mirroring). Only the binding, which
+  // sees the host's headers, can use the result.
+  host::Vec3 getHostVector3() const;
 
   constexpr Vector3 operator-() const { return {-x, -y, -z}; }
   friend constexpr Vector3 operator+(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
