@@ -9,6 +9,7 @@ packages=(
   libstb-dev libsndfile1-dev libfreetype-dev fonts-vlgothic
   libassimp-dev libsqlite3-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libvorbis-dev libogg-dev
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "binding/sound.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "host/audio_clip.h"
@@ -322,6 +323,17 @@ void Sound::UpdateAll() {
     if (std::find(live.begin(), live.end(), s) == live.end()) continue;
     if (s->mSceneObject && s->mSceneObject->activeInHierarchy()) s->Update();
   }
+}
+
+std::pair<int, int> loopPointsFor(const Sound& sound, const std::vector<int>* extras) {
+  if (extras && extras->size() == 2) return {(*extras)[0], (*extras)[1]};
+  const host::AudioClip* clip = sound.clip();
+  if (clip && clip->loopStart() >= 0) {
+    int64_t end = clip->loopLength() >= 0 ? static_cast<int64_t>(clip->loopStart()) + clip->loopLength() : -1;
+    // setLoopInfo lowers an end beyond the clip to its length.
+    return {clip->loopStart(), end > clip->samples() ? clip->samples() : static_cast<int>(end)};
+  }
+  return {-1, -1};
 }
 
 }  // namespace VantorAudio

@@ -10,6 +10,7 @@
 #include <numbers>
 #include <type_traits>
 
+#include "support/ogg_bytes.h"
 #include "support/temp_dir.h"
 #include "support/wav_bytes.h"
 
@@ -150,6 +151,30 @@ TEST(AudioClip, DecodesOggVorbis) {
   int n = kFrames - kRate / 5;
   EXPECT_NEAR(std::sqrt(sumSq / n), 0.5 / std::sqrt(2.0), 0.02);
   EXPECT_LT(sumLR, 0);
+}
+
+TEST(AudioClip, OggLoopTagsReachTheClip) {
+  std::vector<float> data(8000, 0.25f);
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> comments;
+    int start, length;
+  };
+  const Case cases[] = {
+      {{{"TITLE", "Town"}, {"LOOPSTART", "1200"}, {"LOOPLENGTH", "4410"}}, 1200, 4410},
+      {{{"LOOPSTART", "300"}}, 300, -1},
+      {{}, -1, -1},
+  };
+  for (const Case& c : cases) {
+    auto bytes = testing_support::oggVorbisBytes(1, 22050, data, c.comments);
+    std::string error;
+    auto clip = AudioClip::decode("bgm/town", bytes, &error);
+    ASSERT_NE(clip, nullptr) << error;
+    EXPECT_EQ(clip->channels(), 1);
+    EXPECT_EQ(clip->frequency(), 22050);
+    EXPECT_EQ(clip->samples(), 8000);
+    EXPECT_EQ(clip->loopStart(), c.start);
+    EXPECT_EQ(clip->loopLength(), c.length);
+  }
 }
 
 TEST(AudioClip, ReadsLoopComments) {
