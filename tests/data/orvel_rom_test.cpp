@@ -1,0 +1,110 @@
+// The record dump tool, run as a program on files written by the fixture helper.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "fixture_bytes.h"
+#include "support/temp_dir.h"
+
+using fixture::Bytes;
+
+namespace {
+
+struct ToolRun {
+  int exitCode;
+  std::string out;
+};
+
+ToolRun dump(const std::string& args) {
+  std::string cmd = std::string(ORVEL_BINARY_DIR) + "/orvel-rom dump " + args + " 2>/dev/null";
+  ToolRun run{-1, {}};
+  FILE* pipe = popen(cmd.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) run.out.append(buf, n);
+  int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+void write(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void write(const std::filesystem::path& path, const std::string& text) {
+  write(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+TEST(OrvelRom, WorkedExample) {
+  testing_support::TempDir dir;
+  Bytes f = Bytes::file(Bytes::container());
+  f.record(4608, Bytes::base("00112233-4455-6677-8899-aabbccddeeff", ""));
+  write(dir.path() / "example.qrm", f.b);
+  ToolRun r = dump("--json " + dir.file("example.qrm"));
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out,
+            "{\"result\":0,\"romVersion\":9,\"log\":[\"Unable to read beyond the end of the stream.\"],"
+            "\"records\":[{\"signature\":4608,\"type\":\"IgnoreItem\",\"guid\":\"00112233-4455-6677-8899-aabbccddeeff\","
+            "\"name\":\"\",\"fields\":{}}],\"missing\":[],\"packs\":[]}\n");
+}
+
+TEST(OrvelRom, WrongMagicAndHugeLength) {
+  testing_support::TempDir dir;
+  Bytes bad;
+  bad.raw("ORVEX").i32(6).i16(1).append(Bytes::container());
+  write(dir.path() / "bad.qrm", bad.b);
+  ToolRun r = dump("--json " + dir.file("bad.qrm"));
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out.rfind("{\"result\":-1,\"romVersion\":0,\"log\":[],\"records\":[]", 0), 0u) << r.out;
+
+  Bytes huge = Bytes::file(Bytes::container());
+  huge.i32(0x7FFFFFF0).i16(4608).guid("00112233-4455-6677-8899-aabbccddeeff").str("x");
+  while (huge.b.size() < 100) huge.u8(0x41);
+  write(dir.path() / "huge.qrm", huge.b);
+  r = dump("--json " + dir.file("huge.qrm"));
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out.rfind("{\"result\":0,", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("\"name\":\"x\""), std::string::npos) << r.out;
+}
+
+TEST(OrvelRom, GameFolder) {
+  testing_support::TempDir dir;
+  write(dir.path() / "assets",
+        std::string("F\tGameSettings.qrm\t\nD\tmap\nF\tmap/Map_001.qrm\tmap/\nD\tsamples\nD\tsamples/pack\n"
+                    "F\tsamples/pack/dlcinfo.xml\tsamples/pack/\n"));
+  Bytes settings = Bytes::file(Bytes::container());
+  settings.record(256, Bytes::base("55555555-0000-0000-0000-000000000001", "My game"));
+  write(dir.path() / "GameSettings.qrm", settings.b);
+  Bytes map = Bytes::file(Bytes::container());
+  map.record(768, Bytes::base("55555555-0000-0000-0000-000000000002", "Town"));
+  write(dir.path() / "map" / "Map_001.qrm", map.b);
+  write(dir.path() / "samples" / "pack" / "dlcinfo.xml",
+        std::string("<dlc><guid>55555555-0000-0000-0000-0000000000aa</guid><title>Extra</title></dlc>"));
+  ToolRun r = dump("--json " + dir.path().string());
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.out.find("\"type\":\"GameSettings\",\"guid\":\"55555555-0000-0000-0000-000000000001\",\"name\":\"My game\""),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("\"type\":\"Map\",\"guid\":\"55555555-0000-0000-0000-000000000002\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"packs\":[{\"guid\":\"55555555-0000-0000-0000-0000000000aa\",\"path\":\"assets/resources/samples/pack\","
+                       "\"name\":\"Extra\",\"allowExport\":true,\"disallowExportGuidList\":null}]"),
+            std::string::npos)
+      << r.out;
+
+  ToolRun text = dump(dir.path().string());
+  EXPECT_EQ(text.exitCode, 0);
+  EXPECT_NE(text.out.find("0x0300  Map  55555555-0000-0000-0000-000000000002  \"Town\""), std::string::npos) << text.out;
+}
+
+TEST(OrvelRom, Errors) {
+  testing_support::TempDir dir;
+  EXPECT_EQ(dump(dir.file("none.qrm")).exitCode, 2);
+  EXPECT_EQ(dump(dir.path().string()).exitCode, 2);  // a folder without "assets"
+  EXPECT_EQ(dump("").exitCode, 2);
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+#include "json_sink.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace orvel_rom {
+
+void JsonWriter::beforeValue() {
+  if (afterKey_) {
+    afterKey_ = false;
+    return;
+  }
+  if (!first_.empty()) {
+    if (!first_.back()) out_.push_back(',');
+    first_.back() = false;
+  }
+}
+
+void JsonWriter::beginObject() {
+  beforeValue();
+  out_.push_back('{');
+  first_.push_back(true);
+}
+
+void JsonWriter::endObject() {
+  out_.push_back('}');
+  first_.pop_back();
+}
+
+void JsonWriter::beginArray() {
+  beforeValue();
+  out_.push_back('[');
+  first_.push_back(true);
+}
+
+void JsonWriter::endArray() {
+  out_.push_back(']');
+  first_.pop_back();
+}
+
+void JsonWriter::key(std::string_view k) {
+  beforeValue();
+  quoted(k);
+  out_.push_back(':');
+  afterKey_ = true;
+}
+
+void JsonWriter::string(std::string_view s) {
+  beforeValue();
+  quoted(s);
+}
+
+void JsonWriter::quoted(std::string_view s) {
+  out_.push_back('"');
+  for (unsigned char c : s) {
+    switch (c) {
+      case '"': out_ += "\\\""; break;
+      case '\\': out_ += "\\\\"; break;
+      case '\n': out_ += "\\n"; break;
+      case '\r': out_ += "\\r"; break;
+      case '\t': out_ += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          out_ += buf;
+        } else {
+          out_.push_back(static_cast<char>(c));
+        }
+    }
+  }
+  out_.push_back('"');
+}
+
+void JsonWriter::integer(std::int64_t v) {
+  beforeValue();
+  out_ += std::to_string(v);
+}
+
+void JsonWriter::number(double v) {
+  if (!std::isfinite(v)) {
+    null();  // JSON has no NaN or infinity
+    return;
+  }
+  beforeValue();
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.9g", v);
+  out_ += buf;
+}
+
+void JsonWriter::boolean(bool v) {
+  beforeValue();
+  out_ += v ? "true" : "false";
+}
+
+void JsonWriter::null() {
+  beforeValue();
+  out_ += "null";
+}
+
+void JsonFieldSink::name(std::string_view n) {
+  if (inList_.empty() || !inList_.back()) json_.key(n);
+}
+
+void JsonFieldSink::integer(std::string_view n, std::int64_t value) {
+  name(n);
+  json_.integer(value);
+}
+void JsonFieldSink::number(std::string_view n, double value) {
+  name(n);
+  json_.number(value);
+}
+void JsonFieldSink::boolean(std::string_view n, bool value) {
+  name(n);
+  json_.boolean(value);
+}
+void JsonFieldSink::text(std::string_view n, std::string_view value) {
+  name(n);
+  json_.string(value);
+}
+void JsonFieldSink::guid(std::string_view n, const Orvel::Common::Guid& value) {
+  name(n);
+  json_.string(value.ToString());
+}
+void JsonFieldSink::beginObject(std::string_view n) {
+  name(n);
+  json_.beginObject();
+  inList_.push_back(false);
+}
+void JsonFieldSink::endObject() {
+  json_.endObject();
+  inList_.pop_back();
+}
+void JsonFieldSink::beginList(std::string_view n) {
+  name(n);
+  json_.beginArray();
+  inList_.push_back(true);
+}
+void JsonFieldSink::endList() {
+  json_.endArray();
+  inList_.pop_back();
+}
+
+}  // namespace orvel_rom

@@ -1,0 +1,178 @@
+// orvel-rom dump [--json] PATH
+//
+// PATH is one record file (read into an empty catalog) or a game folder (its index, its
+// content packs and its whole file set, as the player loads them).
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "data/catalog.h"
+#include "data/console_log.h"
+#include "data/util_files.h"
+#include "host/packaged_resources.h"
+#include "json_sink.h"
+
+using namespace Orvel::Common;
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr, "usage: orvel-rom dump [--json] PATH\n  PATH: a .qrm record file or a game folder\n");
+  return 2;
+}
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "orvel-rom: %s\n", message.c_str());
+  return 2;
+}
+
+std::string typeName(const Rom::RomItem& item) {
+  const RecordType* t = Catalog::getTypeOf(item);
+  return t != nullptr ? std::string(t->name) : std::string("?");
+}
+
+void writeJson(int result, const std::vector<std::string>& log, const Catalog& catalog) {
+  orvel_rom::JsonWriter json;
+  orvel_rom::JsonFieldSink fields(json);
+  json.beginObject();
+  json.key("result");
+  json.integer(result);
+  json.key("romVersion");
+  json.integer(Catalog::sRomVersion);
+  json.key("log");
+  json.beginArray();
+  for (const auto& line : log) json.string(line);
+  json.endArray();
+  json.key("records");
+  json.beginArray();
+  for (const auto& item : catalog.getFullList()) {
+    const RecordType* t = Catalog::getTypeOf(*item);
+    json.beginObject();
+    json.key("signature");
+    json.integer(t != nullptr ? t->signature : 0);
+    json.key("type");
+    json.string(typeName(*item));
+    json.key("guid");
+    json.string(item->guId.ToString());
+    json.key("name");
+    json.string(item->name);
+    json.key("fields");
+    json.beginObject();
+    item->describe(fields);
+    json.endObject();
+    json.endObject();
+  }
+  json.endArray();
+  json.key("missing");
+  json.beginArray();
+  for (const auto& res : catalog.getMissingItemList()) {
+    json.beginObject();
+    json.key("type");
+    json.string(typeName(*res));
+    json.key("guid");
+    json.string(res->guId.ToString());
+    json.key("name");
+    json.string(res->name);
+    json.key("path");
+    json.string(res->path);
+    json.endObject();
+  }
+  json.endArray();
+  json.key("packs");
+  json.beginArray();
+  for (const auto& pack : Catalog::sDlcDictionary) {
+    json.beginObject();
+    json.key("guid");
+    json.string(pack.guid.ToString());
+    json.key("path");
+    json.string(pack.path);
+    json.key("name");
+    json.string(pack.name);
+    json.key("allowExport");
+    json.boolean(pack.allowExport);
+    json.key("disallowExportGuidList");
+    if (pack.disallowExportGuidList) {
+      json.beginArray();
+      for (const auto& g : *pack.disallowExportGuidList) json.string(g.ToString());
+      json.endArray();
+    } else {
+      json.null();
+    }
+    json.endObject();
+  }
+  json.endArray();
+  json.endObject();
+  std::cout << json.text() << "\n";
+}
+
+void writeText(int result, const std::vector<std::string>& log, const Catalog& catalog) {
+  std::cout << "result " << result << ", romVersion " << Catalog::sRomVersion << ", "
+            << catalog.getFullList().size() << " records\n";
+  for (const auto& line : log) std::cout << "log: " << line << "\n";
+  for (const auto& item : catalog.getFullList()) {
+    const RecordType* t = Catalog::getTypeOf(*item);
+    char sig[16];
+    std::snprintf(sig, sizeof sig, "0x%04X", t != nullptr ? static_cast<unsigned>(static_cast<std::uint16_t>(t->signature)) : 0u);
+    std::cout << sig << "  " << typeName(*item) << "  " << item->guId.ToString() << "  \"" << item->name << "\"\n";
+  }
+  for (const auto& res : catalog.getMissingItemList())
+    std::cout << "missing: " << typeName(*res) << "  " << res->guId.ToString() << "  \"" << res->name << "\"  " << res->path << "\n";
+  for (const auto& pack : Catalog::sDlcDictionary)
+    std::cout << "pack: " << pack.guid.ToString() << "  \"" << pack.name << "\"  " << pack.path << "\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty() || args[0] != "dump") return usage();
+  bool json = false;
+  std::string path;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--json") {
+      json = true;
+    } else if (path.empty()) {
+      path = args[i];
+    } else {
+      return usage();
+    }
+  }
+  if (path.empty()) return usage();
+
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return fail("no such file or folder: " + path);
+
+  Catalog catalog;
+  int result = 0;
+  std::vector<std::string> log;
+  // Kept alive for the whole run: the file system reads through it.
+  std::unique_ptr<host::PackagedResources> game;
+  {
+    ConsoleLog::Capture capture;
+    if (std::filesystem::is_directory(path, ec)) {
+      game = std::make_unique<host::PackagedResources>(path);
+      if (!game->contains("assets")) return fail("not a game folder (no index \"assets\"): " + path);
+      Catalog::sResourceDir = "assets/resources/";
+      Catalog::sCommonResourceDir = "assets/resources/samples/common/";
+      Catalog::sDlcDir = "assets/resources/samples/";
+      Util::file.initialize(*game);
+      Catalog::createDlcList(false);
+      result = catalog.load(false, std::nullopt);
+    } else {
+      std::ifstream in(path, std::ios::binary);
+      if (!in) return fail("cannot read " + path);
+      std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      result = catalog.load(bytes, Catalog::OVERWRITE_RULES::NEVER);
+    }
+    log = capture.lines();
+  }
+  if (json) {
+    writeJson(result, log, catalog);
+  } else {
+    writeText(result, log, catalog);
+  }
+  return 0;
+}
