@@ -323,7 +323,8 @@ void Renderer3D::shadowPass(const Camera3D& camera, const DirectionalLight& ligh
 }
 
 bool Renderer3D::render(const Camera3D& camera, const DirectionalLight* light, const Environment& env,
-                        const std::vector<DrawItem>& items, int width, int height, unsigned framebuffer) {
+                        const std::vector<DrawItem>& items, int width, int height, unsigned framebuffer, int x,
+                        int y) {
   if (!ensurePrograms()) return false;
   if (width <= 0 || height <= 0) return true;
   GlFunctions& g = gl();
@@ -336,7 +337,7 @@ bool Renderer3D::render(const Camera3D& camera, const DirectionalLight* light, c
   }
 
   g.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  g.Viewport(0, 0, width, height);
+  g.Viewport(x, y, width, height);
   g.Enable(GL_DEPTH_TEST);
   g.DepthFunc(GL_LEQUAL);
   // Front faces wind clockwise in the host's left-handed space.

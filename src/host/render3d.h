@@ -48,11 +48,12 @@ class Renderer3D {
   Renderer3D(const Renderer3D&) = delete;
   Renderer3D& operator=(const Renderer3D&) = delete;
 
-  // Draws into the framebuffer bound now, over the viewport (0, 0, width, height). The light
+  // Draws into framebuffer over the viewport (x, y, width, height). The light
   // may be null (ambient only). Returns false when the programs could not be built; error()
   // says why.
   bool render(const Camera3D& camera, const DirectionalLight* light, const Environment& env,
-              const std::vector<DrawItem>& items, int width, int height, unsigned framebuffer = 0);
+              const std::vector<DrawItem>& items, int width, int height, unsigned framebuffer = 0, int x = 0,
+              int y = 0);
   const std::string& error() const { return error_; }
 
   // The light's view-projection of the last frame's shadow pass (identity without one).

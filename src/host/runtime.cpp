@@ -152,6 +152,22 @@ void Runtime::removeEventListener(int id) {
   std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
 }
 
+int Runtime::addFrameHook(FramePhase phase, FrameHook hook) {
+  frameHooks_.push_back({nextListenerId_, phase, std::move(hook)});
+  return nextListenerId_++;
+}
+
+void Runtime::removeFrameHook(int id) {
+  std::erase_if(frameHooks_, [id](const Hook& h) { return h.id == id; });
+}
+
+void Runtime::runFrameHooks(FramePhase phase) {
+  // A copy, so a hook may add or remove hooks.
+  std::vector<Hook> hooks = frameHooks_;
+  for (const Hook& h : hooks)
+    if (h.phase == phase) h.fn(dt_);
+}
+
 void Runtime::pollEvents() {
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
@@ -212,10 +228,12 @@ int Runtime::run(Component& component, const Options& options, const InputScript
 
     component.update(dt_);
     scheduler_.advance(StepWait::NextFrame);
+    runFrameHooks(FramePhase::AfterUpdate);
     g.BindFramebuffer(GL_FRAMEBUFFER, 0);
     g.Viewport(0, 0, windowWidth(), windowHeight());
     component.onGui();
     scheduler_.advance(StepWait::EndOfFrame);
+    runFrameHooks(FramePhase::EndOfFrame);
 
     for (const Screenshot& shot : options.screenshots) {
       if (shot.frame != frame_) continue;

@@ -67,6 +67,15 @@ class Runtime {
   int addEventListener(EventListener listener);
   void removeEventListener(int id);
 
+  // Host work of each frame beside the entry component: AfterUpdate hooks run after the
+  // component's update and the step routines (scene components, animators, 3D drawing),
+  // EndOfFrame hooks after the GUI pass (deferred destruction). Returns an id for
+  // removeFrameHook.
+  enum class FramePhase { AfterUpdate, EndOfFrame };
+  using FrameHook = std::function<void(float dt)>;
+  int addFrameHook(FramePhase phase, FrameHook hook);
+  void removeFrameHook(int id);
+
   // Reads the current default framebuffer as tightly packed RGBA rows, top row first.
   std::vector<uint8_t> readPixels(int& width, int& height) const;
   static bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height);
@@ -86,6 +95,13 @@ class Runtime {
   float dt_ = 0;
   StepScheduler scheduler_;
   std::vector<std::pair<int, EventListener>> listeners_;
+  struct Hook {
+    int id;
+    FramePhase phase;
+    FrameHook fn;
+  };
+  std::vector<Hook> frameHooks_;
+  void runFrameHooks(FramePhase phase);
   int nextListenerId_ = 1;
   static Runtime* sCurrent;
 };

@@ -1,0 +1,31 @@
+#pragma once
+// The host's 3D frame over the scene graph, hooked into the runtime's frame loop: scene
+// behaviours and animators step after the game's update, every active camera then draws the
+// scene (lit by the first active light, with the scene's ambient colour and fog), and
+// objects handed to destroyAtEndOfFrame go after the GUI pass.
+#include "host/lighting.h"
+#include "host/render3d.h"
+#include "host/runtime.h"
+#include "host/scene_manager.h"
+
+namespace host {
+
+// The fog of the 3D scene (the ambient colour is the scene manager's render setting, the
+// directional light the scene's first active light).
+Environment& sceneEnvironment();
+// Whether the scene's light casts shadows, and how far.
+DirectionalLight& sceneLightSettings();
+
+// Installs the hooks on the runtime; returns false when they already are.
+bool installScene3D(Runtime& runtime);
+
+// Draws the scene once through every active camera not on the UI layer, into the default
+// framebuffer of the given size.
+void renderCameras(SceneManager& scenes, Renderer3D& renderer, int width, int height);
+
+// Destroys the object (and what is below it) after this frame's GUI pass; an object already
+// gone by then, or held by no scene, is skipped.
+void destroyAtEndOfFrame(SceneObject* object);
+void flushEndOfFrameDestroys(SceneManager& scenes);
+
+}  // namespace host
