@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -164,6 +165,35 @@ TEST(ModelImport, SkinnedColumnPosedAtTwoTimesMatchesGoldens) {
   EXPECT_NEAR(moved[0], 176, 1);
   EXPECT_NEAR(moved[1], 88, 1);
   EXPECT_NEAR(moved[2], 18, 1);
+}
+
+}  // namespace
+
+#include "host/model_store.h"
+
+namespace {
+
+TEST(ModelStore, FindsModelsByResourceNameOnceAndRemembersFailures) {
+  testing_support::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "res" / "chr");
+  ASSERT_TRUE(testing_support::writeSkinnedColumn(dir.file("res/chr/hero.gltf")));
+  { std::ofstream(dir.file("res/chr/notes.txt")) << "not a model"; }
+  host::PackagedResources res(dir.path());
+  host::ModelStore& store = host::ModelStore::instance();
+  store.setResources(&res);
+  auto a = store.load("res/chr/hero");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->name, "hero");
+  EXPECT_EQ(store.load("res/chr/hero.gltf"), store.load("res/chr/hero.gltf"));
+  EXPECT_EQ(store.load("res/chr/hero"), a);  // the same import
+  EXPECT_EQ(store.loadClips("res/chr/hero").size(), 1u);
+  std::string error;
+  EXPECT_FALSE(store.load("res/chr/villain", &error));
+  EXPECT_NE(error.find("res/chr/villain"), std::string::npos);
+  EXPECT_FALSE(store.load("res/chr/notes", &error));
+  EXPECT_FALSE(store.load("../outside", &error));
+  EXPECT_TRUE(store.loadClips("res/chr/villain").empty());
+  store.setResources(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,59 @@
+#include "host/model_store.h"
+
+#include <algorithm>
+
+namespace host {
+
+ModelStore& ModelStore::instance() {
+  static ModelStore store;
+  return store;
+}
+
+const std::vector<std::string>& ModelStore::extensions() {
+  static const std::vector<std::string> list = {".gltf", ".glb", ".fbx", ".dae", ".obj"};
+  return list;
+}
+
+void ModelStore::setResources(const PackagedResources* resources) {
+  resources_ = resources;
+  cache_.clear();
+  failed_.clear();
+}
+
+std::shared_ptr<const ModelAsset> ModelStore::load(const std::string& name, std::string* error) {
+  auto it = cache_.find(name);
+  if (it != cache_.end()) return it->second;
+  auto f = failed_.find(name);
+  if (f != failed_.end()) {
+    if (error) *error = f->second;
+    return nullptr;
+  }
+  std::string why;
+  std::shared_ptr<const ModelAsset> asset;
+  if (!resources_) {
+    why = "no packaged resources to find the model " + name + " in";
+  } else if (auto path = resources_->find(name, extensions())) {
+    std::string ext = path->extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (std::find(extensions().begin(), extensions().end(), ext) == extensions().end())
+      why = "the resource " + name + " (" + path->string() + ") is not a model file";
+    else
+      asset = importModel(path->string(), &why);
+  } else {
+    why = "no model file for the resource " + name;
+  }
+  if (!asset) {
+    failed_[name] = why;
+    if (error) *error = why;
+    return nullptr;
+  }
+  cache_[name] = asset;
+  return asset;
+}
+
+std::vector<std::shared_ptr<AnimationClip>> ModelStore::loadClips(const std::string& name) {
+  auto a = load(name);
+  return a ? a->clips : std::vector<std::shared_ptr<AnimationClip>>{};
+}
+
+}  // namespace host
