@@ -1,12 +1,20 @@
 // The signature table: every record class the record files can hold. See record_type.h for
 // how a kind joins it.
+#include "data/bgm.h"
 #include "data/catalog.h"
+#include "data/character.h"
+#include "data/effect_source.h"
 #include "data/event.h"
+#include "data/face.h"
 #include "data/game_settings.h"
+#include "data/icon.h"
 #include "data/map.h"
+#include "data/model_resources.h"
+#include "data/picture_resources.h"
 #include "data/record_type.h"
 #include "data/resource_item.h"
 #include "data/script.h"
+#include "data/window.h"
 
 namespace Orvel::Common {
 
@@ -49,22 +57,22 @@ const std::vector<RecordType>& recordTypes() {
       pending<C::SIGNATURE_MONSTER>("Rom.Monster", "Monster"),
       pending<C::SIGNATURE_EFFECT>("Effect", "Effect"),
       kind<Rom::ResourceItem>(C::SIGNATURE_RESOURCE, "ResourceItem", "ResourceItem"),
-      pending<C::SIGNATURE_BGM>("Bgm", "Bgm"),
-      pending<C::SIGNATURE_SE>("Se", "Se"),
+      kind<Rom::Bgm>(C::SIGNATURE_BGM, "Bgm", "Bgm"),
+      kind<Rom::Se>(C::SIGNATURE_SE, "Se", "Se"),
       pending<C::SIGNATURE_MAPCHIP_OLD>("MapChipOld", "MapChipOld"),
-      pending<C::SIGNATURE_CHARACTER>("Character", "Character"),
-      pending<C::SIGNATURE_ICON>("Icon", "Icon"),
-      pending<C::SIGNATURE_MONSTER_IMG>("Resource.Monster", "Monster"),
-      pending<C::SIGNATURE_SPRITE>("Resource.Sprite", "Sprite"),
-      pending<C::SIGNATURE_WINDOW>("Window", "Window"),
-      pending<C::SIGNATURE_EFFECT_SOURCE>("EffectSource", "EffectSource"),
+      kind<Rom::Character>(C::SIGNATURE_CHARACTER, "Character", "Character"),
+      kind<Rom::Icon>(C::SIGNATURE_ICON, "Icon", "Icon"),
+      kind<Resource::Monster>(C::SIGNATURE_MONSTER_IMG, "Resource.Monster", "Monster"),
+      kind<Resource::Sprite>(C::SIGNATURE_SPRITE, "Resource.Sprite", "Sprite"),
+      kind<Rom::Window>(C::SIGNATURE_WINDOW, "Window", "Window"),
+      kind<Rom::EffectSource>(C::SIGNATURE_EFFECT_SOURCE, "EffectSource", "EffectSource"),
       pending<C::SIGNATURE_BUILDING>("MapObject", "MapObject"),
-      pending<C::SIGNATURE_FACE>("Face", "Face"),
-      pending<C::SIGNATURE_BGS>("Bgs", "Bgs"),
-      pending<C::SIGNATURE_BATTLE_BG>("BattleBackground", "BattleBackground"),
+      kind<Rom::Face>(C::SIGNATURE_FACE, "Face", "Face"),
+      kind<Rom::Bgs>(C::SIGNATURE_BGS, "Bgs", "Bgs"),
+      kind<Rom::BattleBackground>(C::SIGNATURE_BATTLE_BG, "BattleBackground", "BattleBackground"),
       pending<C::SIGNATURE_MAPCHIP>("MapChip", "MapChip"),
-      pending<C::SIGNATURE_ITEM_MODEL>("Resource.Item", "Item"),
-      pending<C::SIGNATURE_MAP_BG>("MapBackground", "MapBackground"),
+      kind<Resource::Item>(C::SIGNATURE_ITEM_MODEL, "Resource.Item", "Item"),
+      kind<Rom::MapBackground>(C::SIGNATURE_MAP_BG, "MapBackground", "MapBackground"),
       kind<Rom::IgnoreItem>(C::SIGNATURE_IGNORE, "IgnoreItem", "IgnoreItem"),
   };
   return table;

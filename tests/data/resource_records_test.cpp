@@ -1,0 +1,378 @@
+// Resource records: stored-path forms, the kinds' own fields, character motion sheets.
+#include <gtest/gtest.h>
+
+#include "data/bgm.h"
+#include "data/catalog.h"
+#include "data/character.h"
+#include "data/console_log.h"
+#include "data/effect_source.h"
+#include "data/face.h"
+#include "data/icon.h"
+#include "data/model_resources.h"
+#include "data/picture_resources.h"
+#include "data/window.h"
+#include "fixture_bytes.h"
+#include "statics_guard.h"
+
+using namespace Orvel::Common;
+using fixture::Bytes;
+using Rom::ResourceItem;
+
+namespace {
+
+constexpr const char* kG = "11111111-2222-3333-4444-555555555555";
+constexpr const char* kPack = "0a0b0c0d-0000-4000-8000-00000000beef";
+
+Guid G(const char* text) { return *Guid::Parse(text); }
+
+template <class T>
+void loadFrom(T& item, const Bytes& payload) {
+  BinaryReaderWrapper r(payload.b);
+  item.load(r);
+}
+
+// save, then load into a fresh record of the same kind.
+template <class T>
+std::unique_ptr<T> roundTrip(T& item) {
+  BinaryWriter w;
+  item.save(w);
+  auto copy = std::make_unique<T>();
+  std::vector<std::uint8_t> bytes = w.take();
+  BinaryReaderWrapper r(bytes);
+  copy->load(r);
+  EXPECT_EQ(r.Position(), r.Length()) << "the reader consumed exactly what the writer wrote";
+  return copy;
+}
+
+using ResourceRecords = fixture::CatalogStatics;
+
+TEST_F(ResourceRecords, StoredPathForms) {
+  Catalog::sDlcDictionary = {{G(kPack), "assets/resources/samples/pack", "Pack", true, {}}};
+  std::string packPath = std::string("dlc:") + kPack + "|res\\a.png";
+  struct Case {
+    const char* what;
+    ResourceSource mode;  // the catalog's current source
+    std::string stored;
+    ResourceSource source;
+    const char* path;
+    const char* relatedPath;
+    const char* dlcGuid;
+    std::string writtenBack;
+  } cases[] = {
+      {"game path gets the .\\ prefix", ResourceSource::RES_USER, "res\\a.png", ResourceSource::RES_USER,
+       ".\\res\\a.png", "", "", ".\\res\\a.png"},
+      {"system file: under the common folder", ResourceSource::RES_SYSTEM, ".\\res\\a.png", ResourceSource::RES_SYSTEM,
+       "assets/resources/samples/common/.\\res\\a.png", ".\\res\\a.png", "",
+       "assets/resources/samples/common/.\\res\\a.png"},
+      {"sys: mark", ResourceSource::RES_USER, "sys:res\\a.png", ResourceSource::RES_SYSTEM_CUSTOMIZED,
+       "assets/resources/samples/common/.\\res\\a.png", ".\\res\\a.png", "", "sys:.\\res\\a.png"},
+      {"installed pack", ResourceSource::RES_USER, packPath, ResourceSource::RES_DLC,
+       "assets/resources/samples/pack/.\\res\\a.png", ".\\res\\a.png", kPack,
+       std::string("dlc:") + kPack + "|.\\res\\a.png"},
+      {"pack not installed: a game path", ResourceSource::RES_USER,
+       "dlc:00000000-0000-4000-8000-000000000999|res\\a.png", ResourceSource::RES_USER, ".\\res\\a.png",
+       ".\\res\\a.png", "", ".\\res\\a.png"},
+  };
+  for (const auto& c : cases) {
+    ResourceItem::sCurrentSourceMode = c.mode;
+    ConsoleLog::Capture log;
+    Resource::Sprite item;
+    loadFrom(item, Bytes::base(kG, "pic").str(c.stored));
+    EXPECT_EQ(item.guId, G(kG)) << c.what;
+    EXPECT_EQ(item.source, c.source) << c.what;
+    EXPECT_EQ(item.path, c.path) << c.what;
+    EXPECT_EQ(item.relatedPath, c.relatedPath) << c.what;
+    EXPECT_EQ(item.dlcGuid, *c.dlcGuid ? G(c.dlcGuid) : Guid()) << c.what;
+    EXPECT_EQ(item.storedPath(), c.writtenBack) << c.what;
+  }
+}
+
+TEST_F(ResourceRecords, PathWithoutDotPrefixIsLoggedOnce) {
+  ConsoleLog::Capture log;
+  Resource::Sprite item;
+  loadFrom(item, Bytes::base(kG, "pic").str("res\\a.png"));
+  EXPECT_EQ(log.lines(), std::vector<std::string>{".\\res\\a.png"});
+  log.clear();
+  Resource::Sprite already;
+  loadFrom(already, Bytes::base(kG, "pic").str(".\\res\\a.png"));
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(ResourceRecords, MalformedPackPathsAreDamagedDataNotACrash) {
+  const char* cases[] = {
+      "dlc:",                                            // nothing after the mark
+      "dlc:0a0b0c0d-0000-4000-8000",                     // GUID cut short
+      "dlc:0a0b0c0d-0000-4000-8000-00000000beefres.png",  // no separator
+      "dlc:zzzzzzzz-0000-4000-8000-00000000beef|res.png",  // not a GUID
+  };
+  Catalog::sDlcDictionary = {{G(kPack), "assets/resources/samples/pack", "Pack", true, {}}};
+  for (const char* stored : cases) {
+    Rom::Bgm item;
+    try {
+      loadFrom(item, Bytes::base(kG, "theme").str(stored).u8(0));
+      ADD_FAILURE() << stored << " was accepted";
+    } catch (const FormatError& e) {
+      std::string what = e.what();
+      EXPECT_NE(what.find("Bgm \"theme\""), std::string::npos) << what;
+      EXPECT_NE(what.find(stored), std::string::npos) << what;
+    }
+    EXPECT_EQ(item.guId, G(kG)) << stored;
+    EXPECT_EQ(item.path, "") << stored;
+    EXPECT_TRUE(item.isLoop) << stored;
+  }
+
+  // Through the catalog: logged, and the record is kept with what was read.
+  Bytes f = Bytes::file(Bytes::container());
+  f.record(Catalog::SIGNATURE_BGM, Bytes::base(kG, "theme").str("dlc:bad").u8(0));
+  Catalog cat;
+  ConsoleLog::Capture log;
+  EXPECT_EQ(cat.load(f.b, Catalog::OVERWRITE_RULES::NEVER), 0);
+  ASSERT_NE(cat.getItemFromGuid<Rom::Bgm>(G(kG)), nullptr);
+  EXPECT_EQ(log.lines().size(), 2u);  // the container's end of data, then the damaged path
+}
+
+TEST_F(ResourceRecords, SoundTypeFollowsTheExtension) {
+  struct Case {
+    const char* stored;
+    ResourceItem::SoundType type;
+  } cases[] = {
+      {"res\\bgm\\town.ogg", ResourceItem::SoundType::SOUND_OGG},
+      {"res\\bgm\\town.OGG", ResourceItem::SoundType::SOUND_OGG},
+      {"res\\bgm\\town.wav", ResourceItem::SoundType::SOUND_WAV},
+      {"res\\bgm.ogg\\town", ResourceItem::SoundType::SOUND_WAV},  // a folder's dot is no extension
+  };
+  ConsoleLog::Capture quiet;
+  for (const auto& c : cases) {
+    Rom::Bgm bgm;
+    loadFrom(bgm, Bytes::base(kG, "m").str(c.stored).u8(0));
+    EXPECT_EQ(bgm.soundType, c.type) << c.stored;
+    EXPECT_FALSE(bgm.isLoop) << c.stored;
+    Rom::Se se;
+    loadFrom(se, Bytes::base(kG, "s").str(c.stored));
+    EXPECT_EQ(se.soundType, c.type) << c.stored;
+    Rom::Bgs bgs;
+    loadFrom(bgs, Bytes::base(kG, "b").str(c.stored));
+    EXPECT_EQ(bgs.soundType, c.type) << c.stored;
+  }
+}
+
+TEST_F(ResourceRecords, KeepMusicRecord) {
+  const Rom::Bgm& keep = Rom::Bgm::sNotChangeItem();
+  EXPECT_EQ(keep.guId, G("00000000-0000-0000-0000-000000000001"));
+  EXPECT_EQ(keep.path, "");
+  EXPECT_TRUE(keep.isLoop);
+  EXPECT_EQ(&keep, &Rom::Bgm::sNotChangeItem());
+}
+
+TEST_F(ResourceRecords, KindFieldsInStoredOrder) {
+  ConsoleLog::Capture quiet;
+  Rom::Window win;
+  loadFrom(win, Bytes::base(kG, "frame").str(".\\w.png").i32(1).i32(2).i32(3).i32(4).i32(1));
+  EXPECT_EQ(win.top, 1);
+  EXPECT_EQ(win.bottom, 2);
+  EXPECT_EQ(win.left, 3);
+  EXPECT_EQ(win.right, 4);
+  EXPECT_EQ(win.fillType, Rom::Window::FillType::FILL_REPEAT);
+
+  Rom::EffectSource fx;
+  loadFrom(fx, Bytes::base(kG, "fx").str(".\\e.png").u8(5).u8(3));
+  EXPECT_EQ(fx.xDiv, 5);
+  EXPECT_EQ(fx.yDiv, 3);
+
+  // Ending early: what was read stays, the rest keeps its defaults.
+  Rom::Window cut;
+  EXPECT_THROW(loadFrom(cut, Bytes::base(kG, "frame").str(".\\w.png").i32(7).i32(8)), EndOfStreamError);
+  EXPECT_EQ(cut.top, 7);
+  EXPECT_EQ(cut.bottom, 8);
+  EXPECT_EQ(cut.left, 0);
+  EXPECT_EQ(cut.fillType, Rom::Window::FillType::FILL_STREATCH);
+  Rom::EffectSource fresh;
+  EXPECT_EQ(fresh.xDiv, 1);
+  EXPECT_EQ(fresh.yDiv, 1);
+}
+
+TEST_F(ResourceRecords, RoundTrips) {
+  ConsoleLog::Capture quiet;
+  Catalog::sDlcDictionary = {{G(kPack), "assets/resources/samples/pack", "Pack", true, {}}};
+
+  Rom::Window win;
+  win.name = "frame";
+  win.setPath("res\\w.png");
+  win.top = 10, win.bottom = -2, win.left = 300, win.right = 4, win.fillType = Rom::Window::FillType::FILL_REPEAT;
+  auto w2 = roundTrip(win);
+  EXPECT_EQ(w2->guId, win.guId);
+  EXPECT_EQ(w2->name, "frame");
+  EXPECT_EQ(w2->path, win.path);
+  EXPECT_EQ(std::tie(w2->top, w2->bottom, w2->left, w2->right, w2->fillType),
+            std::tie(win.top, win.bottom, win.left, win.right, win.fillType));
+
+  Rom::Bgm bgm;
+  bgm.source = ResourceSource::RES_DLC;
+  bgm.dlcGuid = G(kPack);
+  bgm.setPath("res\\t.ogg");
+  bgm.isLoop = false;
+  auto b2 = roundTrip(bgm);
+  EXPECT_EQ(b2->source, ResourceSource::RES_DLC);
+  EXPECT_EQ(b2->dlcGuid, G(kPack));
+  EXPECT_EQ(b2->path, "assets/resources/samples/pack/.\\res\\t.ogg");
+  EXPECT_EQ(b2->relatedPath, ".\\res\\t.ogg");
+  EXPECT_FALSE(b2->isLoop);
+  EXPECT_EQ(b2->soundType, ResourceItem::SoundType::SOUND_OGG);
+
+  Rom::EffectSource fx;
+  fx.source = ResourceSource::RES_SYSTEM_CUSTOMIZED;
+  fx.setPath(".\\e.png");
+  fx.xDiv = 200, fx.yDiv = 7;
+  auto f2 = roundTrip(fx);
+  EXPECT_EQ(f2->source, ResourceSource::RES_SYSTEM_CUSTOMIZED);
+  EXPECT_EQ(f2->path, fx.path);
+  EXPECT_EQ(f2->xDiv, 200);
+  EXPECT_EQ(f2->yDiv, 7);
+}
+
+TEST_F(ResourceRecords, CharacterWithMotionSheets) {
+  ConsoleLog::Capture quiet;
+  Bytes sub;
+  sub.append(Bytes::base("00000000-0000-0000-0000-0000000000a1", "walk"))
+      .str(".\\chr\\hero_walk.png")
+      .i32(4)
+      .i32(250)
+      .i32(2)
+      .i32(2);
+  Bytes payload = Bytes::base(kG, "hero").str(".\\chr\\hero.png").i32(3).i32(100).i32(0).i32(0);
+  payload.i32(1).i32(static_cast<std::int32_t>(sub.b.size())).append(sub);
+  payload.b.insert(payload.b.end(), {0x00, 0x00, 0x40, 0x42});  // 48.0f
+  Rom::Character chr;
+  loadFrom(chr, payload);
+  EXPECT_FALSE(chr.loading);
+  EXPECT_EQ(chr.animationFrame, 3);
+  EXPECT_EQ(chr.animationSpeed, 100);
+  EXPECT_EQ(chr.directionType, Rom::Character2DAnimSet::DirectionType::DIRTYPE_SINGLE);
+  EXPECT_EQ(chr.animationType, Rom::Character2DAnimSet::AnimationType::ANIMTYPE_SINGLE);
+  EXPECT_EQ(chr.getDivY(), 1);
+  ASSERT_EQ(chr.subItemList.size(), 1u);
+  const auto& walk = *chr.subItemList[0];
+  EXPECT_EQ(walk.name, "walk");
+  EXPECT_EQ(walk.path, ".\\chr\\hero_walk.png");
+  EXPECT_EQ(walk.animationFrame, 4);
+  EXPECT_EQ(walk.animationSpeed, 250);
+  EXPECT_EQ(walk.getDivY(), 8);
+  EXPECT_EQ(walk.animationType, Rom::Character2DAnimSet::AnimationType::ANIMTYPE_LOOP);
+  EXPECT_EQ(chr.resolution, 48.0f);
+  EXPECT_EQ(chr.getPathList(), (std::vector<std::string>{".\\chr\\hero.png", ".\\chr\\hero_walk.png"}));
+
+  chr.resolution = 64;
+  auto copy = roundTrip(chr);
+  ASSERT_EQ(copy->subItemList.size(), 1u);
+  EXPECT_EQ(copy->subItemList[0]->guId, walk.guId);
+  EXPECT_EQ(copy->subItemList[0]->name, "walk");
+  EXPECT_EQ(copy->subItemList[0]->directionType, walk.directionType);
+  EXPECT_EQ(copy->resolution, 64.0f);
+  EXPECT_EQ(copy->getPathList(), chr.getPathList());
+}
+
+TEST_F(ResourceRecords, CharacterEndingEarly) {
+  ConsoleLog::Capture quiet;
+  struct Case {
+    const char* what;
+    Bytes tail;  // after the four animation integers
+    std::size_t subs;
+  } cases[] = {
+      {"no count", Bytes(), 0},
+      {"count, no list", Bytes().i32(2), 0},
+      {"count, then a chunk longer than the data", Bytes().i32(1).i32(500).i32(0), 0},
+      {"count without resolution", Bytes().i32(0), 0},
+  };
+  for (auto& c : cases) {
+    Bytes p = Bytes::base(kG, "hero").str(".\\chr\\hero.png").i32(2).i32(500).i32(1).i32(1).append(c.tail);
+    Rom::Character chr;
+    EXPECT_THROW(loadFrom(chr, p), EndOfStreamError) << c.what;
+    EXPECT_FALSE(chr.loading) << c.what;
+    EXPECT_EQ(chr.path, ".\\chr\\hero.png") << c.what;
+    EXPECT_EQ(chr.subItemList.size(), c.subs) << c.what;
+    EXPECT_EQ(chr.resolution, 48.0f) << c.what;
+  }
+  Rom::Character fresh;
+  EXPECT_EQ(fresh.getDivY(), 4);
+  EXPECT_EQ(fresh.animationFrame, 2);
+  EXPECT_EQ(fresh.animationSpeed, 500);
+}
+
+TEST_F(ResourceRecords, CharacterDisplayTypeAndRelatedFiles) {
+  struct Case {
+    const char* path;
+    Rom::Character2DAnimSet::DisplayType type;
+  } cases[] = {
+      {".\\chr\\hero.png", Rom::Character2DAnimSet::DisplayType::BILLBOARD},
+      {".\\chr\\hero.fbx", Rom::Character2DAnimSet::DisplayType::MODEL},
+      {".\\chr\\hero.FBX", Rom::Character2DAnimSet::DisplayType::MODEL},
+      {".\\chr\\fire.ptcl", Rom::Character2DAnimSet::DisplayType::PARTICLE},
+      {".\\chr\\hero", Rom::Character2DAnimSet::DisplayType::BILLBOARD},
+  };
+  for (const auto& c : cases) {
+    Rom::Character chr;
+    chr.path = c.path;
+    EXPECT_EQ(chr.getDisplayType(), c.type) << c.path;
+  }
+  Rom::Character model;
+  model.path = ".\\chr\\hero.fbx";
+  EXPECT_TRUE(model.getRelatedFiles().empty());
+
+  Resource::Item item;
+  item.path = "assets/resources/res/item/sword.fbx";
+  EXPECT_EQ(item.getRelatedFiles(),
+            (std::vector<std::string>{"assets/resources/res/item/sword.fbx", "assets/resources/res/item/sword.def"}));
+  Rom::MapBackground bg;
+  bg.path = ".\\res\\bg\\sky";
+  EXPECT_EQ(bg.getRelatedFiles(), (std::vector<std::string>{".\\res\\bg\\sky", ".\\res\\bg\\sky.def"}));
+}
+
+TEST_F(ResourceRecords, IconCellReference) {
+  Rom::Icon::Ref ref;
+  Bytes stored = Bytes().guid(kG).u8(3).u8(2);
+  BinaryReaderWrapper r(stored.b);
+  ref.load(r);
+  EXPECT_EQ(ref.guId, G(kG));
+  EXPECT_EQ(ref.getRect(), xna::Rectangle(96, 64, 32, 32));
+  BinaryWriter w;
+  ref.save(w);
+  EXPECT_EQ(w.data(), stored.b);
+
+  // Fewer than 16 bytes: the empty GUID, and the cell bytes then run out.
+  Rom::Icon::Ref cut;
+  Bytes three = Bytes().u8(1).u8(2).u8(3);
+  BinaryReaderWrapper shortData(three.b);
+  EXPECT_THROW(cut.load(shortData), EndOfStreamError);
+  EXPECT_TRUE(cut.guId.isEmpty());
+}
+
+TEST_F(ResourceRecords, RegisteredKinds) {
+  struct Case {
+    std::int16_t signature;
+    std::type_index type;
+  } cases[] = {
+      {Catalog::SIGNATURE_BGM, typeid(Rom::Bgm)},
+      {Catalog::SIGNATURE_SE, typeid(Rom::Se)},
+      {Catalog::SIGNATURE_CHARACTER, typeid(Rom::Character)},
+      {Catalog::SIGNATURE_ICON, typeid(Rom::Icon)},
+      {Catalog::SIGNATURE_MONSTER_IMG, typeid(Resource::Monster)},
+      {Catalog::SIGNATURE_SPRITE, typeid(Resource::Sprite)},
+      {Catalog::SIGNATURE_WINDOW, typeid(Rom::Window)},
+      {Catalog::SIGNATURE_EFFECT_SOURCE, typeid(Rom::EffectSource)},
+      {Catalog::SIGNATURE_FACE, typeid(Rom::Face)},
+      {Catalog::SIGNATURE_BGS, typeid(Rom::Bgs)},
+      {Catalog::SIGNATURE_BATTLE_BG, typeid(Rom::BattleBackground)},
+      {Catalog::SIGNATURE_ITEM_MODEL, typeid(Resource::Item)},
+      {Catalog::SIGNATURE_MAP_BG, typeid(Rom::MapBackground)},
+  };
+  for (const auto& c : cases) {
+    const RecordType* t = Catalog::getTypeFromSignature(c.signature);
+    ASSERT_NE(t, nullptr) << c.signature;
+    EXPECT_EQ(t->type, c.type) << c.signature;
+    EXPECT_EQ(Catalog::getSignatureFromType(c.type), c.signature);
+  }
+  // Motion sheets live only inside a character: no signature of their own.
+  EXPECT_FALSE(Catalog::getSignatureFromType<Rom::Character2DAnimSet>().has_value());
+}
+
+}  // namespace
