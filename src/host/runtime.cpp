@@ -20,7 +20,9 @@ constexpr float kVirtualWidth = 960.0f;
 constexpr float kVirtualHeight = 540.0f;
 }  // namespace
 
-Runtime::Runtime() = default;
+Runtime::Runtime() {
+  addEventListener([this](const SDL_Event& e) { input_.handleEvent(e); });
+}
 
 Runtime::~Runtime() { close(); }
 
@@ -203,6 +205,7 @@ int Runtime::run(Component& component, const Options& options, const InputScript
   sCurrent = this;
   quitRequested_ = false;
   frame_ = 0;
+  input_.reset();
   int status = 0;
   size_t nextEvent = 0;
   uint64_t last = SDL_GetPerformanceCounter();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/input_script.h"
+#include "host/input_state.h"
 #include "host/options.h"
 #include "host/step_routine.h"
 
@@ -66,6 +67,9 @@ class Runtime {
   using EventListener = std::function<void(const SDL_Event&)>;
   int addEventListener(EventListener listener);
   void removeEventListener(int id);
+  // Keys, pointer, touches and pads as this run's events left them.
+  InputState& input() { return input_; }
+  const InputState& input() const { return input_; }
 
   // Host work of each frame beside the entry component: AfterUpdate hooks run after the
   // component's update and the step routines (scene components, animators, 3D drawing),
@@ -103,6 +107,7 @@ class Runtime {
   std::vector<Hook> frameHooks_;
   void runFrameHooks(FramePhase phase);
   int nextListenerId_ = 1;
+  InputState input_{this};
   static Runtime* sCurrent;
 };
 
