@@ -1,6 +1,7 @@
 #include "host/scene_object.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "host/scene_manager.h"
 
@@ -12,9 +13,24 @@ int layerFromName(const std::string& name) {
   return -1;
 }
 
-SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}
+namespace {
+std::unordered_map<uint64_t, SceneObject*>& liveObjects() {
+  static std::unordered_map<uint64_t, SceneObject*> live;
+  return live;
+}
+uint64_t gNextObjectId = 1;
+}  // namespace
+
+SceneObject::SceneObject(std::string name) : id_(gNextObjectId++), name_(std::move(name)) { liveObjects()[id_] = this; }
+
+SceneObject* SceneObject::byId(uint64_t id) {
+  auto& live = liveObjects();
+  auto it = live.find(id);
+  return it == live.end() ? nullptr : it->second;
+}
 
 SceneObject::~SceneObject() {
+  liveObjects().erase(id_);
   // Children first, then components, so a component never outlives what it looks at.
   children_.clear();
   components_.clear();

@@ -2,6 +2,7 @@
 // Objects of the host's scene graph: a name, a tag, a layer, an active flag, a transform in
 // the host's left-handed space and components. A parent owns its children; a scene owns its
 // root objects (host/scene_manager.h).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,10 @@ class LightComponent : public SceneComponent {
 class SceneObject {
  public:
   explicit SceneObject(std::string name);
+  // Identity for the whole run (never reused, never 0), and the live object of an identity.
+  uint64_t id() const { return id_; }
+  static SceneObject* byId(uint64_t id);
+
   ~SceneObject();
   SceneObject(const SceneObject&) = delete;
   SceneObject& operator=(const SceneObject&) = delete;
@@ -124,6 +129,7 @@ class SceneObject {
   void attach(std::unique_ptr<SceneComponent> c);
   std::unique_ptr<SceneObject> detach();
 
+  uint64_t id_ = 0;
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = kLayerDefault;
@@ -135,6 +141,21 @@ class SceneObject {
   Vec3 position_;
   Quat rotation_;
   Vec3 scale_{1, 1, 1};
+};
+
+// A reference that turns null when its object is destroyed (with its scene, its parent or
+// on its own), so that long-lived holders never reach a freed object.
+class SceneRef {
+ public:
+  SceneRef() = default;
+  SceneRef(SceneObject* o) : id_(o ? o->id() : 0) {}  // NOLINT: converts like a pointer
+  SceneObject* get() const { return id_ ? SceneObject::byId(id_) : nullptr; }
+  SceneObject* operator->() const { return get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const SceneRef& o) const { return get() == o.get(); }
+
+ private:
+  uint64_t id_ = 0;
 };
 
 }  // namespace host

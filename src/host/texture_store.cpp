@@ -1,69 +1,45 @@
 #include "host/texture_store.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 
 #include "host/log.h"
 
 namespace host {
-
-namespace {
-std::string& folder() {
-  static std::string f;
-  return f;
-}
-}  // namespace
-
-void setAssetFolder(const std::string& f) { folder() = f; }
-const std::string& assetFolder() { return folder(); }
-
-std::string findAssetFile(const std::string& name, const std::vector<std::string>& extensions) {
-  if (folder().empty() || name.empty()) return {};
-  std::filesystem::path rel(name);
-  if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) return {};
-  for (const auto& part : rel)
-    if (part == "..") return {};
-  for (const std::string& ext : extensions) {
-    std::filesystem::path p = std::filesystem::path(folder()) / (name + ext);
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(p, ec)) return p.string();
-  }
-  return {};
-}
 
 TextureStore& TextureStore::instance() {
   static TextureStore store;
   return store;
 }
 
+void TextureStore::setResources(const ResourceSource* resources) {
+  resources_ = resources;
+  font_.reset();
+  fontLooked_ = false;
+}
+
 Texture* TextureStore::loadPackaged(const std::string& name, std::string* error) {
   if (auto it = packaged_.find(name); it != packaged_.end()) return it->second.get();
-  std::string file = findAssetFile(name, {".png", ".PNG", ".jpg", ".JPG", ".jpeg", ".bmp", ".tga"});
-  if (file.empty()) {
+  std::optional<std::vector<uint8_t>> bytes = resources_ ? resources_->readBytes(name) : std::nullopt;
+  if (!bytes) {
     if (error) *error = "no packaged image " + name;
     return nullptr;
   }
-  auto t = Texture::loadFile(file, error);
+  auto t = Texture::decode(bytes->data(), bytes->size(), error);
   if (!t) return nullptr;
   t->setName(name);
   Texture* raw = t.get();
   packaged_.emplace(name, std::move(t));
+  packagedNames_.emplace(raw, name);
   return raw;
 }
 
-bool TextureStore::isPackaged(const Texture* t) const {
-  for (const auto& [name, tex] : packaged_)
-    if (tex.get() == t) return true;
-  return false;
-}
+bool TextureStore::isPackaged(const Texture* t) const { return packagedNames_.count(t) > 0; }
 
 void TextureStore::unloadPackaged(Texture* t) {
-  for (auto it = packaged_.begin(); it != packaged_.end(); ++it)
-    if (it->second.get() == t) {
-      packaged_.erase(it);
-      return;
-    }
+  auto it = packagedNames_.find(t);
+  if (it == packagedNames_.end()) return;
+  packaged_.erase(it->second);
+  packagedNames_.erase(it);
 }
 
 Texture* TextureStore::create(int width, int height) { return adopt(std::make_unique<Texture>(width, height)); }
@@ -82,10 +58,10 @@ Font* TextureStore::gameFont() {
   if (font_ || fontLooked_) return font_.get();
   fontLooked_ = true;
   std::string error;
-  std::string file = findAssetFile("font", {".ttf", ".TTF", ".otf"});
-  if (!file.empty()) {
-    font_ = Font::load(file, &error);
-    if (!font_) log("host: the game font " + file + " cannot be read (" + error + "); the fallback font serves");
+  std::optional<std::vector<uint8_t>> bytes = resources_ ? resources_->readBytes("font.ttf") : std::nullopt;
+  if (bytes) {
+    font_ = Font::loadMemory(std::move(*bytes), &error);
+    if (!font_) log("host: the game font font.ttf cannot be read (" + error + "); the fallback font serves");
   }
   if (!font_) font_ = Font::load(kFallbackFontPath, &error);
   if (!font_) log(std::string("host: no font: ") + kFallbackFontPath + " cannot be read (" + error + ")");

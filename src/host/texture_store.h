@@ -5,20 +5,15 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "host/font.h"
+#include "host/packaged_resources.h"
 #include "host/texture.h"
 
 namespace host {
-
-// The folder of the game's packaged files. Empty: no packaged files.
-void setAssetFolder(const std::string& folder);
-const std::string& assetFolder();
-// The file of a resource name: the first of name + each extension that exists below the asset
-// folder. Empty when none does, or when the name would leave the folder (absolute, or with a
-// ".." element).
-std::string findAssetFile(const std::string& name, const std::vector<std::string>& extensions);
 
 // The system font used when the game ships none.
 constexpr const char* kFallbackFontPath = "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf";
@@ -26,6 +21,11 @@ constexpr const char* kFallbackFontPath = "/usr/share/fonts/truetype/vlgothic/VL
 class TextureStore {
  public:
   static TextureStore& instance();
+
+  // Where packaged textures and the game font come from (not owned; null: nowhere). Set
+  // once the game's resources are known; forgets the loaded game font.
+  void setResources(const ResourceSource* resources);
+  const ResourceSource* resources() const { return resources_; }
 
   // The packaged texture of a resource name (extension removed), loaded on first use and the
   // same object afterwards; null when there is no such image or it cannot be decoded (error
@@ -46,14 +46,13 @@ class TextureStore {
   // The font "font": the game's "font.ttf" when it has one that loads, else the fallback
   // font. Loaded on first use; null only when neither can be read.
   Font* gameFont();
-  // Forgets the game font, so that the next gameFont() looks again (after the asset folder
-  // changed).
-  void resetGameFont() { font_.reset(); fontLooked_ = false; }
 
  private:
   TextureStore() = default;
+  const ResourceSource* resources_ = nullptr;
   std::map<std::string, std::unique_ptr<Texture>> packaged_;
-  std::map<const Texture*, std::unique_ptr<Texture>> made_;
+  std::unordered_map<const Texture*, std::string> packagedNames_;
+  std::unordered_map<const Texture*, std::unique_ptr<Texture>> made_;
   std::unique_ptr<Font> font_;
   bool fontLooked_ = false;
 };

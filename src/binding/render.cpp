@@ -1,0 +1,78 @@
+#include "binding/render.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "binding/color.h"
+#include "binding/light.h"
+#include "binding/scene_util.h"
+#include "host/scene_manager.h"
+
+namespace VantorGfx {
+
+namespace {
+host::SceneManager& scenes() { return host::SceneManager::instance(); }
+}  // namespace
+
+void Render::InitializeRender() {
+  host::SceneObject* d = SceneUtil::createObject(SceneUtil::ParentType::ROOT, "defaultRender");
+  host::SceneObject* g = SceneUtil::createObject(SceneUtil::ParentType::ROOT, "guiRender");
+  defaultRender = &d->addComponent<Render>();
+  guiRender = &g->addComponent<Render>();
+  defaultRenderObj = d;
+  guiRenderObj = g;
+}
+
+Render* Render::getDefaultRender() { return defaultRenderObj ? defaultRender : nullptr; }
+Render* Render::getRender2D() { return guiRenderObj ? guiRender : nullptr; }
+
+void Render::reset() {
+  defaultRenderObj = guiRenderObj = mainCamera = host::SceneRef();
+  defaultRender = guiRender = nullptr;
+}
+
+void Render::InitializeCamera() { mainCamera = scenes().findWithTag("MainCamera"); }
+
+void Render::refind() {
+  host::SceneObject* root = scenes().find("qel_static");
+  if (!root) return;
+  host::SceneObject* camera = nullptr;
+  for (size_t i = 0; i < root->childCount() && !camera; ++i)
+    if (root->child(i)->name() == "Main Camera") camera = root->child(i);
+  if (!camera) return;
+  if (host::SceneObject* previous = mainCamera.get()) previous->setActive(false);
+  mainCamera = camera;
+  camera->setActive(true);
+}
+
+void Render::setViewMatrix(const VantorMath::Matrix4& proj, const VantorMath::Matrix4& view) {
+  // The 2D pass hands an identity view with its orthographic projection: never the camera.
+  if (view.elements() == VantorMath::Matrix4::identity().elements()) return;
+  viewMatrix = view;
+  ProjMatrix = proj;
+  VantorMath::Matrix4 inv = VantorMath::Matrix4::inverse(view);
+  if (!mainCamera) InitializeCamera();
+  host::SceneObject* camera = mainCamera.get();
+  if (!camera) return;  // an entry scene without a camera: nothing to place
+  camera->setLocalPosition(SceneUtil::ExtractPosition(inv));
+  camera->setLocalRotation(SceneUtil::ExtractRotation(inv));
+  // The half turn about z that mirrors positions (x, y, z) to (-x, -y, z) applied to the
+  // orientation on both sides: negate the Euler angles about x and y.
+  host::Vec3 e = camera->localRotation().eulerAngles();
+  camera->setLocalRotation(host::Quat::euler(-e.x, -e.y, e.z));
+  // 4, not 2: a projection made with angle a gives the camera 2a.
+  float fov = 4.0f * std::atan(1.0f / proj.m11()) * 180.0f / static_cast<float>(M_PI);
+  if (auto* cam = camera->getComponent<host::CameraComponent>()) cam->fieldOfView = fov;
+}
+
+void Render::setAmbientColor(VantorMath::Vector3 c) { Light::setAmbLightColor(Color(c.x, c.y, c.z, 1)); }
+
+void Render::resetCameraMatrix() {
+  if (!mainCamera) InitializeCamera();
+  if (host::SceneObject* camera = mainCamera.get())
+    if (auto* cam = camera->getComponent<host::CameraComponent>()) cam->resetProjection();
+}
+
+void* Render::getColorTexture() { throw std::logic_error("Render::getColorTexture is not implemented"); }
+
+}  // namespace VantorGfx
