@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/resource_name.h"
 #include "host/audio_clip.h"
 #include "host/audio_clip_library.h"
 #include "host/audio_mixer.h"
@@ -76,31 +77,6 @@ void destroyObject(host::SceneObject* object) {
   }
 }
 
-// Lower-cases A to Z only.
-std::string lowerAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
-// The packaged-resource name of a data path, its extension removed.
-std::string resourceName(const std::string& path) {
-  std::string s = path;
-  size_t slash = s.find_last_of("/\\");
-  size_t dot = s.rfind('.');
-  if (dot != std::string::npos && (slash == std::string::npos || dot > slash) && dot + 1 < s.size()) {
-    std::string ext = s.substr(dot);
-    for (size_t at; (at = s.find(ext)) != std::string::npos;) s.erase(at, ext.size());
-  }
-  std::replace(s.begin(), s.end(), '\\', '/');
-  s = lowerAscii(s);
-  const std::string dir = "assets/resources/";
-  size_t found = s.rfind(dir);
-  if (found != std::string::npos) s = s.substr(found + dir.size());
-  for (size_t at; (at = s.find("./")) != std::string::npos;) s.erase(at, 2);
-  return s;
-}
-
 // The sound parent of the entry scene; the active scene's root when there is none.
 host::SceneObject& createSoundObject(const std::string& name) {
   host::SceneManager& scenes = host::SceneManager::instance();
@@ -129,7 +105,7 @@ Sound::~Sound() {
 }
 
 Sound* Sound::load(const std::string& path) {
-  std::string name = resourceName(path);
+  std::string name = Orvel::Common::pathConvertToHostResource(path, true);
   std::shared_ptr<const host::AudioClip> clip = host::AudioClipLibrary::shared().load(name);
   if (!clip) {
     host::log("Sound Error : " + name + " could not be loaded.");

@@ -20,6 +20,14 @@ std::shared_ptr<const AudioClip> AudioClipLibrary::load(const std::string& name)
   return clip;
 }
 
+void AudioClipLibrary::setResources(const ResourceSource* resources) {
+  if (!resources) {
+    reader_ = {};
+    return;
+  }
+  reader_ = [resources](const std::string& name) { return resources->readBytes(name); };
+}
+
 void AudioClipLibrary::unload(const AudioClip& clip) {
   auto found = clips_.find(clip.name());
   if (found != clips_.end() && found->second.get() == &clip) clips_.erase(found);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/audio_clip.h"
+#include "host/packaged_resources.h"
 
 namespace host {
 
@@ -21,6 +22,8 @@ class AudioClipLibrary {
   explicit AudioClipLibrary(Reader reader = {}) : reader_(std::move(reader)) {}
 
   void setReader(Reader reader) { reader_ = std::move(reader); }
+  // Reads from the game's resources, which must outlive the library's use of them.
+  void setResources(const ResourceSource* resources);
 
   // The clip of a resource name, decoded on first use. Null when there is no such file or
   // it holds no playable sound (the reason goes to the host log).

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "data/catalog.h"
 #include "host/audio_clip.h"
 #include "host/audio_clip_library.h"
 #include "host/audio_mixer.h"
 #include "host/log.h"
+#include "host/packaged_resources.h"
 #include "host/scene_manager.h"
 #include "host/runtime.h"
 #include "support/ogg_bytes.h"
@@ -56,14 +58,14 @@ class SoundTest : public ::testing::Test {
     host::SceneManager::instance().reset();
     Sound::sRefDic.clear();
     host::AudioClipLibrary::shared().clear();
-    host::AudioClipLibrary::shared().setReader([this](const std::string& name) -> std::optional<std::vector<uint8_t>> {
+    savedResourceDir = Orvel::Common::Catalog::sResourceDir;
+    Orvel::Common::Catalog::sResourceDir = "assets/resources/";
+    host::AudioClipLibrary::shared().setReader([this](const std::string& name) {
       ++reads[name];
-      auto found = files.find(name);
-      if (found == files.end()) return std::nullopt;
-      return found->second;
+      return files.readBytes(name);
     });
-    files["res/bgm/town"] = rampWav(20000);
-    files["res/se/decide"] = rampWav(3000);
+    files.add("res/bgm/town.wav", rampWav(20000));
+    files.add("res/se/decide.wav", rampWav(3000));
   }
   void TearDown() override {
     host::SceneManager::instance().reset();  // the sounds go with their objects
@@ -71,6 +73,7 @@ class SoundTest : public ::testing::Test {
     host::AudioClipLibrary::shared().setReader({});
     host::AudioMixer::setShared(nullptr);
     host::setLogEnabled(false);
+    Orvel::Common::Catalog::sResourceDir = savedResourceDir;
   }
 
   // One host frame: the audio thread mixes a frame's worth, then the sounds update.
@@ -96,7 +99,8 @@ class SoundTest : public ::testing::Test {
   int64_t rendered() const { return static_cast<int64_t>(out.size() / 2); }
 
   host::AudioMixer mixer;
-  std::map<std::string, std::vector<uint8_t>> files;
+  host::MemoryResources files;  // the game's packaged files
+  std::string savedResourceDir;
   std::map<std::string, int> reads;
   std::vector<float> out;
 };
@@ -124,8 +128,8 @@ TEST_F(SoundTest, LoadNamesTheClipByItsResourceName) {
 }
 
 TEST_F(SoundTest, UnloadableFilesGiveNoneWithTheSoundErrorLine) {
-  files["res/se/rate0"] = testing_support::wavBytes(1, 0, {1, 2, 3});
-  files["res/se/junk"] = {'n', 'o', 't', ' ', 'a', ' ', 's', 'o', 'u', 'n', 'd', '!'};
+  files.add("res/se/rate0.wav", testing_support::wavBytes(1, 0, {1, 2, 3}));
+  files.add("res/se/junk.wav", std::string_view("not a sound!"));
   host::setLogEnabled(true);
   const std::pair<const char*, const char*> cases[] = {
       {"res\\SE\\Missing.wav", "res/se/missing"},
@@ -356,9 +360,9 @@ TEST_F(SoundTest, ClipsAreSharedAndUnloadedWithTheLastReference) {
 
 TEST_F(SoundTest, LoopPointsComeFromTheIndexExtrasOrTheClipTags) {
   std::vector<float> pcm(20000, 0.25f);
-  files["res/bgm/tagged"] = testing_support::oggVorbisBytes(1, kRate, pcm, {{"LOOPSTART", "1000"}, {"LOOPLENGTH", "5000"}});
-  files["res/bgm/long_tag"] = testing_support::oggVorbisBytes(1, kRate, pcm, {{"LOOPSTART", "1000"}, {"LOOPLENGTH", "50000"}});
-  files["res/bgm/start_tag"] = testing_support::oggVorbisBytes(1, kRate, pcm, {{"LOOPSTART", "700"}});
+  files.add("res/bgm/tagged.ogg", testing_support::oggVorbisBytes(1, kRate, pcm, {{"LOOPSTART", "1000"}, {"LOOPLENGTH", "5000"}}));
+  files.add("res/bgm/long_tag.ogg", testing_support::oggVorbisBytes(1, kRate, pcm, {{"LOOPSTART", "1000"}, {"LOOPLENGTH", "50000"}}));
+  files.add("res/bgm/start_tag.ogg", testing_support::oggVorbisBytes(1, kRate, pcm, {{"LOOPSTART", "700"}}));
   Sound* tagged = Sound::load("res/bgm/tagged.ogg");
   Sound* longTag = Sound::load("res/bgm/long_tag.ogg");
   Sound* startTag = Sound::load("res/bgm/start_tag.ogg");
@@ -446,8 +450,8 @@ TEST_F(SoundTest, DiskDeviceIntroThenThreeLoopsWithAnEffect) {
   ScopedEnv path("SDL_DISKAUDIOFILE", file);
   // Long segments, so that the updates below keep up with the fast device.
   constexpr int kStart = 2 * kRate, kEnd = 5 * kRate, kLength = 6 * kRate;
-  files["res/bgm/long"] = rampWav(kLength);
-  files["res/se/short"] = testing_support::wavBytes(1, kRate, std::vector<int16_t>(1000, 4096));
+  files.add("res/bgm/long.ogg", rampWav(kLength));
+  files.add("res/se/short.wav", testing_support::wavBytes(1, kRate, std::vector<int16_t>(1000, 4096)));
 
   ASSERT_TRUE(mixer.start());
   Sound* bgm = Sound::load("res/bgm/long.ogg");

@@ -229,4 +229,17 @@ TEST(AudioClipLibrary, SharesAClipUntilUnloaded) {
   EXPECT_TRUE(library.isLoaded("se/ok"));
 }
 
+TEST(AudioClipLibrary, ReadsTheGamesResourcesByNameWithoutExtension) {
+  host::MemoryResources game;
+  game.add("res/se/decide.wav", wavBytes(1, 8000, {1, 2, 3}));
+  host::AudioClipLibrary library;
+  library.setResources(&game);
+  auto clip = library.load("res/se/decide");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->samples(), 3);
+  EXPECT_EQ(library.load("../res/se/decide"), nullptr);
+  library.setResources(nullptr);
+  EXPECT_EQ(library.load("res/se/other"), nullptr);
+}
+
 }  // namespace
