@@ -449,7 +449,7 @@ TEST_F(SoundTest, DiskDeviceIntroThenThreeLoopsWithAnEffect) {
   ScopedEnv delay("SDL_DISKAUDIODELAY", "0");
   ScopedEnv path("SDL_DISKAUDIOFILE", file);
   // Long segments, so that the updates below keep up with the fast device.
-  constexpr int kStart = 2 * kRate, kEnd = 5 * kRate, kLength = 6 * kRate;
+  constexpr int kStart = 5 * kRate, kEnd = 15 * kRate, kLength = 16 * kRate;
   files.add("res/bgm/long.ogg", rampWav(kLength));
   files.add("res/se/short.wav", testing_support::wavBytes(1, kRate, std::vector<int16_t>(1000, 4096)));
 
@@ -480,7 +480,7 @@ TEST_F(SoundTest, DiskDeviceIntroThenThreeLoopsWithAnEffect) {
       se->play(false);
       effectStarted = true;
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
+    std::this_thread::yield();
   }
   mixer.shutdown();
   ASSERT_TRUE(effectStarted);

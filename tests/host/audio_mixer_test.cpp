@@ -261,11 +261,10 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
+// Spins rather than sleeps: the disk device runs a few hundred times faster than real time.
 void waitForClock(AudioMixer& mixer, int64_t frame) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (mixer.clockFrames() < frame && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
+  while (mixer.clockFrames() < frame && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
   ASSERT_GE(mixer.clockFrames(), frame) << "the audio clock did not reach frame " << frame;
 }
 
@@ -338,7 +337,7 @@ TEST_F(DiskAudio, LoopAndEffectRenderSampleExact) {
 TEST_F(DiskAudio, PauseAndResume) {
   AudioMixer mixer;
   ASSERT_TRUE(mixer.start());
-  constexpr int kLength = 441000;  // ten seconds, far more than the test lets play
+  constexpr int kLength = 60 * kRate;  // a minute: far more than the device mixes before the pause
   auto src = mixer.createSource();
   src->setClip(rampClip(kLength));
   int64_t base;
@@ -352,12 +351,12 @@ TEST_F(DiskAudio, PauseAndResume) {
   int pos;
   {
     auto guard = mixer.lock();
+    ASSERT_TRUE(src->isPlaying()) << "the device played the whole clip before the pause";
     pausedAt = mixer.clockFrames();
     pos = src->timeSamples();
     src->stop();
   }
   ASSERT_EQ(pos, pausedAt - base);
-  ASSERT_LT(pos, kLength / 2);
   waitForClock(mixer, pausedAt + 5000);
   int64_t resumedAt;
   {
