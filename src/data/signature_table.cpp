@@ -13,6 +13,7 @@
 #include "data/picture_resources.h"
 #include "data/record_type.h"
 #include "data/resource_item.h"
+#include "data/rom_hero.h"
 #include "data/script.h"
 #include "data/window.h"
 
@@ -44,7 +45,7 @@ using C = Catalog;
 const std::vector<RecordType>& recordTypes() {
   static const std::vector<RecordType> table = {
       kind<Rom::GameSettings>(C::SIGNATURE_SETTINGS, "GameSettings", "GameSettings"),
-      pending<C::SIGNATURE_HERO>("Rom.Hero", "Hero"),
+      kind<Rom::Hero>(C::SIGNATURE_HERO, "Rom.Hero", "Hero"),
       kind<Rom::Map>(C::SIGNATURE_MAP, "Map", "Map"),
       pending<C::SIGNATURE_FIELD>("Field", "Field"),
       kind<Rom::Map::MapObjectRef>(C::SIGNATURE_MAPOBJECT_REF, "Map.MapObjectRef", "MapObjectRef"),
