@@ -4,15 +4,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/resource_name.h"
+#include "binding/scene_util.h"
 #include "host/audio_clip.h"
 #include "host/audio_clip_library.h"
 #include "host/audio_mixer.h"
+#include "host/behaviour.h"
 #include "host/log.h"
-#include "host/runtime.h"
-#include "host/scene_manager.h"
+#include "host/scene3d.h"
 #include "host/scene_object.h"
-#include "host/step_routine.h"
 
 namespace VantorAudio {
 
@@ -20,74 +19,13 @@ std::map<int, int> Sound::sRefDic;
 
 namespace {
 
-// The host component that carries a Sound on its scene object.
-class SoundComponent : public host::SceneComponent {
+// The host component that carries a Sound on its scene object; the host steps it every
+// frame while the object is active.
+class SoundComponent : public host::Behaviour {
  public:
+  void update(float) override { sound.Update(); }
   Sound sound;
 };
-
-std::vector<Sound*>& liveSounds() {
-  static std::vector<Sound*> sounds;
-  return sounds;
-}
-
-// One step routine on the running host calls the sounds' per-frame update.
-host::Runtime* gDrivenBy = nullptr;
-
-struct DriverMark {
-  ~DriverMark() { gDrivenBy = nullptr; }
-};
-
-host::StepRoutine driveSounds() {
-  DriverMark mark;
-  for (;;) {
-    co_await host::NextFrame{};
-    Sound::UpdateAll();
-  }
-}
-
-void ensureDriven() {
-  host::Runtime* runtime = host::Runtime::current();
-  if (!runtime || gDrivenBy == runtime) return;
-  gDrivenBy = runtime;
-  runtime->scheduler().start(driveSounds());
-}
-
-void destroyNow(host::SceneObject* object) {
-  if (host::SceneObject* parent = object->parent()) {
-    parent->destroyChild(object);
-  } else if (host::Scene* scene = object->scene()) {
-    scene->destroyRoot(object);
-  }
-}
-
-host::StepRoutine destroyAtEndOfFrame(host::SceneObject* object) {
-  co_await host::EndOfFrame{};
-  // A scene reset in the meantime may have destroyed it already.
-  bool exists = false;
-  host::SceneManager::instance().forEachObject([&](host::SceneObject& o) { exists = exists || &o == object; }, true);
-  if (exists) destroyNow(object);
-}
-
-void destroyObject(host::SceneObject* object) {
-  if (host::Runtime* runtime = host::Runtime::current()) {
-    runtime->scheduler().start(destroyAtEndOfFrame(object));
-  } else {
-    destroyNow(object);  // no frame loop: nothing else runs before the end of this frame
-  }
-}
-
-// The sound parent of the entry scene; the active scene's root when there is none.
-host::SceneObject& createSoundObject(const std::string& name) {
-  host::SceneManager& scenes = host::SceneManager::instance();
-  host::Scene& entry = scenes.entry();
-  for (size_t i = 0; i < entry.rootCount(); ++i) {
-    host::SceneObject* root = entry.root(i);
-    if (root->name() == "Sound") return root->createChild(name);
-  }
-  host::Scene* active = scenes.active();
-  return (active ? *active : entry).createRoot(name);
-}
 
 std::unique_ptr<host::AudioSource> newSource(const std::shared_ptr<const host::AudioClip>& clip) {
   std::unique_ptr<host::AudioSource> source = host::AudioMixer::shared().createSource();
@@ -97,27 +35,23 @@ std::unique_ptr<host::AudioSource> newSource(const std::shared_ptr<const host::A
 
 }  // namespace
 
-Sound::Sound() { liveSounds().push_back(this); }
+Sound::Sound() = default;
 
-Sound::~Sound() {
-  auto& sounds = liveSounds();
-  sounds.erase(std::remove(sounds.begin(), sounds.end(), this), sounds.end());
-}
+Sound::~Sound() = default;
 
 Sound* Sound::load(const std::string& path) {
-  std::string name = Orvel::Common::pathConvertToHostResource(path, true);
+  std::string name = SceneUtil::pathConvertToHostResource(path, true);
   std::shared_ptr<const host::AudioClip> clip = host::AudioClipLibrary::shared().load(name);
   if (!clip) {
     host::log("Sound Error : " + name + " could not be loaded.");
     return nullptr;
   }
-  host::SceneObject& object = createSoundObject(clip->name());
+  host::SceneObject& object = *SceneUtil::createObject(SceneUtil::ParentType::SOUND, clip->name());
   Sound& sound = object.addComponent<SoundComponent>().sound;
   sound.mSceneObject = &object;
   sound.mSourceIntro = newSource(clip);
   sound.mAudioClip = clip;
   sound.Ref();
-  ensureDriven();
   return &sound;
 }
 
@@ -289,16 +223,7 @@ void Sound::Release() {
   Unref();
   mSceneObject = nullptr;
   mAudioClip.reset();
-  destroyObject(object);  // without a frame loop this destroys the Sound itself: last
-}
-
-void Sound::UpdateAll() {
-  std::vector<Sound*> sounds = liveSounds();
-  for (Sound* s : sounds) {
-    auto& live = liveSounds();
-    if (std::find(live.begin(), live.end(), s) == live.end()) continue;
-    if (s->mSceneObject && s->mSceneObject->activeInHierarchy()) s->Update();
-  }
+  host::destroyAtEndOfFrame(object);
 }
 
 std::pair<int, int> loopPointsFor(const Sound& sound, const std::vector<int>* extras) {

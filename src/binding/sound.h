@@ -73,10 +73,6 @@ class Sound {
   host::AudioSource* introSource() const { return mSourceIntro.get(); }
   host::AudioSource* loopSource(int i) const { return i == 0 || i == 1 ? mSourceLoopBuf[i].get() : nullptr; }
 
-  // Runs Update() of every sound whose object is active; the frame loop calls it once per
-  // frame (the first load starts that on the running host).
-  static void UpdateAll();
-
  private:
   bool mIsLoad = false;
   std::shared_ptr<const host::AudioClip> mAudioClip;

@@ -10,7 +10,10 @@
 #include "host/audio_clip.h"
 #include "host/audio_clip_library.h"
 #include "host/audio_mixer.h"
+#include "binding/scene_util.h"
+#include "host/behaviour.h"
 #include "host/log.h"
+#include "host/scene3d.h"
 #include "host/packaged_resources.h"
 #include "host/scene_manager.h"
 #include "host/runtime.h"
@@ -56,6 +59,7 @@ class SoundTest : public ::testing::Test {
   void SetUp() override {
     host::AudioMixer::setShared(&mixer);
     host::SceneManager::instance().reset();
+    SceneUtil::Initialize();
     Sound::sRefDic.clear();
     host::AudioClipLibrary::shared().clear();
     savedResourceDir = Orvel::Common::Catalog::sResourceDir;
@@ -69,6 +73,7 @@ class SoundTest : public ::testing::Test {
   }
   void TearDown() override {
     host::SceneManager::instance().reset();  // the sounds go with their objects
+    SceneUtil::reset();
     host::AudioClipLibrary::shared().clear();
     host::AudioClipLibrary::shared().setReader({});
     host::AudioMixer::setShared(nullptr);
@@ -76,12 +81,15 @@ class SoundTest : public ::testing::Test {
     Orvel::Common::Catalog::sResourceDir = savedResourceDir;
   }
 
+  // The end of a host frame: objects released during it go.
+  void endOfFrame() { host::flushEndOfFrameDestroys(host::SceneManager::instance()); }
+
   // One host frame: the audio thread mixes a frame's worth, then the sounds update.
   void frame(int samples = kFrameSamples) {
     std::vector<float> block(static_cast<size_t>(samples) * 2);
     mixer.render(block.data(), samples);
     out.insert(out.end(), block.begin(), block.end());
-    Sound::UpdateAll();
+    host::stepBehaviours(host::SceneManager::instance(), 1.0f / 60);
   }
   void framesUntil(int64_t samples) {
     while (static_cast<int64_t>(out.size() / 2) < samples) frame();
@@ -170,6 +178,7 @@ TEST_F(SoundTest, LoopInfoIsClampedToTheClip) {
     EXPECT_NE(s->loopSource(1), nullptr);
     EXPECT_EQ(s->loopBufPlayIndex(), -1);
     s->Release();
+    endOfFrame();
   }
   Sound bare;  // no clip: nothing happens
   bare.setLoopInfo(1, 2);
@@ -273,6 +282,7 @@ TEST_F(SoundTest, PauseAndResume) {
       ASSERT_EQ(left(f), expected) << "sample " << f;
     }
     s->Release();
+    endOfFrame();
   }
 }
 
@@ -332,7 +342,9 @@ TEST_F(SoundTest, ClipsAreSharedAndUnloadedWithTheLastReference) {
   host::SceneObject* parent = a->sceneObject()->parent();
   EXPECT_EQ(parent->childCount(), 2u);
 
-  a->Release();  // no frame loop here: the object goes at once
+  a->Release();
+  EXPECT_EQ(parent->childCount(), 2u) << "the object lasts to the end of the frame";
+  endOfFrame();
   EXPECT_EQ(parent->childCount(), 1u);
   EXPECT_EQ(Sound::sRefDic[id], 1);
   EXPECT_TRUE(host::AudioClipLibrary::shared().isLoaded("res/bgm/town"));
@@ -343,6 +355,7 @@ TEST_F(SoundTest, ClipsAreSharedAndUnloadedWithTheLastReference) {
   EXPECT_EQ(left(5), rampValue(5));
 
   b->Release();
+  endOfFrame();
   EXPECT_EQ(parent->childCount(), 0u);
   EXPECT_EQ(Sound::sRefDic.count(id), 0u);
   EXPECT_FALSE(host::AudioClipLibrary::shared().isLoaded("res/bgm/town"));
@@ -355,6 +368,7 @@ TEST_F(SoundTest, ClipsAreSharedAndUnloadedWithTheLastReference) {
   EXPECT_FALSE(c->isAvailable());
   EXPECT_EQ(c->Unref(), false);
   c->Release();  // the clip is gone: nothing happens
+  endOfFrame();
   EXPECT_EQ(parent->childCount(), 1u);
 }
 
@@ -380,11 +394,12 @@ TEST_F(SoundTest, LoopPointsComeFromTheIndexExtrasOrTheClipTags) {
   EXPECT_EQ(VantorAudio::loopPointsFor(*plain, &three), P(-1, -1));
 }
 
-// Through the host's frame loop: the first load starts the per-frame update, and a
+// Through the host's frame loop: the host steps the sounds after the game's update, and a
 // released sound's object lasts until the end of its frame.
 TEST_F(SoundTest, TheFrameLoopUpdatesSoundsAndReleasesAtTheEndOfTheFrame) {
   host::Runtime& runtime = testing_support::testRuntime();
   ASSERT_TRUE(runtime.isOpen());
+  host::installScene3D(runtime);
   struct Game : host::Component {
     SoundTest* test;
     Sound* bgm = nullptr;
@@ -473,7 +488,7 @@ TEST_F(SoundTest, DiskDeviceIntroThenThreeLoopsWithAnEffect) {
   bool effectStarted = false;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (mixer.clockFrames() < bgmFrom + total + 4096 && std::chrono::steady_clock::now() < deadline) {
-    Sound::UpdateAll();
+    host::stepBehaviours(host::SceneManager::instance(), 1.0f / 60);
     if (!effectStarted && mixer.clockFrames() > bgmFrom + kEnd + 10000) {
       auto guard = mixer.lock();
       seAt = mixer.clockFrames();
