@@ -1,34 +1,63 @@
 #include "data/resource_path.h"
 
+#include "data/binary_reader.h"
 #include "data/character.h"
+#include "data/text_case.h"
+#include "data/util_files.h"
+#include "host/log.h"
 
 namespace Orvel::Common::Rom {
 
 namespace {
+
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The index holds lower-case names, so the prefix is compared in that form.
+std::string motionPrefix(const Character& character) {
+  return FileUtil::toLower(FileUtil::getFileNameWithoutExtension(character.path)) + "_";
+}
+
 }  // namespace
 
-void resolveInPackage(ResourceItem& item) { (void)item; }
+void resolveInPackage(ResourceItem& item) {
+  const std::string fileName = toLowerStandard(FileUtil::getFileName(item.path));
+  // A name that occurs nowhere in the package cannot be found by any search.
+  if (!Util::file.isContainsFileName(fileName))
+    throw FileNotFoundError(item.kindName() + " file " + item.path + " is not found.");
+  if (Util::file.skipUnexistedFiles || Util::file.exists(item.path) || Util::file.dirExists(item.path)) return;
+
+  // Game paths are relative, the index holds full paths: look in the folder the path
+  // names under the game's data.
+  const std::string dir = FileUtil::getDirName(item.path);
+  if (std::optional<std::string> found = Util::searchFile(dir, fileName)) {
+    item.path = *found;
+    return;
+  }
+  host::log(item.kindName() + " / " + item.path + " is not found.");
+  host::log("Dir : " + dir + " / FileName : " + fileName);
+  throw FileNotFoundError(item.kindName() + " file " + item.path + " is not found in " + dir + ".");
+}
 
 std::vector<std::string> findMotionSheets(const Character& character) {
-  (void)character;
-  return {};
+  return Util::file.getFiles(FileUtil::getDirName(character.path), motionPrefix(character) + "*.png",
+                             FileUtil::SearchOption::TopDirectoryOnly);
 }
 
 std::string motionName(const Character& character, std::string_view sheetPath) {
-  (void)character;
-  return std::string(sheetPath);
+  std::string stem = FileUtil::getFileNameWithoutExtension(sheetPath);
+  std::size_t prefix = motionPrefix(character).size();
+  return stem.size() >= prefix ? stem.substr(prefix) : std::string();
 }
 
 std::vector<std::string> listPngFiles(std::string_view folder) {
-  (void)folder;
-  return {};
+  return Util::file.getFiles(folder, "*.png", FileUtil::SearchOption::TopDirectoryOnly);
 }
 
 bool samePathIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
+  std::string fa = FileUtil::removeRelativePathElement(a), fb = FileUtil::removeRelativePathElement(b);
+  if (fa.size() != fb.size()) return false;
+  for (std::size_t i = 0; i < fa.size(); ++i)
+    if (lower(fa[i]) != lower(fb[i])) return false;
   return true;
 }
 

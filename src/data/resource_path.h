@@ -23,7 +23,7 @@ std::string motionName(const Character& character, std::string_view sheetPath);
 // The ".png" files directly in a folder, in index order.
 std::vector<std::string> listPngFiles(std::string_view folder);
 
-// Same path, letter case aside.
+// Same file: both paths folded (".", "..", backslashes), letter case aside.
 bool samePathIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace Orvel::Common::Rom

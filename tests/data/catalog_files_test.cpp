@@ -44,7 +44,8 @@ class CatalogFiles : public fixture::CatalogStatics {
 
 TEST_F(CatalogFiles, FileSetOrderAndTombstones) {
   start("F\tA.qrm\t\nF\tB.qrm\t\nF\tnotes.txt\t\nD\tmap\nF\tmap/Map_001.qrm\tmap/\n"
-        "D\tsamples\nD\tsamples/common\nF\tsamples/common/Sys.qrm\tsamples/common/\n");
+        "D\tsamples\nD\tsamples/common\nF\tsamples/common/Sys.qrm\tsamples/common/\n"
+        "F\tsamples/common/z.png\tsamples/common/\n");
   resources.add("a.qrm", fileOf({{Catalog::SIGNATURE_IGNORE, Bytes::base(kG, "from A")},
                                  {Catalog::SIGNATURE_IGNORE, Bytes::base("33333333-0000-0000-0000-000000000005", "tomb")}}));
   resources.add("b.qrm", fileOf({{Catalog::SIGNATURE_RESOURCE, resource(kG, "from B", "x.png")}}));
