@@ -61,6 +61,9 @@ const std::unordered_map<std::type_index, const RecordType*>& byClass() {
   return map;
 }
 
+// Exactly a tombstone (not a class derived from it).
+bool isTombstone(const Rom::RomItem& item) { return typeid(item) == typeid(Rom::IgnoreItem); }
+
 // Same file, letter case aside: both made absolute and folded, then upper-cased.
 std::string comparablePath(std::string_view path) {
   std::string p(path);
@@ -293,7 +296,7 @@ Rom::RomItem* Catalog::addItem(std::unique_ptr<Rom::RomItem> item, OVERWRITE_RUL
   if (found != itemDic.end()) {
     bool replace = overwrite == OVERWRITE_RULES::ALWAYS ||
                    (overwrite == OVERWRITE_RULES::EQUAL_TO_IGNOREITEM &&
-                    typeid(*found->second) == typeid(Rom::IgnoreItem));
+                    isTombstone(*found->second));
     if (!replace) return nullptr;
     Rom::RomItem* old = found->second;
     itemDic.erase(found);
@@ -379,7 +382,7 @@ void Catalog::sortRecords(std::vector<Rom::RomItem*> list) {
 Rom::RomItem* Catalog::getItemFromGuid(const Guid& guId, bool includeIgnoreItem) const {
   auto it = itemDic.find(guId);
   if (it == itemDic.end()) return nullptr;
-  if (!includeIgnoreItem && typeid(*it->second) == typeid(Rom::IgnoreItem)) return nullptr;
+  if (!includeIgnoreItem && isTombstone(*it->second)) return nullptr;
   return it->second;
 }
 
