@@ -5,7 +5,7 @@
 #include "binding/font.h"
 #include "binding/texture.h"
 #include "host/gui_painter.h"
-#include "host/runtime.h"
+#include "host/screen.h"
 #include "host/scene_manager.h"
 #include "host/texture_store.h"
 
@@ -40,17 +40,8 @@ SpriteBatch::SpriteBatch() {
   if (!mtl) mtl = "Custom/Premultiplied";
 }
 
-int SpriteBatch::screenWidth() {
-  host::Runtime* rt = host::Runtime::current();
-  int w = rt ? rt->windowWidth() : 0;
-  return w > 0 ? w : DEFAULT_SCREEN_X;
-}
-
-int SpriteBatch::screenHeight() {
-  host::Runtime* rt = host::Runtime::current();
-  int h = rt ? rt->windowHeight() : 0;
-  return h > 0 ? h : DEFAULT_SCREEN_Y;
-}
+int SpriteBatch::screenWidth() { return host::screenWidth(); }
+int SpriteBatch::screenHeight() { return host::screenHeight(); }
 
 float SpriteBatch::calcContentWidth(int screenW, int screenH) {
   float ratio = static_cast<float>(screenH) / static_cast<float>(screenW);

@@ -80,7 +80,7 @@ class SpriteBatch {
   template <typename... Args>
   void drawSpriteVr(Args&&...) {}
 
-  // The screen in pixels (the window's drawable size; 960 x 540 without a window).
+  // The screen in pixels (the window's drawable size or the render resolution).
   static int screenWidth();
   static int screenHeight();
   // The 16:9 content area and its scale, of the current screen or of a given one.
