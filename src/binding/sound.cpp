@@ -1,7 +1,6 @@
 #include "binding/sound.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <vector>
 
 #include "binding/scene_util.h"
@@ -224,17 +223,6 @@ void Sound::Release() {
   mSceneObject = nullptr;
   mAudioClip.reset();
   host::destroyAtEndOfFrame(object);
-}
-
-std::pair<int, int> loopPointsFor(const Sound& sound, const std::vector<int>* extras) {
-  if (extras && extras->size() == 2) return {(*extras)[0], (*extras)[1]};
-  const host::AudioClip* clip = sound.clip();
-  if (clip && clip->loopStart() >= 0) {
-    int64_t end = clip->loopLength() >= 0 ? static_cast<int64_t>(clip->loopStart()) + clip->loopLength() : -1;
-    // setLoopInfo lowers an end beyond the clip to its length.
-    return {clip->loopStart(), end > clip->samples() ? clip->samples() : static_cast<int>(end)};
-  }
-  return {-1, -1};
 }
 
 }  // namespace VantorAudio

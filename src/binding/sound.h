@@ -11,8 +11,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace host {
 class AudioClip;
@@ -91,10 +89,5 @@ class Sound {
   float mVolume = 0;
   float mTempo = 0;
 };
-
-// The loop points (start, end) to hand to setLoopInfo: the two extras of the sound file's
-// asset-index entry when it has exactly two; otherwise the LOOPSTART / LOOPLENGTH tags of
-// the clip; otherwise (-1, -1).
-std::pair<int, int> loopPointsFor(const Sound& sound, const std::vector<int>* extras);
 
 }  // namespace VantorAudio

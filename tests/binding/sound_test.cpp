@@ -17,7 +17,6 @@
 #include "host/packaged_resources.h"
 #include "host/scene_manager.h"
 #include "host/runtime.h"
-#include "support/ogg_bytes.h"
 #include "support/temp_dir.h"
 #include "support/test_runtime.h"
 #include "support/wav_bytes.h"
@@ -370,28 +369,6 @@ TEST_F(SoundTest, ClipsAreSharedAndUnloadedWithTheLastReference) {
   c->Release();  // the clip is gone: nothing happens
   endOfFrame();
   EXPECT_EQ(parent->childCount(), 1u);
-}
-
-TEST_F(SoundTest, LoopPointsComeFromTheIndexExtrasOrTheClipTags) {
-  std::vector<float> pcm(20000, 0.25f);
-  files.add("res/bgm/tagged.ogg", testing_support::oggVorbisBytes(1, kRate, pcm, {{"LOOPSTART", "1000"}, {"LOOPLENGTH", "5000"}}));
-  files.add("res/bgm/long_tag.ogg", testing_support::oggVorbisBytes(1, kRate, pcm, {{"LOOPSTART", "1000"}, {"LOOPLENGTH", "50000"}}));
-  files.add("res/bgm/start_tag.ogg", testing_support::oggVorbisBytes(1, kRate, pcm, {{"LOOPSTART", "700"}}));
-  Sound* tagged = Sound::load("res/bgm/tagged.ogg");
-  Sound* longTag = Sound::load("res/bgm/long_tag.ogg");
-  Sound* startTag = Sound::load("res/bgm/start_tag.ogg");
-  Sound* plain = Sound::load("res/bgm/town.ogg");
-  ASSERT_TRUE(tagged && longTag && startTag && plain);
-  const std::vector<int> two = {120, 4410}, three = {1, 2, 3}, one = {9};
-  using P = std::pair<int, int>;
-  EXPECT_EQ(VantorAudio::loopPointsFor(*tagged, &two), P(120, 4410));
-  EXPECT_EQ(VantorAudio::loopPointsFor(*plain, &two), P(120, 4410));
-  EXPECT_EQ(VantorAudio::loopPointsFor(*tagged, nullptr), P(1000, 6000));
-  EXPECT_EQ(VantorAudio::loopPointsFor(*tagged, &three), P(1000, 6000));
-  EXPECT_EQ(VantorAudio::loopPointsFor(*longTag, &one), P(1000, 20000));
-  EXPECT_EQ(VantorAudio::loopPointsFor(*startTag, nullptr), P(700, -1));
-  EXPECT_EQ(VantorAudio::loopPointsFor(*plain, nullptr), P(-1, -1));
-  EXPECT_EQ(VantorAudio::loopPointsFor(*plain, &three), P(-1, -1));
 }
 
 // Through the host's frame loop: the host steps the sounds after the game's update, and a
