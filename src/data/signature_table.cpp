@@ -8,6 +8,7 @@
 #include "data/face.h"
 #include "data/game_settings.h"
 #include "data/icon.h"
+#include "data/item.h"
 #include "data/map.h"
 #include "data/model_resources.h"
 #include "data/picture_resources.h"
@@ -50,7 +51,7 @@ const std::vector<RecordType>& recordTypes() {
       pending<C::SIGNATURE_FIELD>("Field", "Field"),
       kind<Rom::Map::MapObjectRef>(C::SIGNATURE_MAPOBJECT_REF, "Map.MapObjectRef", "MapObjectRef"),
       kind<Rom::Map::StairRef>(C::SIGNATURE_STAIR_REF, "Map.StairRef", "StairRef"),
-      pending<C::SIGNATURE_ITEM>("Rom.Item", "Item"),
+      kind<Rom::Item>(C::SIGNATURE_ITEM, "Rom.Item", "Item"),
       pending<C::SIGNATURE_SKILL>("Skill", "Skill"),
       pending<C::SIGNATURE_BATTLE_COMMAND>("BattleCommand", "BattleCommand"),
       kind<Rom::Event>(C::SIGNATURE_EVENT, "Rom.Event", "Event"),
