@@ -3,6 +3,7 @@
 #include "data/bgm.h"
 #include "data/catalog.h"
 #include "data/character.h"
+#include "data/effect.h"
 #include "data/effect_source.h"
 #include "data/event.h"
 #include "data/face.h"
@@ -15,6 +16,7 @@
 #include "data/record_type.h"
 #include "data/resource_item.h"
 #include "data/rom_hero.h"
+#include "data/rom_monster.h"
 #include "data/script.h"
 #include "data/window.h"
 
@@ -56,8 +58,8 @@ const std::vector<RecordType>& recordTypes() {
       pending<C::SIGNATURE_BATTLE_COMMAND>("BattleCommand", "BattleCommand"),
       kind<Rom::Event>(C::SIGNATURE_EVENT, "Rom.Event", "Event"),
       kind<Rom::Script>(C::SIGNATURE_SCRIPT, "Script", "Script"),
-      pending<C::SIGNATURE_MONSTER>("Rom.Monster", "Monster"),
-      pending<C::SIGNATURE_EFFECT>("Effect", "Effect"),
+      kind<Rom::Monster>(C::SIGNATURE_MONSTER, "Rom.Monster", "Monster"),
+      kind<Rom::Effect>(C::SIGNATURE_EFFECT, "Effect", "Effect"),
       kind<Rom::ResourceItem>(C::SIGNATURE_RESOURCE, "ResourceItem", "ResourceItem"),
       kind<Rom::Bgm>(C::SIGNATURE_BGM, "Bgm", "Bgm"),
       kind<Rom::Se>(C::SIGNATURE_SE, "Se", "Se"),
