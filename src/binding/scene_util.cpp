@@ -94,7 +94,8 @@ std::vector<host::SceneObject*>& SceneUtil::getChildren(host::SceneObject* self,
   children.clear();
   result.clear();
   if (!self) return result;
-  // Self is always the start of its own hierarchy, active or not.
+  // An inactive hierarchy has nothing active in it.
+  if (!includeInactive && !self->activeInHierarchy()) return result;
   children.push_back(self);
   for (size_t i = 0; i < self->childCount(); ++i) collect(self->child(i), includeInactive, children);
   for (host::SceneObject* o : children)

@@ -58,6 +58,11 @@ class SceneUtil {
   static void changeScene(SceneType scene, bool isPrepare);
   // The pre-built scene of a map: its scene name, or its GUID's text when that is empty.
   static void loadSceneAsync(const std::string& mapSceneName, const Orvel::Common::Guid& guid);
+  // The same for a map record (its mapSceneName and guId).
+  template <typename MapRecord>
+  static void loadSceneAsync(const MapRecord& map) {
+    loadSceneAsync(map.mapSceneName, map.guId);
+  }
   static bool isLoadScene();
   static void unloadSceneAsync();
   static bool isUnloadScene();

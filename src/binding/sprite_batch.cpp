@@ -110,6 +110,7 @@ void SpriteBatch::drawRect(int x, int y, int w, int h, float rot, float r, float
 void SpriteBatch::drawText(const Font& font, const std::string& bytes, int x, int y, float r, float g, float b,
                            float a, float scale, int zOrder, bool italic) {
   initialize();
+  defaultFont = host::TextureStore::instance().gameFont();  // the game's, once its resources are known
   DrawCall c;
   c.type = DrawCall::CallType::TEXT;
   c.dest = {static_cast<float>(x), static_cast<float>(y), 1000, 1000};

@@ -13,7 +13,8 @@ TextureStore& TextureStore::instance() {
 
 void TextureStore::setResources(const ResourceSource* resources) {
   resources_ = resources;
-  font_.reset();
+  // Texts queued this frame may still name the old font: it stays alive, only unused.
+  if (font_) retiredFonts_.push_back(std::move(font_));
   fontLooked_ = false;
 }
 

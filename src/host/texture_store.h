@@ -23,7 +23,7 @@ class TextureStore {
   static TextureStore& instance();
 
   // Where packaged textures and the game font come from (not owned; null: nowhere). Set
-  // once the game's resources are known; forgets the loaded game font.
+  // once the game's resources are known; the next gameFont() looks for the font again.
   void setResources(const ResourceSource* resources);
   const ResourceSource* resources() const { return resources_; }
 
@@ -54,6 +54,7 @@ class TextureStore {
   std::unordered_map<const Texture*, std::string> packagedNames_;
   std::unordered_map<const Texture*, std::unique_ptr<Texture>> made_;
   std::unique_ptr<Font> font_;
+  std::vector<std::unique_ptr<Font>> retiredFonts_;
   bool fontLooked_ = false;
 };
 

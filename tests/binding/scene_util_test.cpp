@@ -121,6 +121,10 @@ TEST_F(SceneUtilTest, GetChildrenReusesOneListAndSkipsInactiveOnRequest) {
   EXPECT_EQ(&first, &second);
   EXPECT_EQ(first, (std::vector<host::SceneObject*>{&b}));
   EXPECT_EQ(SceneUtil::getChildren(root, false), (std::vector<host::SceneObject*>{&a, &b}));
+  // Below an inactive object nothing is active.
+  root->setActive(false);
+  EXPECT_TRUE(SceneUtil::getChildren(&a, false).empty());
+  EXPECT_EQ(SceneUtil::getChildren(&a, true), (std::vector<host::SceneObject*>{&b}));
 }
 
 TEST_F(SceneUtilTest, FindChildSearchesDepthFirstAndSkipsIgnoredObjects) {
@@ -229,7 +233,11 @@ TEST_F(SceneUtilTest, NamedScenesAndStaticContentNotifications) {
   restart(true);
   host::SceneManager& sm = host::SceneManager::instance();
   host::SceneObject* entryCam = SceneUtil::parents[4].get();
-  SceneUtil::loadSceneAsync("town", Orvel::Common::Guid());
+  struct MapRecord {
+    std::string mapSceneName = "town";
+    Orvel::Common::Guid guId;
+  } town0;
+  SceneUtil::loadSceneAsync(town0);
   int n = SceneUtil::getCurrentScene();
   EXPECT_EQ(sm.pathOfNumber(n), std::string("Assets/map/town") + SceneUtil::kSceneExtension);
   EXPECT_TRUE(SceneUtil::isLoadScene());
