@@ -1,6 +1,7 @@
 #pragma once
 // The screen the game lays out on: the window's drawable size, unless a render resolution
-// was set (then that size, drawn into whatever framebuffer the caller binds).
+// was set. The resolution only changes the size that layout and the GUI pass use; the
+// caller draws into a framebuffer of that size and shows it (the window keeps its size).
 namespace host {
 
 int screenWidth();
