@@ -54,6 +54,10 @@ TEST_F(RenderTest, SetViewMatrixPlacesTheCameraMirrored) {
       {"looking up and forward", {0, 0, 0}, {0, 1, 1}, {0, 1, 0}},
       {"field camera looking down at the map", {5, 10, -7}, {5, 0, 3}, {0, 1, 0}},
       {"turned and tilted", {-3, 4, 2}, {1, 1, 8}, {0, 1, 0}},
+      // Straight down: the Euler angles meet their pole at 90 degrees of pitch.
+      {"straight down, up along +z", {0, 10, 0}, {0, 0, 0}, {0, 0, 1}},
+      {"straight down, turned", {2, 10, 1}, {2, 0, 1}, {1, 0, 1}},
+      {"straight up", {0, 0, 0}, {0, 5, 0}, {1, 0, 0}},
   };
   Render* r = Render::getDefaultRender();
   Matrix4 proj = Matrix4::perspectiveFOV(kPi / 6, 16.0f / 9, 1, 100);
