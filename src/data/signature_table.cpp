@@ -1,5 +1,6 @@
 // The signature table: every record class the record files can hold. See record_type.h for
 // how a kind joins it.
+#include "data/battle_command.h"
 #include "data/bgm.h"
 #include "data/catalog.h"
 #include "data/character.h"
@@ -18,6 +19,7 @@
 #include "data/rom_hero.h"
 #include "data/rom_monster.h"
 #include "data/script.h"
+#include "data/skill.h"
 #include "data/window.h"
 
 namespace Orvel::Common {
@@ -54,8 +56,8 @@ const std::vector<RecordType>& recordTypes() {
       kind<Rom::Map::MapObjectRef>(C::SIGNATURE_MAPOBJECT_REF, "Map.MapObjectRef", "MapObjectRef"),
       kind<Rom::Map::StairRef>(C::SIGNATURE_STAIR_REF, "Map.StairRef", "StairRef"),
       kind<Rom::Item>(C::SIGNATURE_ITEM, "Rom.Item", "Item"),
-      pending<C::SIGNATURE_SKILL>("Skill", "Skill"),
-      pending<C::SIGNATURE_BATTLE_COMMAND>("BattleCommand", "BattleCommand"),
+      kind<Rom::Skill>(C::SIGNATURE_SKILL, "Skill", "Skill"),
+      kind<Rom::BattleCommand>(C::SIGNATURE_BATTLE_COMMAND, "BattleCommand", "BattleCommand"),
       kind<Rom::Event>(C::SIGNATURE_EVENT, "Rom.Event", "Event"),
       kind<Rom::Script>(C::SIGNATURE_SCRIPT, "Script", "Script"),
       kind<Rom::Monster>(C::SIGNATURE_MONSTER, "Rom.Monster", "Monster"),
