@@ -9,6 +9,7 @@
 
 namespace VantorGfx {
 
+class DrawInfo;
 class Light;
 class Render;
 
@@ -53,6 +54,8 @@ class Render : public host::SceneComponent {
   void addDrawable(Drawable* drawable) {
     if (drawable) drawable->draw(this);
   }
+  // Calls the draw state's owning drawable, if it has one.
+  void draw(DrawInfo* di);
   bool viewVolumeCheck(VantorMath::Vector3 p, float size) const {
     (void)p, (void)size;
     return true;  // the host culls

@@ -57,7 +57,6 @@ void place(SceneObject& o, const ModelNodeDesc& n) {
 
 SceneObject* buildModelObject(const ModelAsset& asset, SceneObject* parent, std::unique_ptr<SceneObject>* holder) {
   if (asset.nodes.empty()) return nullptr;
-  std::vector<SceneObject*> objs(asset.nodes.size(), nullptr);
   SceneObject* root = nullptr;
   if (parent) {
     root = &parent->createChild(asset.nodes[0].name);
@@ -67,6 +66,14 @@ SceneObject* buildModelObject(const ModelAsset& asset, SceneObject* parent, std:
   } else {
     return nullptr;
   }
+  buildModelInto(asset, *root);
+  return root;
+}
+
+void buildModelInto(const ModelAsset& asset, SceneObject& rootRef) {
+  if (asset.nodes.empty()) return;
+  SceneObject* root = &rootRef;
+  std::vector<SceneObject*> objs(asset.nodes.size(), nullptr);
   objs[0] = root;
   place(*root, asset.nodes[0]);
   // Nodes are stored parents first.
@@ -92,7 +99,6 @@ SceneObject* buildModelObject(const ModelAsset& asset, SceneObject* parent, std:
       objs[i]->addComponent<MeshRenderer>().setSharedMaterials(r.materials);
     }
   }
-  return root;
 }
 
 namespace {
@@ -131,6 +137,12 @@ SceneObject* cloneObjectTree(const SceneObject& source, SceneObject* parent, std
   } else {
     return nullptr;
   }
+  cloneObjectTreeInto(source, *root);
+  return root;
+}
+
+void cloneObjectTreeInto(const SceneObject& source, SceneObject& rootRef) {
+  SceneObject* root = &rootRef;
   std::map<const SceneObject*, SceneObject*> map;
   copyNode(source, *root, map);
   for (const auto& [src, dst] : map) {
@@ -158,7 +170,6 @@ SceneObject* cloneObjectTree(const SceneObject& source, SceneObject* parent, std
       }
     }
   }
-  return root;
 }
 
 }  // namespace host

@@ -60,6 +60,14 @@ class SkinnedMeshRenderer : public Renderer {
 // owned by the returned pointer's holder). Returns the model's root object.
 SceneObject* buildModelObject(const ModelAsset& asset, SceneObject* parent, std::unique_ptr<SceneObject>* holder);
 
+// Builds the model's content into an existing object: its placement, children and
+// renderers (the object keeps its name).
+void buildModelInto(const ModelAsset& asset, SceneObject& root);
+
+// Copies source's placement, tag, layer, active flag, children and components into an
+// existing object (which keeps its name).
+void cloneObjectTreeInto(const SceneObject& source, SceneObject& root);
+
 // Copies an object tree under parent (or into holder when parent is null); bone references
 // of skinned renderers point into the copy. The copy's root is named as the source.
 SceneObject* cloneObjectTree(const SceneObject& source, SceneObject* parent, std::unique_ptr<SceneObject>* holder);

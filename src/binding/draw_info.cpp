@@ -1,0 +1,113 @@
+#include "binding/draw_info.h"
+
+#include <algorithm>
+
+#include "binding/map_constants.h"
+#include "binding/model_data.h"
+#include "binding/render.h"
+#include "binding/scene_util.h"
+#include "binding/terrain_mesh.h"
+#include "binding/volatile_premitive.h"
+#include "host/scene3d.h"
+
+namespace VantorGfx {
+
+void Render::draw(DrawInfo* di) {
+  if (di && di->drawable) di->drawable->draw(this);
+}
+
+DrawInfo::DrawInfo() = default;
+DrawInfo::~DrawInfo() = default;
+
+VolatilePremitive* DrawInfo::livePlane() const { return planeObj_.get() ? plane : nullptr; }
+
+void DrawInfo::setTexture(int texIndex, Texture* tex) {
+  if (texIndex == 0) texture = tex;
+  if (VolatilePremitive* p = livePlane()) p->setTexture(tex);
+}
+
+Texture* DrawInfo::getTexture(int) const { return texture; }
+
+void DrawInfo::setColor(const Color& c) {
+  color = c;
+  if (VolatilePremitive* p = livePlane()) p->setColor(c);
+}
+
+void DrawInfo::makeMesh(VertexBuffer* vb, VantorMath::Vector3 offset) {
+  auto mesh = std::make_unique<TerrainMesh>("MapTerrain_" + std::to_string(terrains->size() + 1));
+  vb->setOwner(this);
+  mesh->vb = vb;
+  mesh->tex = texture;
+  mesh->makeTerrainMesh(offset, color);
+  terrains->push_back(std::move(mesh));
+}
+
+void DrawInfo::setVertexBuffer(VertexBuffer* vb, int state, int mHcount, int mDcount) {
+  if (!terrains) terrains = std::make_unique<std::vector<std::unique_ptr<TerrainMesh>>>();
+  if (!vb) return;
+  auto madeFrom = [&](const VertexBuffer* b) {
+    return std::any_of(terrains->begin(), terrains->end(), [&](const auto& m) { return m->vb == b; });
+  };
+  switch (state) {
+    case 0:
+      if (!madeFrom(vb)) makeMesh(vb, m_l2w.translation());
+      break;
+    case 1: {
+      // Meshes of every state count against the limit.
+      const long long limit = 9LL * mHcount * mDcount;
+      if (static_cast<long long>(terrains->size()) < limit) makeMesh(vb, m_l2w.translation());
+      break;
+    }
+    case 2: {
+      if (madeFrom(vb)) break;
+      const int t = kTipsInCluster;
+      for (int a = 0; a <= mHcount + 1; ++a)
+        for (int j = 0; j <= mDcount + 1; ++j) {
+          const bool border = a == 0 || a == mHcount + 1 || j == 0 || j == mDcount + 1;
+          if (border)
+            makeMesh(vb, {static_cast<float>((a - 1) * t), 0.0f, static_cast<float>((j - 1) * t)});
+        }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void DrawInfo::removeVertexBuffer(VertexBuffer* vb) {
+  if (!terrains) return;
+  for (;;) {
+    auto it = std::find_if(terrains->begin(), terrains->end(), [&](const auto& m) { return m->vb == vb; });
+    if (it == terrains->end()) break;
+    (*it)->release();
+    terrains->erase(it);
+  }
+}
+
+void DrawInfo::setVolatileVertex(const std::vector<VertexPositionTextureColor>& vertices) {
+  if (!livePlane()) {
+    host::SceneObject* o = SceneUtil::createObject(SceneUtil::ParentType::OBJECT, "BillBoard");
+    plane = &o->addComponent<VolatilePremitive>();
+    planeObj_ = o;
+    plane->initialize(blendType);  // the blend type is read only here
+    plane->setTexture(texture);
+  }
+  plane->setVolatileVertex(vertices);
+}
+
+void DrawInfo::setVPMatrix(const std::string& name, const VantorMath::Matrix4& m) {
+  if (name != "texcoord0") return;
+  auto* inst = dynamic_cast<ModelInstance*>(drawable);
+  if (!inst) return;
+  host::Renderer* r = ModelData::getMesh(inst, indexCount);
+  if (!r) return;
+  if (host::Material* mat = r->material()) mat->setTextureOffset("_MainTex", {m.m30(), m.m31()});
+}
+
+void DrawInfo::Release() {
+  host::destroyAtEndOfFrame(planeObj_.get());
+  planeObj_ = {};
+  plane = nullptr;
+}
+
+}  // namespace VantorGfx

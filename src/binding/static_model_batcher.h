@@ -1,0 +1,38 @@
+#pragma once
+// The placer of static map objects. Batching is off in this build, so each map object stays
+// its own model instance and the placer only positions it.
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "binding/draw_info.h"
+#include "binding/matrix4.h"
+#include "binding/model_data.h"
+#include "host/scene_object.h"
+
+class MapObjectInstance;
+
+namespace VantorGfx {
+
+class StaticModelBatcher {
+ public:
+  ModelData* template_ = nullptr;
+  static inline std::map<MapObjectInstance*, host::SceneRef> instances;
+  static inline MapObjectInstance* currentMapObject = nullptr;
+  // The scene object of a map object's model instance (its engine-services model instance's
+  // binding instance's object); set by the map code, which knows that type.
+  static inline std::function<host::SceneObject*(MapObjectInstance*)> sObjectOfMapObject;
+
+  StaticModelBatcher(ModelData* model, int v) : template_(model) { (void)v; }
+  // A new draw state on every call; the caller owns it.
+  std::unique_ptr<DrawInfo> getDrawInfo(int) { return std::make_unique<DrawInfo>(); }
+  void addInstance(const VantorMath::Matrix4& m);
+  static void setNextDrawInstance(MapObjectInstance* p) { currentMapObject = p; }
+  bool isAvailable() const { return false; }
+  void draw(Render*) {}
+  void clearInstances() {}
+  void setMaxInstanceCount(int) {}
+  void Release() {}
+};
+
+}  // namespace VantorGfx
