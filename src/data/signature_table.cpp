@@ -8,6 +8,7 @@
 #include "data/effect_source.h"
 #include "data/event.h"
 #include "data/face.h"
+#include "data/field.h"
 #include "data/game_settings.h"
 #include "data/icon.h"
 #include "data/item.h"
@@ -52,7 +53,7 @@ const std::vector<RecordType>& recordTypes() {
       kind<Rom::GameSettings>(C::SIGNATURE_SETTINGS, "GameSettings", "GameSettings"),
       kind<Rom::Hero>(C::SIGNATURE_HERO, "Rom.Hero", "Hero"),
       kind<Rom::Map>(C::SIGNATURE_MAP, "Map", "Map"),
-      pending<C::SIGNATURE_FIELD>("Field", "Field"),
+      kind<Rom::Field>(C::SIGNATURE_FIELD, "Field", "Field"),
       kind<Rom::Map::MapObjectRef>(C::SIGNATURE_MAPOBJECT_REF, "Map.MapObjectRef", "MapObjectRef"),
       kind<Rom::Map::StairRef>(C::SIGNATURE_STAIR_REF, "Map.StairRef", "StairRef"),
       kind<Rom::Item>(C::SIGNATURE_ITEM, "Rom.Item", "Item"),
