@@ -327,6 +327,14 @@ void Catalog::deleteItem(const Guid& guid) {
   removeFromList(old);
 }
 
+void Catalog::deleteAndIgnoreItem(const Rom::RomItem* rom) {
+  if (rom == nullptr) return;
+  auto tomb = std::make_unique<Rom::IgnoreItem>(rom->name);
+  tomb->guId = rom->guId;
+  deleteItem(rom);
+  addItem(std::move(tomb), OVERWRITE_RULES::NEVER);
+}
+
 void Catalog::appendItem(const Rom::RomItem* oldItem, std::unique_ptr<Rom::RomItem> newItem) {
   deleteItem(oldItem);
   addItem(std::move(newItem), OVERWRITE_RULES::NEVER);

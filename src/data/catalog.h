@@ -146,6 +146,11 @@ class Catalog {
     sortRecords(std::vector<Rom::RomItem*>(list.begin(), list.end()));
   }
   void reorder(const std::vector<const Rom::RomItem*>& order);
+  // Deletes the record and leaves a tombstone with its GUID and name.
+  void deleteAndIgnoreItem(const Rom::RomItem* rom);
+  // Reads one record file of the shared system resources again; its records replace the
+  // tombstones of their GUIDs.
+  void restoreSystemResources(const std::string& fileName);
 
   // ---- queries ----
   // Null for an absent GUID and, unless includeIgnoreItem, for a tombstone.

@@ -71,6 +71,19 @@ int Catalog::load(bool autoAddNewResource, const std::optional<std::string>& use
   return RESULT_NOERROR;
 }
 
+void Catalog::restoreSystemResources(const std::string& fileName) {
+  if (!sCommonResourceDir) return;
+  std::string path = *sCommonResourceDir + fileName;
+  auto bytes = Util::getFileStream(path);
+  if (!bytes) {
+    ConsoleLog::writeLine(path + ": not in the package; nothing restored.");
+    return;
+  }
+  Rom::ResourceItem::sCurrentSourceMode = ResourceSource::RES_SYSTEM;
+  load(*bytes, OVERWRITE_RULES::EQUAL_TO_IGNOREITEM, path);
+  Rom::ResourceItem::sCurrentSourceMode = ResourceSource::RES_USER;
+}
+
 void Catalog::createDlcList(bool jpPreferred) {
   sDlcDictionary.clear();
   if (!sDlcDir) return;

@@ -80,6 +80,26 @@ TEST_F(CatalogFiles, FileSetOrderAndTombstones) {
   EXPECT_EQ(Catalog::sRomVersion, 9);
 }
 
+TEST_F(CatalogFiles, DeleteAndIgnoreThenRestoreTheSystemRecord) {
+  start("D\tsamples\nD\tsamples/common\nF\tsamples/common/Sys.qrm\tsamples/common/\n");
+  resources.add("samples/common/sys.qrm", fileOf({{Catalog::SIGNATURE_MAP, Bytes::base(kG, "system map")}}));
+  Catalog cat;
+  ConsoleLog::Capture quiet;
+  cat.load(false, std::nullopt);
+  auto* map = cat.getItemFromGuid<Rom::Map>(G(kG));
+  ASSERT_NE(map, nullptr);
+  cat.deleteAndIgnoreItem(map);
+  EXPECT_EQ(cat.getItemFromGuid(G(kG)), nullptr);
+  auto* tomb = cat.getItemFromGuid(G(kG), true);
+  ASSERT_NE(tomb, nullptr);
+  EXPECT_EQ(tomb->name, "system map");
+  cat.restoreSystemResources("Sys.qrm");
+  auto* restored = cat.getItemFromGuid<Rom::Map>(G(kG));
+  ASSERT_NE(restored, nullptr);
+  EXPECT_TRUE(restored->isReadOnly());
+  EXPECT_EQ(Rom::ResourceItem::sCurrentSourceMode, ResourceSource::RES_USER);
+}
+
 TEST_F(CatalogFiles, FileListedButNotPackagedIsSkippedWithALine) {
   start("F\tGone.qrm\t\n");
   Catalog cat;

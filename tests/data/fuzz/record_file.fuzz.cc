@@ -36,6 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   catalog.save(out);
   Catalog again;
   again.load(out.data(), Catalog::OVERWRITE_RULES::NEVER);
-  if (again.getFullList().size() != catalog.getFullList().size()) __builtin_trap();
+  // A resource record cut short before its path was tested is kept; read back whole, its
+  // path is tested and it may go to the missing list instead.
+  if (again.getFullList().size() + again.getMissingItemList().size() != catalog.getFullList().size()) __builtin_trap();
   return 0;
 }
