@@ -92,8 +92,8 @@ class SceneUtil {
     return Orvel::Common::GetPathWithoutExtension(path);
   }
 
-  // The host's scene-file extension.
-  static constexpr const char* kSceneExtension = ".unity";
+  // Our host's scene-file extension (pre-built scenes are files of our own scene loader).
+  static constexpr const char* kSceneExtension = ".scene";
 
   // Back to the state of class initialisation (the listeners of Initialize removed).
   static void reset();
