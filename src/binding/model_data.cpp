@@ -42,15 +42,6 @@ void allRenderers(host::SceneObject* o, std::vector<host::Renderer*>& out) {
   for (size_t i = 0; i < o->childCount(); ++i) allRenderers(o->child(i), out);
 }
 
-void activeDescendants(host::SceneObject* o, std::vector<host::SceneObject*>& out) {
-  for (size_t i = 0; i < o->childCount(); ++i) {
-    host::SceneObject* c = o->child(i);
-    if (!c->activeSelf()) continue;
-    out.push_back(c);
-    activeDescendants(c, out);
-  }
-}
-
 }  // namespace
 
 ModelData::~ModelData() { std::erase(models, this); }
@@ -100,9 +91,8 @@ void ModelData::Release() {
 }
 
 std::vector<host::SceneObject*> ModelData::meshObjects(host::SceneObject* o) {
-  std::vector<host::SceneObject*> out;
-  if (o && o->activeInHierarchy()) activeDescendants(o, out);
-  return out;
+  // A copy: the bridge hands out the same list on every call.
+  return SceneUtil::getChildren(o, false);
 }
 
 host::Renderer* ModelData::meshOf(host::SceneObject* o, int idx) {

@@ -54,8 +54,8 @@ class ModelData {
   int getMeshClusterMaterialIndex(int) const { return 0; }
   void setBlendType(const std::string&, int) {}
 
-  // The objects whose renderers are meshes 0, 1, ... of o: its descendants active in the
-  // hierarchy (o left out), depth first; empty for an inactive o.
+  // The objects whose renderers are meshes 0, 1, ... of o: SceneUtil::getChildren without
+  // inactive objects (o left out; nothing for an inactive o).
   static std::vector<host::SceneObject*> meshObjects(host::SceneObject* o);
   static host::Renderer* meshOf(host::SceneObject* o, int idx);
 };

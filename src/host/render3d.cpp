@@ -191,6 +191,15 @@ void itemBox(const DrawItem& item, Vec3& lo, Vec3& hi) {
 
 bool drawable(const DrawItem& i) { return i.mesh && i.material && !i.mesh->vertices().empty(); }
 
+// A mirroring placement (negative determinant) turns the triangles' winding over.
+bool mirrors(const DrawItem& it) {
+  const Mat4& m = it.skin && !it.skin->empty() ? (*it.skin)[0] : it.world;
+  float det = m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
+              m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
+              m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+  return det < 0;
+}
+
 }  // namespace
 
 struct Renderer3D::Impl {
@@ -400,6 +409,7 @@ bool Renderer3D::render(const Camera3D& camera, const DirectionalLight* light, c
       g.Enable(GL_CULL_FACE);
     else
       g.Disable(GL_CULL_FACE);
+    g.FrontFace(mirrors(it) ? GL_CCW : GL_CW);
     bool skinned = it.skin && !it.skin->empty();
     g.Uniform1i(p.uniform("uSkinned"), skinned ? 1 : 0);
     if (skinned) {

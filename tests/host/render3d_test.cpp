@@ -151,3 +151,19 @@ TEST(Render3D, LinearFogScalesWithTheFogColourAlpha) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Render3D, MirroringPlacementsKeepTheirFrontFaces) {
+  ASSERT_TRUE(testing_support::testRuntime().isOpen());
+  OffscreenTarget target(fixtures::kWidth, fixtures::kHeight);
+  host::Renderer3D renderer;
+  Scene scene;
+  // The box turned upside down by a mirror in y: same shape, winding turned over.
+  scene.items[1].world = host::Mat4::translation({0, 1, 0}) * host::Mat4::scale({1, -1, 1});
+  auto px = scene.render(target, renderer);
+  // Still seen from outside: the top face lit as before, 0.8 x 0.8214 -> 168.
+  expectNear(at(px, {0, 2, 0}), {168, 168, 168});
+}
+
+}  // namespace
