@@ -1,0 +1,90 @@
+#include "binding/pad_chip_graphics.h"
+
+#include <algorithm>
+#include <span>
+#include <vector>
+
+#include "binding/pad_art.h"
+#include "binding/sprite_batch.h"
+#include "binding/texture.h"
+
+namespace ResourceManager {
+
+PadChipGraphics& PadChipGraphics::instance() {
+  static PadChipGraphics graphics;
+  return graphics;
+}
+
+int PadChipGraphics::LoadImageDiv(const std::string& fileName, int divX, int divY) {
+  for (auto& [id, l] : images_)
+    if (l.name == fileName) {
+      ++l.refs;
+      return id;
+    }
+  Loaded l;
+  l.name = fileName;
+  l.texture = std::make_unique<VantorGfx::Texture>();
+  PadStrip art = padStripArt(fileName);
+  if (art.width > 0) {
+    l.texture->create(art.width, art.height);
+    // The texture's rows go bottom up.
+    std::vector<uint32_t> rows(art.pixels.size());
+    const size_t stride = static_cast<size_t>(art.width);
+    for (int y = 0; y < art.height; ++y)
+      std::copy_n(art.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * stride), stride,
+                  rows.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(art.height - 1 - y) * stride));
+    l.texture->storeSubPixel2D(0, 0, art.width, art.height, std::span<const uint32_t>(rows), 0, 0, 0, art.width);
+  } else {
+    l.texture = VantorGfx::Texture::load(fileName);
+  }
+  l.width = l.texture->getWidth();
+  l.height = l.texture->getHeight();
+  if (l.width <= 0 || l.height <= 0) {
+    // Blank placeholder, as the facade gives for an image it cannot load.
+    l.texture->create(32, 32);
+    l.width = l.height = 32;
+  }
+  l.divW = divX > 0 ? l.width / divX : 0;
+  l.divH = divY > 0 ? l.height / divY : 0;
+  l.refs = 1;
+  int id = nextId_++;
+  images_[id] = std::move(l);
+  return id;
+}
+
+void PadChipGraphics::UnloadImage(int imageId) {
+  auto it = images_.find(imageId);
+  if (it == images_.end()) return;
+  if (--it->second.refs <= 0) {
+    it->second.texture->Release();
+    images_.erase(it);
+  }
+}
+
+int PadChipGraphics::GetDivWidth(int imageId) const {
+  auto it = images_.find(imageId);
+  return it == images_.end() ? 0 : it->second.divW;
+}
+
+int PadChipGraphics::GetDivHeight(int imageId) const {
+  auto it = images_.find(imageId);
+  return it == images_.end() ? 0 : it->second.divH;
+}
+
+void PadChipGraphics::DrawChipImage(int imageId, int x, int y, int destSizeX, int destSizeY, int srcChipX,
+                                    int srcChipY, uint8_t r, uint8_t g, uint8_t b, uint8_t a, int angle, int zOrder,
+                                    int srcChipSizeW, int srcChipSizeH) {
+  auto it = images_.find(imageId);
+  if (it == images_.end()) return;
+  const Loaded& l = it->second;
+  if (l.width <= 0 || l.height <= 0) return;
+  const float w = static_cast<float>(l.width), h = static_cast<float>(l.height);
+  const float u0 = static_cast<float>(srcChipX * l.divW) / w, v0 = static_cast<float>(srcChipY * l.divH) / h;
+  const float u1 = static_cast<float>((srcChipX + srcChipSizeW) * l.divW) / w;
+  const float v1 = static_cast<float>((srcChipY + srcChipSizeH) * l.divH) / h;
+  VantorGfx::SpriteBatch batch;
+  batch.drawSprite(l.texture.get(), x, y, 0, 0, destSizeX, destSizeY, static_cast<float>(angle), u0, v0, u1, v1,
+                   r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f, zOrder);
+}
+
+}  // namespace ResourceManager
