@@ -211,8 +211,8 @@ Effect::NodeDef Effect::Frame::getNodeForEngine(std::uint8_t index) const {
     if (node.index == index) return node;
   NodeDef fresh;
   fresh.index = index;
-  fresh.color.emplace();
-  fresh.posScale.emplace();
+  fresh.color = ColorDef{};
+  fresh.posScale = PosScaleDef{};
   return fresh;
 }
 
@@ -247,11 +247,12 @@ void Effect::NodeDef::load(BinaryReader& r) {
   cell.reset();
   rotate.reset();
   if (flags & USE_COLOR) {
-    color.emplace();
+    color = ColorDef{};
     readColor(r, *color);
   }
   if (flags & USE_POSSCALE) {
-    auto& p = posScale.emplace();
+    posScale = PosScaleDef{};
+    auto& p = *posScale;
     p.x = r.ReadInt32();
     p.y = r.ReadInt32();
     p.scaleX = r.ReadInt32();
@@ -259,12 +260,14 @@ void Effect::NodeDef::load(BinaryReader& r) {
     p.interpolate = static_cast<InterpolateType>(r.ReadInt32());
   }
   if (flags & USE_CELL) {
-    auto& c = cell.emplace();
+    cell = CellDef{};
+    auto& c = *cell;
     c.srcX = r.ReadByte();
     c.srcY = r.ReadByte();
   }
   if (flags & USE_ROTATE) {
-    auto& t = rotate.emplace();
+    rotate = RotateDef{};
+    auto& t = *rotate;
     t.angle = r.ReadInt32();
     t.interpolate = static_cast<InterpolateType>(r.ReadInt32());
     t.centerX = r.ReadInt32();
