@@ -13,6 +13,9 @@
 #include "data/icon.h"
 #include "data/item.h"
 #include "data/map.h"
+#include "data/map_chip.h"
+#include "data/map_chip_old.h"
+#include "data/map_object.h"
 #include "data/model_resources.h"
 #include "data/picture_resources.h"
 #include "data/record_type.h"
@@ -66,18 +69,18 @@ const std::vector<RecordType>& recordTypes() {
       kind<Rom::ResourceItem>(C::SIGNATURE_RESOURCE, "ResourceItem", "ResourceItem"),
       kind<Rom::Bgm>(C::SIGNATURE_BGM, "Bgm", "Bgm"),
       kind<Rom::Se>(C::SIGNATURE_SE, "Se", "Se"),
-      pending<C::SIGNATURE_MAPCHIP_OLD>("MapChipOld", "MapChipOld"),
+      kind<Rom::MapChipOld>(C::SIGNATURE_MAPCHIP_OLD, "MapChipOld", "MapChipOld"),
       kind<Rom::Character>(C::SIGNATURE_CHARACTER, "Character", "Character"),
       kind<Rom::Icon>(C::SIGNATURE_ICON, "Icon", "Icon"),
       kind<Resource::Monster>(C::SIGNATURE_MONSTER_IMG, "Resource.Monster", "Monster"),
       kind<Resource::Sprite>(C::SIGNATURE_SPRITE, "Resource.Sprite", "Sprite"),
       kind<Rom::Window>(C::SIGNATURE_WINDOW, "Window", "Window"),
       kind<Rom::EffectSource>(C::SIGNATURE_EFFECT_SOURCE, "EffectSource", "EffectSource"),
-      pending<C::SIGNATURE_BUILDING>("MapObject", "MapObject"),
+      kind<Rom::MapObject>(C::SIGNATURE_BUILDING, "MapObject", "MapObject"),
       kind<Rom::Face>(C::SIGNATURE_FACE, "Face", "Face"),
       kind<Rom::Bgs>(C::SIGNATURE_BGS, "Bgs", "Bgs"),
       kind<Rom::BattleBackground>(C::SIGNATURE_BATTLE_BG, "BattleBackground", "BattleBackground"),
-      pending<C::SIGNATURE_MAPCHIP>("MapChip", "MapChip"),
+      kind<Rom::MapChip>(C::SIGNATURE_MAPCHIP, "MapChip", "MapChip"),
       kind<Resource::Item>(C::SIGNATURE_ITEM_MODEL, "Resource.Item", "Item"),
       kind<Rom::MapBackground>(C::SIGNATURE_MAP_BG, "MapBackground", "MapBackground"),
       kind<Rom::IgnoreItem>(C::SIGNATURE_IGNORE, "IgnoreItem", "IgnoreItem"),
