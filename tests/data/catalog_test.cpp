@@ -109,6 +109,13 @@ TEST_F(CatalogTest, ReadOnlyMapsOfTheSystemResources) {
   EXPECT_EQ(userMaps[0]->name, "game map");
   EXPECT_EQ(cat.getFilteredItemList<Rom::Map>(false).size(), 2u);
   EXPECT_EQ(cat.getFilteredItemList<Rom::Map>("!ReadOnly").size(), 1u);
+
+  Rom::Map map;
+  map.events = {{G("00000000-0000-0000-0000-0000000000e1")}, {G("00000000-0000-0000-0000-0000000000e2")}};
+  ASSERT_NE(map.getEvent(1), nullptr);
+  EXPECT_EQ(map.getEvent(1)->guId, G("00000000-0000-0000-0000-0000000000e2"));
+  EXPECT_EQ(map.getEvent(2), nullptr);
+  EXPECT_EQ(map.getEvent(-1), nullptr);
 }
 
 TEST_F(CatalogTest, SettingsRecord) {
