@@ -72,9 +72,8 @@ void paint(PadStrip& strip, int left, int w, int h, const Shape& shape, float al
       uint32_t a = static_cast<uint32_t>(std::lround(alpha * 255.0f * static_cast<float>(hits) / 16.0f));
       uint32_t& px = strip.pixels[static_cast<size_t>(y) * static_cast<size_t>(strip.width) +
                                   static_cast<size_t>(left + x)];
-      uint32_t old = px & 0xff;
-      if (a <= old) continue;
-      px = a << 24 | a << 16 | a << 8 | a;  // white, premultiplied
+      if (a <= (px & 0xff)) continue;
+      px = 0xffffff00u | a;  // white, straight alpha
     }
 }
 

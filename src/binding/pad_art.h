@@ -1,6 +1,6 @@
 #pragma once
-// The player's own artwork of the two pad strips, drawn in code: white line art on
-// transparent cells, premultiplied by alpha (the 2D queue blends premultiplied).
+// The player's own artwork of the two pad strips, drawn in code: white line art with
+// straight alpha on transparent cells (the 2D queue's painter premultiplies).
 #include <cstdint>
 #include <string_view>
 #include <vector>

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "host/runtime.h"
+#include "host/screen.h"
 
 namespace host {
 
@@ -38,17 +39,17 @@ int pointerButtonCode(Uint8 sdlButton) {
   }
 }
 
-// Window points to drawable pixels (they differ on high-density screens).
-void windowScale(Uint32 windowId, float& sx, float& sy) {
+// Window points to pixels of the layout screen (they differ on high-density screens and
+// under a render resolution).
+void windowScale(Uint32 windowId, int screenW, int screenH, float& sx, float& sy) {
   sx = sy = 1;
   SDL_Window* w = SDL_GetWindowFromID(windowId);
   if (!w) return;
-  int ww = 0, wh = 0, dw = 0, dh = 0;
+  int ww = 0, wh = 0;
   SDL_GetWindowSize(w, &ww, &wh);
-  SDL_GL_GetDrawableSize(w, &dw, &dh);
-  if (ww > 0 && wh > 0 && dw > 0 && dh > 0) {
-    sx = static_cast<float>(dw) / static_cast<float>(ww);
-    sy = static_cast<float>(dh) / static_cast<float>(wh);
+  if (ww > 0 && wh > 0 && screenW > 0 && screenH > 0) {
+    sx = static_cast<float>(screenW) / static_cast<float>(ww);
+    sy = static_cast<float>(screenH) / static_cast<float>(wh);
   }
 }
 
@@ -56,10 +57,10 @@ void windowScale(Uint32 windowId, float& sx, float& sy) {
 
 int InputState::frame() const { return runtime_ ? runtime_->frameIndex() : manualFrame_; }
 float InputState::deltaTime() const { return runtime_ ? runtime_->frameTime() : manualDelta_; }
-int InputState::screenWidth() const { return runtime_ && runtime_->isOpen() ? runtime_->windowWidth() : manualWidth_; }
-int InputState::screenHeight() const {
-  return runtime_ && runtime_->isOpen() ? runtime_->windowHeight() : manualHeight_;
-}
+// The screen the game lays out on (a set render resolution, else the window), so touches
+// map into the same letterbox as the drawing.
+int InputState::screenWidth() const { return runtime_ ? host::screenWidth() : manualWidth_; }
+int InputState::screenHeight() const { return runtime_ ? host::screenHeight() : manualHeight_; }
 
 void InputState::setClock(int frame, float deltaTime) {
   manualFrame_ = frame;
@@ -101,7 +102,7 @@ void InputState::handleEvent(const SDL_Event& e) {
       int code = pointerButtonCode(e.button.button);
       if (code >= 0) press(keys_[static_cast<size_t>(code)], e.type == SDL_MOUSEBUTTONDOWN);
       float sx, sy;
-      windowScale(e.button.windowID, sx, sy);
+      windowScale(e.button.windowID, screenWidth(), screenHeight(), sx, sy);
       mouseWinX_ = static_cast<float>(e.button.x) * sx;
       mouseWinY_ = static_cast<float>(e.button.y) * sy;
       return;
@@ -109,7 +110,7 @@ void InputState::handleEvent(const SDL_Event& e) {
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) return;
       float sx, sy;
-      windowScale(e.motion.windowID, sx, sy);
+      windowScale(e.motion.windowID, screenWidth(), screenHeight(), sx, sy);
       mouseWinX_ = static_cast<float>(e.motion.x) * sx;
       mouseWinY_ = static_cast<float>(e.motion.y) * sy;
       return;

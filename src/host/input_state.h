@@ -39,7 +39,7 @@ class InputState {
 
   int frame() const;
   float deltaTime() const;   // seconds, as the frame loop measured it
-  int screenWidth() const;   // device pixels
+  int screenWidth() const;   // device pixels of the layout screen
   int screenHeight() const;
   void setClock(int frame, float deltaTime);
   void setScreenSize(int width, int height);
@@ -94,7 +94,7 @@ class InputState {
   std::array<Level, kKeyCodeLimit> keys_{};
   std::map<int32_t, Pad> pads_;  // by SDL joystick instance id; -1 is the scripted pad
   std::vector<Finger> fingers_;
-  float mouseWinX_ = 0, mouseWinY_ = 0;  // window pixels (drawable), origin top left
+  float mouseWinX_ = 0, mouseWinY_ = 0;  // layout-screen pixels, origin top left
 };
 
 }  // namespace host

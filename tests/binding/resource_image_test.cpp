@@ -93,7 +93,7 @@ TEST_F(PadAtlas, MissingStripsDrawNothingAndSizeZero) {
   EXPECT_TRUE(none.draws.empty());
 }
 
-TEST(PadArt, StripsHaveTheirCellsAndArePremultiplied) {
+TEST(PadArt, StripsHaveTheirCellsOfWhiteArt) {
   struct Row { const char* name; int cells, cell; };
   for (Row r : {Row{"VRCtrlParts.png", 6, ResourceManager::kPadCellA},
                 Row{"VRCtrlPartsB.png", 12, ResourceManager::kPadCellB}}) {
@@ -104,8 +104,12 @@ TEST(PadArt, StripsHaveTheirCellsAndArePremultiplied) {
     size_t drawn = 0;
     for (uint32_t p : s.pixels) {
       uint32_t a = p & 0xff;
-      EXPECT_TRUE(p >> 24 == a && (p >> 16 & 0xff) == a && (p >> 8 & 0xff) == a) << std::hex << p;
-      if (a) ++drawn;
+      if (!a) {
+        EXPECT_EQ(p, 0u);
+        continue;
+      }
+      EXPECT_EQ(p >> 8, 0xffffffu) << std::hex << p;
+      ++drawn;
     }
     EXPECT_GT(drawn, s.pixels.size() / 20) << r.name;
     EXPECT_EQ(s.pixels[0], 0u) << r.name;  // cell corners stay clear
