@@ -370,3 +370,43 @@ TEST(VirtualPad, SlidersReadBySideOfTheirCentre) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VirtualPad, VerticalSliderDrawsTurnedOverItsRectangle) {
+  PadRig rig;
+  rig.settle();
+  rig.nextFrame();
+  rig.touchDown(0, 10, 10);  // camera controls
+  rig.update();
+  rig.nextFrame();
+  rig.touchUp(0);
+  rig.update();
+  rig.settle();
+  rig.gfx.draws.clear();
+  rig.pad().draw();
+  // Every gadget draws, in list order: 8 buttons, the stick (ring and knob), two sliders
+  // (track and knob each).
+  ASSERT_EQ(rig.gfx.draws.size(), 8u + 2u + 4u);
+  const auto& track = rig.gfx.draws[10];
+  const auto& knob = rig.gfx.draws[11];
+  // Track 230.4 x 72 at (-2, 101.25), turned about its centre (34, 216.45): drawn from
+  // (-2 - 79.2, 101.25 + 79.2). The knob rests 43.2 down the track and shifts by 36.
+  EXPECT_EQ(track.angle, 90);
+  EXPECT_EQ(track.x, -81);
+  EXPECT_EQ(track.y, 180);
+  EXPECT_EQ(track.w, 230);
+  EXPECT_EQ(track.h, 72);
+  EXPECT_EQ(track.z, -10);
+  EXPECT_EQ(knob.angle, 90);
+  EXPECT_EQ(knob.x, -38);
+  EXPECT_EQ(knob.y, 180);
+  EXPECT_EQ(knob.z, -12);
+  EXPECT_EQ(knob.a, 102);  // sliders keep the parts' default colour
+  const auto& horizontalTrack = rig.gfx.draws[12];
+  EXPECT_EQ(horizontalTrack.angle, 0);
+  EXPECT_EQ(horizontalTrack.x, 519);
+  EXPECT_EQ(horizontalTrack.y, 448);
+}
+
+}  // namespace
