@@ -20,6 +20,12 @@ class IGameDataItem {
   virtual void describe(FieldSink& sink) const { (void)sink; }
 };
 
+// Ends a stored list at the end of its data: GUID reads alone never fail (a cut GUID reads
+// as the empty one), so a loop over them checks for data before each entry.
+inline void requireData(BinaryReader& reader) {
+  if (reader.Remaining() == 0) throw EndOfStreamError();
+}
+
 // A save slot whose data cannot be what this player wrote: not Base64, a wrong signature,
 // a chunk cut short, a count beyond its array. The load fails and the play state stays
 // as it was.
