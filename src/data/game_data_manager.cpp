@@ -59,6 +59,9 @@ void GameDataManager::readChunk(Catalog& catalog, IGameDataItem& chunk, BinaryRe
   } catch (const EndOfStreamError& e) {
     // A shorter chunk of an older version: the fields it lacks keep their defaults.
     ConsoleLog::writeLine(e.what());
+  } catch (const FormatError& e) {
+    // This player never writes a malformed text.
+    throw DamagedSlotError(std::string("a chunk holds malformed data (") + e.what() + ")");
   }
   reader.Seek(start + length);
 }
