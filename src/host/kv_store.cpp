@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <utility>
 
 namespace host {
@@ -22,7 +23,9 @@ struct Statement {
 };
 
 bool bindText(sqlite3_stmt* stmt, int index, std::string_view text) {
-  return sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) == SQLITE_OK;
+  // An empty view may have no data pointer, which would bind NULL instead of "".
+  const char* data = text.data() != nullptr ? text.data() : "";
+  return sqlite3_bind_text64(stmt, index, data, text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) == SQLITE_OK;
 }
 
 }  // namespace
@@ -81,6 +84,26 @@ std::optional<std::string> KvStore::get(std::string_view key) const {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, 0));
   if (text == nullptr) return std::string();
   return std::string(text, static_cast<size_t>(sqlite3_column_bytes(st.stmt, 0)));
+}
+
+std::vector<std::string> KvStore::keys(std::string_view prefix) const {
+  std::set<std::string> found;
+  Statement st;
+  if (sqlite3_prepare_v2(db_, "SELECT k FROM kv WHERE substr(k, 1, ?2) = ?1", -1, &st.stmt, nullptr) == SQLITE_OK &&
+      bindText(st.stmt, 1, prefix) && sqlite3_bind_int64(st.stmt, 2, static_cast<sqlite3_int64>(prefix.size())) == SQLITE_OK) {
+    while (sqlite3_step(st.stmt) == SQLITE_ROW) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, 0));
+      if (text != nullptr) found.emplace(text, static_cast<size_t>(sqlite3_column_bytes(st.stmt, 0)));
+    }
+  }
+  for (const auto& [key, value] : pending_) {
+    if (key.compare(0, prefix.size(), prefix) != 0) continue;
+    if (value)
+      found.insert(key);
+    else
+      found.erase(key);
+  }
+  return {found.begin(), found.end()};
 }
 
 void KvStore::set(std::string_view key, std::string_view value) {

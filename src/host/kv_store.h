@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 
@@ -34,6 +35,8 @@ class KvStore {
   // The value under key, pending writes included; none when absent or unreadable.
   std::optional<std::string> get(std::string_view key) const;
   bool contains(std::string_view key) const { return get(key).has_value(); }
+  // Every key that starts with prefix, pending writes included, in byte order.
+  std::vector<std::string> keys(std::string_view prefix = {}) const;
 
   // Pending until flush().
   void set(std::string_view key, std::string_view value);

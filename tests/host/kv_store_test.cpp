@@ -60,6 +60,20 @@ TEST(KvStore, ReplaceRemoveAndUnicode) {
   EXPECT_FALSE(again->contains("x"));
 }
 
+TEST(KvStore, KeysByPrefix) {
+  TempDir dir;
+  auto store = openOrFail(dir.path().string());
+  store->set("savedata/Save_02.qsv", "b");
+  store->set("savedata/Save_01.qsv", "a");
+  store->set("other", "c");
+  ASSERT_TRUE(store->flush());
+  store->set("savedata/Save_03.qsv", "pending");
+  store->remove("savedata/Save_02.qsv");
+  EXPECT_EQ(store->keys("savedata/"), (std::vector<std::string>{"savedata/Save_01.qsv", "savedata/Save_03.qsv"}));
+  EXPECT_EQ(store->keys().size(), 3u);
+  EXPECT_TRUE(store->keys("savedata%").empty());  // no pattern characters
+}
+
 TEST(KvStore, UsesWalAndFullSync) {
   TempDir dir;
   auto store = openOrFail(dir.path().string());

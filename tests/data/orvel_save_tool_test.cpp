@@ -1,0 +1,82 @@
+// The orvel-save tool, run as a program over a store written by the player's own code.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "data/game_data_manager.h"
+#include "data/party.h"
+#include "data/start_settings.h"
+#include "data/system_data.h"
+#include "host/kv_store.h"
+#include "play_records_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace Orvel::Common;
+
+struct ToolRun {
+  int code;
+  std::string out;
+};
+
+ToolRun run(const std::string& args) {
+  std::string command = std::string(ORVEL_BINARY_DIR) + "/orvel-save " + args + " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  ToolRun r{-1, ""};
+  if (pipe == nullptr) return r;
+  char buf[4096];
+  std::size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
+  int status = pclose(pipe);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+class SaveToolTest : public fixture::PlayCatalog {};
+
+TEST_F(SaveToolTest, ListDumpAndDecode) {
+  testing_support::TempDir dir;
+  {
+    auto store = host::KvStore::open(dir.path().string());
+    ASSERT_TRUE(store);
+    GameDataManager m;
+    m.inititalize(catalog);
+    m.party->SetMoney(1234);
+    m.party->setHeroName(fixture::guidOf("00000000-0000-0000-0000-0000000000a1"), "Ari");
+    m.system->SetVariable(65536, 9, fixture::guidOf("00000000-0000-0000-0000-0000000000e1"));
+    m.start->x = 17;
+    ASSERT_TRUE(GameDataManager::Save(m, 1, *store));
+    store->set("savedata/Save_12.qsv", "T1JWTERBVEE=");  // the signature and nothing else
+    ASSERT_TRUE(store->flush());
+  }
+  std::string folder = " --save-dir " + dir.path().string();
+
+  ToolRun list = run(folder + " list");
+  EXPECT_EQ(list.code, 0);
+  EXPECT_NE(list.out.find("1\t"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("12\tdamaged: the data ends inside the version number"), std::string::npos) << list.out;
+
+  ToolRun dump = run(folder + " dump 1 --json");
+  EXPECT_EQ(dump.code, 0);
+  for (const char* part : {"\"money\":1234", "\"name\":\"Ari\"", "\"LocalVariables\":[{\"event\":\"00000000-0000-0000-0000-0000000000e1\",\"index\":65536,\"value\":9}]",
+                           "\"start\":{\"map\":", "\"x\":17"})
+    EXPECT_NE(dump.out.find(part), std::string::npos) << part << "\n" << dump.out.substr(0, 400);
+
+  ToolRun damaged = run(folder + " dump 12 --json");
+  EXPECT_EQ(damaged.code, 1);
+  EXPECT_NE(damaged.out.find("\"error\":\"the data ends inside the version number\""), std::string::npos) << damaged.out;
+  EXPECT_EQ(run(folder + " dump 3 --json").code, 1);
+
+  std::string file = dir.file("slot.txt");
+  std::ofstream(file) << "not base64";
+  ToolRun decoded = run("decode " + file + " --json");
+  EXPECT_EQ(decoded.code, 1);
+  EXPECT_NE(decoded.out.find("\"error\":\"the value is not Base64 text\""), std::string::npos) << decoded.out;
+  EXPECT_EQ(run("bogus").code, 2);
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+// orvel-save [--game DIR] --save-dir DIR list
+// orvel-save [--game DIR] --save-dir DIR dump N --json
+// orvel-save [--game DIR] decode FILE --json
+//
+// With --game the game's records are loaded first, so a slot reads exactly as the player
+// reads it (entries naming no record are dropped); without it the catalog is empty.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/catalog.h"
+#include "data/console_log.h"
+#include "data/game_data_manager.h"
+#include "data/party.h"
+#include "data/start_settings.h"
+#include "data/system_data.h"
+#include "data/util_files.h"
+#include "data/util_text.h"
+#include "host/kv_store.h"
+#include "host/packaged_resources.h"
+#include "json_sink.h"
+
+using namespace Orvel::Common;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: orvel-save [--game DIR] --save-dir DIR list\n"
+    "       orvel-save [--game DIR] --save-dir DIR dump N --json\n"
+    "       orvel-save [--game DIR] decode FILE --json\n";
+
+int usage() {
+  std::fputs(kUsage, stderr);
+  return 2;
+}
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "orvel-save: %s\n", message.c_str());
+  return 2;
+}
+
+struct Game {
+  Catalog catalog;
+  std::unique_ptr<host::PackagedResources> resources;  // the file system reads through it
+};
+
+std::optional<std::string> loadGame(Game& game, const std::string& dir) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) return "no such game folder: " + dir;
+  game.resources = std::make_unique<host::PackagedResources>(dir);
+  if (!game.resources->contains("assets")) return "not a game folder (no index \"assets\"): " + dir;
+  ConsoleLog::Capture quiet;  // the record reader's own lines are not this tool's output
+  Catalog::sResourceDir = "assets/resources/";
+  Catalog::sCommonResourceDir = "assets/resources/samples/common/";
+  Catalog::sDlcDir = "assets/resources/samples/";
+  Util::file.initialize(*game.resources);
+  Catalog::createDlcList(false);
+  game.catalog.load(false, std::nullopt);
+  Catalog::sInstance = &game.catalog;
+  return std::nullopt;
+}
+
+std::unique_ptr<host::KvStore> openStore(const std::string& dir, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::path(dir) / host::KvStore::kFileName, ec)) {
+    error = "no save store in " + dir;
+    return nullptr;
+  }
+  return host::KvStore::open(dir, &error);
+}
+
+// Slot numbers from the keys "savedata/Save_NN.qsv".
+std::vector<int> slotNumbers(const host::KvStore& store) {
+  std::vector<int> out;
+  const std::string prefix = "savedata/Save_";
+  for (const auto& key : store.keys(prefix)) {
+    std::string rest = key.substr(prefix.size());
+    if (rest.size() < 5 || rest.compare(rest.size() - 4, 4, ".qsv") != 0) continue;
+    std::string digits = rest.substr(0, rest.size() - 4);
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    int n = std::stoi(digits);
+    if (GameDataManager::GetDataPath(n, false) == key) out.push_back(n);
+  }
+  return out;
+}
+
+void object(orvel_rom::JsonWriter& json, orvel_rom::JsonFieldSink& sink, const char* name, const IGameDataItem& item) {
+  json.key(name);
+  json.beginObject();
+  item.describe(sink);
+  json.endObject();
+}
+
+// The decoded slot, or its error. Returns the exit code.
+int writeSlot(Catalog& catalog, const std::string& value, const std::optional<int>& slot, const std::string& date) {
+  std::string error;
+  std::unique_ptr<GameDataManager> data;
+  std::vector<std::string> log;
+  {
+    ConsoleLog::Capture capture;
+    data = GameDataManager::decodeSlotText(catalog, value, &error);
+    log = capture.lines();
+  }
+  orvel_rom::JsonWriter json;
+  orvel_rom::JsonFieldSink sink(json);
+  json.beginObject();
+  if (slot) {
+    json.key("slot");
+    json.integer(*slot);
+    json.key("date");
+    json.string(date);
+  }
+  if (!data) {
+    json.key("error");
+    json.string(error);
+    json.endObject();
+    std::cout << json.text() << "\n";
+    return 1;
+  }
+  json.key("version");
+  json.integer(GameDataManager::sRecentDataVersion);
+  json.key("log");
+  json.beginArray();
+  for (const auto& line : log) json.string(line);
+  json.endArray();
+  object(json, sink, "party", *data->party);
+  object(json, sink, "system", *data->system);
+  object(json, sink, "start", *data->start);
+  json.endObject();
+  std::cout << json.text() << "\n";
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string gameDir, saveDir;
+  std::vector<std::string> rest;
+  bool jsonFlag = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--game" || args[i] == "--save-dir") {
+      if (i + 1 >= args.size()) return usage();
+      (args[i] == "--game" ? gameDir : saveDir) = args[i + 1];
+      ++i;
+    } else if (args[i] == "--json") {
+      jsonFlag = true;
+    } else {
+      rest.push_back(args[i]);
+    }
+  }
+  if (rest.empty()) return usage();
+  const std::string& command = rest[0];
+
+  Game game;
+  if (!gameDir.empty())
+    if (auto error = loadGame(game, gameDir)) return fail(*error);
+  GameData::Party::createExpTable();
+
+  if (command == "decode") {
+    if (rest.size() != 2 || !jsonFlag) return usage();
+    std::ifstream in(rest[1], std::ios::binary);
+    if (!in) return fail("cannot read " + rest[1]);
+    std::stringstream text;
+    text << in.rdbuf();
+    return writeSlot(game.catalog, text.str(), std::nullopt, "");
+  }
+
+  if (saveDir.empty()) return usage();
+  std::string error;
+  auto store = openStore(saveDir, error);
+  if (!store) return fail(error);
+
+  if (command == "list") {
+    if (rest.size() != 1) return usage();
+    for (int n : slotNumbers(*store)) {
+      std::string why;
+      std::unique_ptr<GameDataManager> data;
+      {
+        ConsoleLog::Capture quiet;
+        data = GameDataManager::decodeSlotText(game.catalog, *store->get(GameDataManager::GetDataPath(n, false)), &why);
+      }
+      if (data)
+        std::cout << n << "\t" << Util::getSaveDate(n, false, *store) << "\n";
+      else
+        std::cout << n << "\tdamaged: " << why << "\n";
+    }
+    return 0;
+  }
+
+  if (command == "dump") {
+    if (rest.size() != 2 || !jsonFlag) return usage();
+    const std::string& number = rest[1];
+    if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos)
+      return fail("not a slot number: " + number);
+    int n = std::stoi(number);
+    auto value = store->get(GameDataManager::GetDataPath(n, false));
+    if (!value) {
+      orvel_rom::JsonWriter json;
+      json.beginObject();
+      json.key("slot");
+      json.integer(n);
+      json.key("error");
+      json.string("no save in slot " + std::to_string(n));
+      json.endObject();
+      std::cout << json.text() << "\n";
+      return 1;
+    }
+    return writeSlot(game.catalog, *value, n, Util::getSaveDate(n, false, *store));
+  }
+  return usage();
+}
