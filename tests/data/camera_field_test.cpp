@@ -171,6 +171,20 @@ TEST_F(WorldMap, RecordPayload) {
   EXPECT_EQ(copy.routes.size(), 2u);
 }
 
+TEST_F(WorldMap, PayloadEndingEarly) {
+  Bytes p = Bytes::base("00000000-0000-0000-0000-0000000000c0", "world");
+  p.guid("00000000-0000-0000-0000-0000000000c3").i32(3).i32(2);
+  spot(p, 1, "Town", 1, 2);
+  p.i32(2).str("Cut");  // the second spot ends after its name
+  Field f;
+  BinaryReaderWrapper r(p.b);
+  EXPECT_THROW(f.load(r), EndOfStreamError);
+  EXPECT_EQ(f.nextId, 3);
+  ASSERT_EQ(f.spots.size(), 1u);
+  EXPECT_EQ(f.spots[0].name, "Town");
+  EXPECT_TRUE(f.routes.empty());
+}
+
 TEST(WorldMapQueries, SpotsAndRoutes) {
   Field f;
   f.nextId = 7;
