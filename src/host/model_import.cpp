@@ -267,13 +267,15 @@ std::shared_ptr<ModelAsset> importModel(const std::string& path, std::string* er
   b.buildMaterials();
 
   // The model's root object carries the file name and the import scale; the file's own
-  // root becomes its child, unless it is only assimp's unnamed holder of several roots.
+  // root becomes its child, unless it is only the holder of the file's top nodes (assimp's
+  // "ROOT" of several glTF roots, FBX's "RootNode").
   asset->nodes.push_back({});
   asset->nodes[0].name = asset->name;
   asset->nodes[0].scale = {kModelImportScale, kModelImportScale, kModelImportScale};
   const aiNode* root = scene->mRootNode;
+  const std::string rootName = root->mName.C_Str();
   const bool holder = root->mNumMeshes == 0 && root->mTransformation.IsIdentity() &&
-                      (std::string(root->mName.C_Str()).empty() || std::string(root->mName.C_Str()) == "ROOT");
+                      (rootName.empty() || rootName == "ROOT" || rootName == "RootNode");
   std::vector<const aiNode*> tops;
   if (holder)
     for (unsigned i = 0; i < root->mNumChildren; ++i) tops.push_back(root->mChildren[i]);

@@ -274,3 +274,38 @@ TEST_F(ModelTest, StaticPlacerPositionsTheMapObjectsInstance) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ModelTest, TextureScrollReachesTheInstancesMeshOfTheDrawState) {
+  std::filesystem::create_directories(dir.path() / "res" / "map");
+  ASSERT_TRUE(testing_support::writeSign(dir.file("res/map/sign.gltf")));
+  host::ModelStore::instance().setResources(nullptr);  // forget the index made before the file
+  resources = std::make_unique<host::PackagedResources>(dir.path());
+  host::ModelStore::instance().setResources(resources.get());
+  auto m = ModelData::load("res/map/sign.fbx");
+  ModelInstance inst(m.get());
+  host::SceneObject* sign = SceneUtil::findChild(inst.instance.get(), "Sign");
+  ASSERT_TRUE(sign);
+  auto* r = sign->getComponent<host::MeshRenderer>();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(ModelData::getMesh(&inst, 0), r);
+  EXPECT_EQ(ModelData::getMesh(&inst, 1), nullptr);
+  VantorGfx::DrawInfo* d = inst.getDrawInfo(0);
+  d->setVPMatrix("texcoord1", VantorMath::Matrix4::translate(0.5f, 0.25f, 0));
+  EXPECT_FLOAT_EQ(r->sharedMaterial()->getTextureOffset("_MainTex").x, 0.0f);
+  d->setVPMatrix("texcoord0", VantorMath::Matrix4::translate(0.5f, 0.25f, 0));
+  EXPECT_FLOAT_EQ(r->sharedMaterial()->getTextureOffset("_MainTex").x, 0.5f);
+  EXPECT_FLOAT_EQ(r->sharedMaterial()->getTextureOffset("_MainTex").y, 0.25f);
+  EXPECT_EQ(r->sharedMaterial()->name(), "Sign_mat (Instance)");
+  // The template is parked inactive: it lists no meshes, so material searches find none.
+  EXPECT_TRUE(m->getMesh("Sign").empty());
+  EXPECT_EQ(m->getMaterialIndex("Sign", 0, true), 0);
+  int idx = -1;
+  EXPECT_FALSE(m->getMaterialIndexImpl("Sign", 0, idx, true));
+  EXPECT_EQ(idx, 0);
+  EXPECT_EQ(inst.materialIndexes.size(), 0u);
+  inst.Release();
+}
+
+}  // namespace

@@ -171,4 +171,22 @@ inline bool writeSkinnedColumn(const std::string& path) {
   return w.write(path, members);
 }
 
+// One plain quad "Sign" (no skin) with the material "Sign_mat", as the file's only node.
+inline bool writeSign(const std::string& path) {
+  GltfWriter w;
+  std::vector<float> pos = {-1, 0, 0, 1, 0, 0, 1, 2, 0, -1, 2, 0};
+  std::vector<float> uv = {0, 1, 1, 1, 1, 0, 0, 0};
+  std::vector<uint16_t> idx = {0, 1, 2, 0, 2, 3};
+  int aPos = w.floats(pos, "VEC3", 3, "\"min\":[-1,0,0],\"max\":[1,2,0]");
+  int aUv = w.floats(uv, "VEC2", 2);
+  int aIdx = w.ushorts(idx, "SCALAR", 1);
+  auto s = [](int i) { return std::to_string(i); };
+  std::string members =
+      "\"scene\":0,\"scenes\":[{\"nodes\":[0]}],\"nodes\":[{\"name\":\"Sign\",\"mesh\":0}],"
+      "\"materials\":[{\"name\":\"Sign_mat\"}],"
+      "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":" + s(aPos) + ",\"TEXCOORD_0\":" + s(aUv) +
+      "},\"indices\":" + s(aIdx) + ",\"material\":0}]}]";
+  return w.write(path, members);
+}
+
 }  // namespace testing_support
