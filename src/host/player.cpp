@@ -4,6 +4,7 @@
 
 #include "host/input_script.h"
 #include "host/log.h"
+#include "host/scene3d.h"
 
 namespace host {
 
@@ -34,6 +35,8 @@ int runPlayer(const std::vector<std::string>& args, const ComponentFactory& fact
     std::fprintf(stderr, "orvel-player: %s\n", runtime.error().c_str());
     return kExitNoGraphics;
   }
+  // Scene behaviours, animators and the cameras' 3D drawing run in every frame.
+  installScene3D(runtime);
   std::unique_ptr<Component> component = factory(options);
   if (!component) return kExitFailure;
   return runtime.run(*component, options, options.inputScript.empty() ? nullptr : &script);
