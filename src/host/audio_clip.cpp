@@ -43,13 +43,106 @@ struct Decoded {
   int loopLength = -1;
 };
 
+uint32_t le32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
+}
+
+// Reads the comment header (the second packet of the first logical stream) and checks every
+// length in it against the bytes it has. The decoder trusts those lengths (a damaged one
+// makes it allocate gigabytes or write outside its buffer), so a file whose comment header
+// does not hold together is refused before the decoder sees it.
+bool readVorbisComments(std::span<const uint8_t> bytes, std::vector<std::string>& comments, std::string* error) {
+  std::vector<std::vector<uint8_t>> packets(1);
+  uint32_t serial = 0;
+  bool first = true;
+  size_t at = 0;
+  while (packets.size() < 3) {
+    if (bytes.size() - at < 27 || std::memcmp(bytes.data() + at, "OggS", 4) != 0) {
+      setError(error, "the Ogg stream ends before its comment header");
+      return false;
+    }
+    const uint8_t* page = bytes.data() + at;
+    const uint32_t pageSerial = le32(page + 14);
+    const size_t segments = page[26];
+    if (bytes.size() - at - 27 < segments) {
+      setError(error, "an Ogg page is cut short");
+      return false;
+    }
+    size_t bodyLength = 0;
+    for (size_t i = 0; i < segments; ++i) bodyLength += page[27 + i];
+    const size_t bodyAt = at + 27 + segments;
+    if (bytes.size() - bodyAt < bodyLength) {
+      setError(error, "an Ogg page is cut short");
+      return false;
+    }
+    if (first) serial = pageSerial;
+    first = false;
+    if (pageSerial == serial) {
+      size_t offset = bodyAt;
+      for (size_t i = 0; i < segments && packets.size() < 3; ++i) {
+        const size_t lace = page[27 + i];
+        packets.back().insert(packets.back().end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+                              bytes.begin() + static_cast<std::ptrdiff_t>(offset + lace));
+        offset += lace;
+        if (lace < 255) packets.emplace_back();  // a packet ends with a segment shorter than 255
+      }
+    }
+    at = bodyAt + bodyLength;
+  }
+  const std::vector<uint8_t>& c = packets[1];
+  if (c.size() < 7 || c[0] != 3 || std::memcmp(c.data() + 1, "vorbis", 6) != 0) {
+    setError(error, "the second Ogg packet is not a Vorbis comment header");
+    return false;
+  }
+  size_t pos = 7;
+  auto takeLength = [&](uint32_t& value) {
+    if (c.size() - pos < 4) return false;
+    value = le32(c.data() + pos);
+    pos += 4;
+    return true;
+  };
+  uint32_t vendorLength = 0, count = 0;
+  if (!takeLength(vendorLength) || vendorLength > c.size() - pos) {
+    setError(error, "the Vorbis comment header is damaged (vendor text)");
+    return false;
+  }
+  pos += vendorLength;
+  if (!takeLength(count) || count > (c.size() - pos) / 4) {
+    setError(error, "the Vorbis comment header is damaged (comment count)");
+    return false;
+  }
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t length = 0;
+    if (!takeLength(length) || length > c.size() - pos) {
+      setError(error, "the Vorbis comment header is damaged (comment " + std::to_string(i + 1) + ")");
+      return false;
+    }
+    comments.emplace_back(reinterpret_cast<const char*>(c.data() + pos), length);
+    pos += length;
+  }
+  return true;
+}
+
 bool decodeVorbis(std::span<const uint8_t> bytes, Decoded& out, std::string* error) {
   if (bytes.size() > static_cast<size_t>(INT_MAX)) {
     setError(error, "the file is too large");
     return false;
   }
+  std::vector<std::string> comments;
+  if (!readVorbisComments(bytes, comments, error)) return false;
+  // The decoder takes its memory from an arena of ours: no size in the setup data can make
+  // it allocate beyond that, and nothing it allocates can leak when a damaged file fails
+  // half-way. Real streams need a few hundred kilobytes.
+  std::unique_ptr<char[]> arena;
+  stb_vorbis* v = nullptr;
   int vorbisError = 0;
-  stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &vorbisError, nullptr);
+  for (int arenaBytes : {1 << 20, 16 << 20}) {
+    arena.reset(new char[static_cast<size_t>(arenaBytes)]);
+    stb_vorbis_alloc alloc{arena.get(), arenaBytes};
+    v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &vorbisError, &alloc);
+    if (v || vorbisError != VORBIS_outofmem) break;
+  }
   if (!v) {
     setError(error, "not a readable Ogg Vorbis stream (decoder error " + std::to_string(vorbisError) + ")");
     return false;
@@ -61,12 +154,8 @@ bool decodeVorbis(std::span<const uint8_t> bytes, Decoded& out, std::string* err
                         " channels is not playable");
     return false;
   }
-  std::vector<std::string_view> comments;
-  stb_vorbis_comment c = stb_vorbis_get_comment(v);
-  for (int i = 0; i < c.comment_list_length; ++i) {
-    if (c.comment_list[i]) comments.emplace_back(c.comment_list[i]);
-  }
-  parseLoopComments(comments, out.loopStart, out.loopLength);
+  std::vector<std::string_view> views(comments.begin(), comments.end());
+  parseLoopComments(views, out.loopStart, out.loopLength);
 
   std::vector<float>& data = out.data;
   std::vector<float> chunk(static_cast<size_t>(kChunkFrames) * info.channels);

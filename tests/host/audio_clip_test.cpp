@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -175,6 +176,50 @@ TEST(AudioClip, OggLoopTagsReachTheClip) {
     EXPECT_EQ(clip->loopStart(), c.start);
     EXPECT_EQ(clip->loopLength(), c.length);
   }
+}
+
+TEST(AudioClip, OggCommentsSpanningPagesAreRead) {
+  // A comment of 70,000 bytes cannot fit one page (at most 255 segments of 255 bytes).
+  std::vector<float> data(4000, 0.25f);
+  auto bytes = testing_support::oggVorbisBytes(
+      1, 22050, data, {{"ARTIST", std::string(70000, 'x')}, {"LOOPSTART", "77"}, {"LOOPLENGTH", "88"}});
+  std::string error;
+  auto clip = AudioClip::decode("a", bytes, &error);
+  ASSERT_NE(clip, nullptr) << error;
+  EXPECT_EQ(clip->loopStart(), 77);
+  EXPECT_EQ(clip->loopLength(), 88);
+}
+
+TEST(AudioClip, DamagedOggCommentHeaderIsRefused) {
+  std::vector<float> data(4000, 0.25f);
+  const auto good = testing_support::oggVorbisBytes(1, 22050, data, {{"LOOPSTART", "10"}, {"TITLE", "x"}});
+  const std::string marker = "\x03vorbis";
+  auto headerAt = std::search(good.begin(), good.end(), marker.begin(), marker.end()) - good.begin();
+  ASSERT_LT(static_cast<size_t>(headerAt), good.size());
+  const size_t vendorLength = headerAt + 7;
+  const uint32_t vendor = good[vendorLength] | good[vendorLength + 1] << 8;
+  const size_t countAt = vendorLength + 4 + vendor;
+  struct Case {
+    const char* what;
+    size_t at;
+    uint32_t value;
+  };
+  const Case cases[] = {
+      {"vendor text longer than the packet", vendorLength, 0xFFFFFFF0u},
+      {"vendor length that wraps to zero", vendorLength, 0xFFFFFFFFu},
+      {"more comments than the packet holds", countAt, 0x40000000u},
+      {"a comment longer than the packet", countAt + 4, 0x7FFFFFFFu},
+  };
+  for (const Case& c : cases) {
+    auto bytes = good;
+    for (int i = 0; i < 4; ++i) bytes[c.at + i] = static_cast<uint8_t>(c.value >> (8 * i));
+    std::string error;
+    EXPECT_EQ(AudioClip::decode("a", bytes, &error), nullptr) << c.what;
+    EXPECT_NE(error.find("comment header is damaged"), std::string::npos) << c.what << ": " << error;
+  }
+  std::string error;
+  EXPECT_EQ(AudioClip::decode("a", std::span(good).first(60), &error), nullptr);
+  EXPECT_FALSE(error.empty());
 }
 
 TEST(AudioClip, ReadsLoopComments) {
