@@ -415,8 +415,12 @@ TEST_F(SoundTest, TheFrameLoopUpdatesSoundsAndReleasesAtTheEndOfTheFrame) {
   for (int64_t f = 0; f < 40000; ++f) ASSERT_EQ(left(f), expectedLoop(f, 0, 5000, 15000)) << f;
 }
 
-// --- Through SDL's disk driver: the device mixes on its own thread, far faster than real
-// time, while the game thread runs the sounds' updates.
+// --- Through SDL's disk driver: the device mixes on its own thread while the game thread
+// runs the sounds' updates. A game thread keeps pace with a real device; here the device
+// writes a block per millisecond (about 23 times real time), so each loop segment leaves
+// the updates well over a hundred milliseconds to queue the next one even on a busy
+// machine. (The mixer's own disk tests, with everything scheduled ahead, run the device
+// without any delay.)
 
 class ScopedEnv {
  public:
@@ -438,10 +442,9 @@ TEST_F(SoundTest, DiskDeviceIntroThenThreeLoopsWithAnEffect) {
   testing_support::TempDir dir;
   const std::string file = dir.file("out.raw");
   ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-  ScopedEnv delay("SDL_DISKAUDIODELAY", "0");
+  ScopedEnv delay("SDL_DISKAUDIODELAY", "1");
   ScopedEnv path("SDL_DISKAUDIOFILE", file);
-  // Long segments, so that the updates below keep up with the fast device.
-  constexpr int kStart = 5 * kRate, kEnd = 15 * kRate, kLength = 16 * kRate;
+  constexpr int kStart = 2 * kRate, kEnd = 6 * kRate, kLength = 7 * kRate;
   files.add("res/bgm/long.ogg", rampWav(kLength));
   files.add("res/se/short.wav", testing_support::wavBytes(1, kRate, std::vector<int16_t>(1000, 4096)));
 
@@ -472,7 +475,7 @@ TEST_F(SoundTest, DiskDeviceIntroThenThreeLoopsWithAnEffect) {
       se->play(false);
       effectStarted = true;
     }
-    std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
   mixer.shutdown();
   ASSERT_TRUE(effectStarted);
