@@ -33,8 +33,8 @@ const char* kFragmentShader =
     "uniform sampler2D uTex;\n"
     "out vec4 fragColor;\n"
     "void main() {\n"
-    "  vec4 c = texture(uTex, vUv) * vColor;\n"
-    "  fragColor = vec4(c.rgb * c.a, c.a);\n"
+    "  vec4 t = texture(uTex, vUv);\n"
+    "  fragColor = vec4(t.rgb * t.a, t.a) * vColor;\n"
     "}\n";
 
 GLuint compile(GLenum type, const char* src) {

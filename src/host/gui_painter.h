@@ -5,8 +5,9 @@
 // in call order; end() (or any state change) sends the batch to GL.
 //
 // Blending is premultiplied alpha (the host's "Custom/Premultiplied" material): the shader
-// multiplies the texel by the call colour and premultiplies the result, so images with
-// straight alpha and faded colours blend as a player expects.
+// premultiplies the texel (images are stored with straight alpha) and multiplies it by the
+// call colour, which callers pass premultiplied already (the pad atlas and the game's
+// colours do), so it is not premultiplied a second time.
 #include <string_view>
 #include <vector>
 

@@ -55,17 +55,17 @@ TEST(PadPicture, NormalLayout) {
 
   auto grey = [&](int x, int y) { return testing_support::pixelAt(px, 960, x, y)[0]; };
   // Parts draw white art at the default colour (255, 255, 255, 102), which the atlas hands
-  // on premultiplied as 0.4 per channel; the 2D painter multiplies the texel by it and
-  // premultiplies once more: a covered pixel over black is 0.4 x 0.4 x 255 = 41.
-  EXPECT_NEAR(grey(876, 418), 41, 1) << "top of the decide button's ring, centred at (876, 476)";
-  EXPECT_NEAR(grey(926, 288), 41, 1) << "top of the dash ring, centred at (926, 346)";
-  EXPECT_NEAR(grey(930, 50), 41, 1) << "the menu ring, centred on the top-right corner";
-  EXPECT_NEAR(grey(30, 50), 41, 1) << "the camera ring, centred on the top-left corner";
-  EXPECT_NEAR(grey(120, 347), 41, 1) << "top of the stick ring, centred at (120, 405)";
-  // The stick's centre: the ring's faint fill (alpha 64) gives 0.4 x 0.4 x 64 = 10.24, and
-  // the knob over it 40.8 + (1 - 0.4) x 10.24 = 46.9.
-  EXPECT_NEAR(grey(120, 405), 47, 1);
-  EXPECT_NEAR(grey(120, 370), 10, 1) << "the ring's fill alone";
+  // on premultiplied as 0.4 per channel; the 2D painter multiplies the (premultiplied) texel
+  // by it: a covered pixel over black is 0.4 x 255 = 102.
+  EXPECT_NEAR(grey(876, 418), 102, 1) << "top of the decide button's ring, centred at (876, 476)";
+  EXPECT_NEAR(grey(926, 288), 102, 1) << "top of the dash ring, centred at (926, 346)";
+  EXPECT_NEAR(grey(930, 50), 102, 1) << "the menu ring, centred on the top-right corner";
+  EXPECT_NEAR(grey(30, 50), 102, 1) << "the camera ring, centred on the top-left corner";
+  EXPECT_NEAR(grey(120, 347), 102, 1) << "top of the stick ring, centred at (120, 405)";
+  // The stick's centre: the ring's faint fill (alpha 64) gives 0.4 x 64 = 25.6, and the
+  // opaque knob over it 102 + (1 - 0.4) x 25.6 = 117.4.
+  EXPECT_NEAR(grey(120, 405), 117, 1);
+  EXPECT_NEAR(grey(120, 370), 26, 1) << "the ring's fill alone";
   EXPECT_EQ(grey(480, 270), 0) << "the middle of the screen is clear";
   EXPECT_EQ(grey(480, 480), 0) << "the hidden camera slider";
   EXPECT_EQ(grey(890, 230), 0) << "the hidden zoom button";

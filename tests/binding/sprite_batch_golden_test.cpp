@@ -97,8 +97,8 @@ TEST_F(SpriteGolden, SourceRectanglesColoursRotationAndInsertionOrder) {
     sb.drawSprite(tex.get(), 20, 20, 0, 0, 160, 160, 0, 0, 0, 1, 1, 1, 1, 1, 1, 0);
     // The game's v grows downward: v 0 to 0.5 is the upper half, so this is the white cell.
     sb.drawSprite(tex.get(), 200, 20, 0, 0, 80, 80, 0, 0.5f, 0, 1, 0.5f, 1, 0.5f, 0.5f, 1, 0);
-    // The red cell (lower left) at half alpha over black.
-    sb.drawSprite(tex.get(), 290, 20, 10, 0, 80, 80, 0, 0, 0.5f, 0.5f, 1, 1, 1, 1, 0.5f, 0);
+    // The red cell (lower left) at half alpha over black (colours are premultiplied).
+    sb.drawSprite(tex.get(), 290, 20, 10, 0, 80, 80, 0, 0, 0.5f, 0.5f, 1, 0.5f, 0.5f, 0.5f, 0.5f, 0);
     // zOrder does not sort: the second rectangle covers the first.
     sb.drawRect(400, 20, 100, 100, 0, 0, 0, 1, 1, 1, 10);
     sb.drawRect(450, 70, 100, 100, 0, 1, 1, 0, 1, 1, 0);
@@ -144,7 +144,7 @@ TEST_F(SpriteGolden, TextInTheFallbackFont) {
     sb.drawText(font, "\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86 \xE6\x97\xA5\xE6\x9C\xAC", 20, 60, 1, 1, 0, 1, 1, 0);
     sb.drawText(font, "italic", 20, 100, 0, 1, 1, 1, 1, 0, true);
     sb.drawText(big, "\xE2\x96\xA0", 20, 140, 1, 0, 0, 1, 1, 0);  // a filled square
-    sb.drawText(font, "half", 20, 200, 1, 1, 1, 0.5f, 1, 0);
+    sb.drawText(font, "half", 20, 200, 0.5f, 0.5f, 0.5f, 0.5f, 1, 0);
   });
   testing_support::expectGolden(p.px, p.w, p.h, "tests/binding/golden/text.png");
   // The square of 40 pixels below y 140 is solid red inside; above its box nothing is drawn.

@@ -58,11 +58,14 @@ TEST(GuiPainter, TexturesKeepTheirRowsSourceRectanglesAndColours) {
   quads.setPixel(1, 1, white);  // top right
   host::Texture plain(1, 1);
   plain.setPixel(0, 0, white);
+  host::Texture halfWhite(1, 1);
+  halfWhite.setPixel(0, 0, {255, 255, 255, 128});
 
   Picture pic = paint([&](GuiPainter& p) {
     p.drawTexture({100, 100, 40, 40}, quads, {0, 0, 1, 1}, {});
     p.drawTexture({200, 100, 20, 20}, quads, {0.5f, 0, 0.5f, 0.5f}, {});  // the bottom-right texel only
-    p.drawTexture({300, 100, 20, 20}, plain, {0, 0, 1, 1}, {1, 0.5f, 0, 0.5f});
+    p.drawTexture({300, 100, 20, 20}, plain, {0, 0, 1, 1}, {0.5f, 0.25f, 0, 0.5f});
+    p.drawTexture({350, 100, 20, 20}, halfWhite, {0, 0, 1, 1}, {1, 0.5f, 0, 1});
     p.rotateAroundPivot(90, 420, 205);
     p.drawTexture({400, 200, 40, 10}, plain, {0, 0, 1, 1}, {});
     p.resetMatrix();
@@ -77,8 +80,11 @@ TEST(GuiPainter, TexturesKeepTheirRowsSourceRectanglesAndColours) {
   near(pic.at(140, 110), {0, 0, 0, 255});
   near(pic.at(205, 105), green);
   near(pic.at(219, 119), green);
-  // White times (1, 0.5, 0, 0.5) over black: (127.5, 63.75, 0).
+  // The call colour is taken as premultiplied: white times (0.5, 0.25, 0, 0.5) over black
+  // is (127.5, 63.75, 0).
   near(pic.at(310, 110), {128, 64, 0, 255});
+  // A straight-alpha texel is premultiplied first: (1, 1, 1) x 128/255 x (1, 0.5, 0) = (128, 64, 0).
+  near(pic.at(360, 110), {128, 64, 0, 255});
   // Turned a quarter about its centre (420, 205): now 10 wide and 40 tall.
   near(pic.at(420, 188), white);
   near(pic.at(420, 222), white);
