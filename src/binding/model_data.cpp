@@ -73,7 +73,8 @@ host::SceneObject* ModelData::instantiate(SceneUtil::ParentType parent) {
   host::SceneObject* t = obj.get();
   std::string name = t ? t->name() : path;
   removeAll(name, "(Clone)");
-  if (size_t p = name.find(MODELNAME_PREFIX_TEMPLATE); p != std::string::npos)
+  for (size_t p = name.find(MODELNAME_PREFIX_TEMPLATE); p != std::string::npos;
+       p = name.find(MODELNAME_PREFIX_TEMPLATE, p + MODELNAME_PREFIX_CLONED.size()))
     name.replace(p, MODELNAME_PREFIX_TEMPLATE.size(), MODELNAME_PREFIX_CLONED);
   host::SceneObject* copy = SceneUtil::createObject(SceneUtil::ParentType::ROOT, name);
   if (t) {
