@@ -203,6 +203,24 @@ TEST_F(CatalogTest, EventRomListAndPacksInUse) {
   EXPECT_EQ(packs[0].name, "Pack");
 }
 
+TEST_F(CatalogTest, SortAndReorder) {
+  Catalog cat;
+  auto* mapB = cat.addItem(record<Rom::Map>("00000000-0000-0000-0000-0000000000f1", "b"), Rules::NEVER);
+  auto* tomb = cat.addItem(record<Rom::IgnoreItem>("00000000-0000-0000-0000-0000000000f2", "t"), Rules::NEVER);
+  auto* mapA = cat.addItem(record<Rom::Map>("00000000-0000-0000-0000-0000000000f3", "a"), Rules::NEVER);
+  auto* res = cat.addItem(record<Rom::ResourceItem>("00000000-0000-0000-0000-0000000000f4", "r"), Rules::NEVER);
+  auto order = [&] {
+    std::vector<const Rom::RomItem*> out;
+    for (const auto& item : cat.getFullList()) out.push_back(item.get());
+    return out;
+  };
+  // Higher signatures first, then by name; the sorted records move to the end.
+  cat.sort<Rom::RomItem>();
+  EXPECT_EQ(order(), (std::vector<const Rom::RomItem*>{tomb, res, mapA, mapB}));
+  cat.reorder({mapB, tomb});
+  EXPECT_EQ(order(), (std::vector<const Rom::RomItem*>{res, mapA, mapB, tomb}));
+}
+
 TEST_F(CatalogTest, SignatureTable) {
   EXPECT_EQ(recordTypes().size(), 31u);
   EXPECT_EQ(Catalog::getSignatureFromType<Rom::IgnoreItem>(), Catalog::SIGNATURE_IGNORE);

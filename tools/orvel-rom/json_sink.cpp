@@ -1,5 +1,6 @@
 #include "json_sink.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -83,9 +84,12 @@ void JsonWriter::number(double v) {
     return;
   }
   beforeValue();
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.9g", v);
-  out_ += buf;
+  // The shortest text that reads back as the same value; a value that is a float (most
+  // stored fields are) is written as that float, so 0.1f shows as 0.1.
+  char buf[64];
+  auto f = static_cast<float>(v);
+  auto res = static_cast<double>(f) == v ? std::to_chars(buf, buf + sizeof buf, f) : std::to_chars(buf, buf + sizeof buf, v);
+  out_.append(buf, res.ptr);
 }
 
 void JsonWriter::boolean(bool v) {

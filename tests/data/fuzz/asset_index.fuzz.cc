@@ -6,6 +6,7 @@
 
 #include "data/console_log.h"
 #include "data/file_util.h"
+#include "data/util_files.h"
 #include "host/packaged_resources.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ConsoleLog::Capture quiet;
   host::MemoryResources resources;
   resources.add("assets", std::vector<std::uint8_t>(data, data + size));
-  FileUtil fs;
+  FileUtil& fs = Util::file;  // the fallback search reads the program's one file system
   fs.initialize(resources);
   std::size_t n = 0;
   for (const auto& e : fs.getEntryList()) {
@@ -30,6 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs.getFileSystemEntries(e.dir);
     FileUtil::getFileNameWithoutExtension(e.path);
     fs.getFileStream(e.path);
+    Util::searchFile(e.dir, e.name);
+    Util::getDLCInfoPath(e.path, false);
   }
+  static const host::MemoryResources kNone;
+  fs.initialize(kNone);  // the resources above go out of scope
   return 0;
 }
