@@ -4,7 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "data/catalog.h"
 #include "data/composite_format.h"
+#include "data/glossary.h"
+#include "data/item.h"
+#include "data/skill.h"
+#include "data/util_formula.h"
 #include "data/game_data_manager.h"
 #include "host/kv_store.h"
 
@@ -21,7 +26,52 @@ bool valid(const DateTime& d) {
          d.second >= 0 && d.second <= 59;
 }
 
+const Rom::GameSettings::Glossary& glossaryOf(const Rom::GameSettings& settings) {
+  static const Rom::GameSettings::Glossary empty;
+  return settings.glossary ? *settings.glossary : empty;
+}
+
 }  // namespace
+
+std::string createSkillDescription(const Catalog& catalog, const GameData::Party*, const Rom::Skill& skill,
+                                   bool useNewLine) {
+  // The catalog's settings record is made on first request; a catalog without one here
+  // shows the costs with an empty template.
+  static const Rom::GameSettings::Glossary empty;
+  const Rom::GameSettings* settings = catalog.findFirstItem<Rom::GameSettings>();
+  const auto& g = settings != nullptr ? glossaryOf(*settings) : empty;
+  const auto& o = skill.option;
+  std::string text;
+  if (o.consumptionHitpoint >= 1) text = CompositeFormat::format(g.skillCostStr, {g.hp, o.consumptionHitpoint});
+  if (o.consumptionMagicpoint >= 1) {
+    if (!IsNullOrWhiteSpace(text)) text += " / ";
+    text += CompositeFormat::format(g.skillCostStr, {g.mp, o.consumptionMagicpoint});
+  }
+  if (const Rom::Item* item = catalog.getItemFromGuid<Rom::Item>(o.consumptionItem)) {
+    if (!IsNullOrWhiteSpace(text)) text += " / ";
+    std::string amount = item->name + "(" + std::to_string(o.consumptionItemAmount) + ")";
+    text += CompositeFormat::format(g.skillCostStr, {g.item, amount});
+  }
+  if (!IsNullOrWhiteSpace(text)) text += useNewLine ? "\n" : " / ";
+  return text + skill.description;
+}
+
+std::string createEquipmentDescription(const Rom::GameSettings& settings, const Rom::Item& item) {
+  const auto& g = glossaryOf(settings);
+  std::string text;
+  if (item.weapon) {
+    text = g.attackPower + " " + std::to_string(item.weapon->attack);
+    if (item.weapon->attrAttack >= 1) {
+      // An attribute outside the glossary's names shows no name.
+      int a = item.weapon->attribute;
+      std::string name = (a >= 0 && static_cast<std::size_t>(a) < g.attrNames.size()) ? g.attrNames[static_cast<std::size_t>(a)] : "";
+      text += " + " + name + std::to_string(item.weapon->attrAttack);
+    }
+  } else if (item.equipable) {
+    text = g.defense + " " + std::to_string(item.equipable->defense);
+  }
+  return text + " / " + item.description;
+}
 
 DateTime parseSaveDate(std::string_view text) {
   std::string s(text);

@@ -1,5 +1,6 @@
 #pragma once
-// Display texts of the data layer: the save date of a slot.
+// Display texts of the data layer: help texts of skills and equipment, the save date of a
+// slot.
 #include <string>
 #include <string_view>
 
@@ -7,7 +8,26 @@ namespace host {
 class KvStore;
 }
 
+namespace Orvel::Common {
+class Catalog;
+namespace GameData {
+class Party;
+}
+namespace Rom {
+class GameSettings;
+class Item;
+class Skill;
+}  // namespace Rom
+}  // namespace Orvel::Common
+
 namespace Orvel::Common::Util {
+
+// The costs (HP, MP, a consumed item) through the glossary's cost template, then the
+// skill's description; a line break or " / " between them. The party is not used.
+std::string createSkillDescription(const Catalog& catalog, const GameData::Party* party, const Rom::Skill& skill,
+                                   bool useNewLine);
+// Attack (with the attribute part when it has a strength) or defence, " / ", description.
+std::string createEquipmentDescription(const Rom::GameSettings& settings, const Rom::Item& item);
 
 struct DateTime {
   int year = 1, month = 1, day = 1, hour = 0, minute = 0, second = 0;
