@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "host/input_script.h"
+#include "host/kv_store.h"
 #include "host/log.h"
 #include "host/scene3d.h"
 
@@ -29,6 +30,16 @@ int runPlayer(const std::vector<std::string>& args, const ComponentFactory& fact
       return kExitUsage;
     }
   }
+
+  // The store of the save slots: --save-dir, or the user's data folder. When it cannot be
+  // opened the game still runs, and its saves report failure.
+  std::string storeError;
+  auto store = KvStore::open(options.saveDir.empty() ? KvStore::defaultFolder() : options.saveDir, &storeError);
+  if (!store) std::fprintf(stderr, "orvel-player: %s; games cannot be saved\n", storeError.c_str());
+  KvStore::setShared(std::move(store));
+  struct CloseStore {
+    ~CloseStore() { KvStore::setShared(nullptr); }
+  } closeStore;
 
   Runtime runtime;
   if (!runtime.open()) {
