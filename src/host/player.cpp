@@ -1,6 +1,8 @@
 #include "host/player.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "host/input_script.h"
 #include "host/kv_store.h"
@@ -8,6 +10,23 @@
 #include "host/scene3d.h"
 
 namespace host {
+
+std::string checkGameFolder(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const std::string where = "game folder '" + dir + "': ";
+  fs::file_status st = fs::status(dir, ec);
+  if (ec || !fs::exists(st)) return where + "no such folder";
+  if (!fs::is_directory(st)) return where + "not a folder";
+  fs::directory_iterator it(dir, ec);
+  if (ec) return where + "cannot be read (" + ec.message() + ")";
+  fs::path index = fs::path(dir) / "assets";
+  if (!fs::is_regular_file(index, ec)) return where + "holds no asset index \"assets\"";
+  FILE* f = std::fopen(index.c_str(), "rb");
+  if (!f) return where + "the asset index \"assets\" cannot be read";
+  std::fclose(f);
+  return {};
+}
 
 int runPlayer(const std::vector<std::string>& args, const ComponentFactory& factory) {
   Options options;
@@ -21,6 +40,13 @@ int runPlayer(const std::vector<std::string>& args, const ComponentFactory& fact
     return kExitUsage;
   }
   setLogEnabled(options.log);
+  if (!options.gameDir.empty()) {
+    std::string problem = checkGameFolder(options.gameDir);
+    if (!problem.empty()) {
+      std::fprintf(stderr, "orvel-player: %s\n", problem.c_str());
+      return kExitUsage;
+    }
+  }
 
   InputScript script;
   if (!options.inputScript.empty()) {

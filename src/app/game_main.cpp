@@ -1,0 +1,279 @@
+#include "app/game_main.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/resolution_scaler.h"
+#include "binding/matrix4.h"
+#include "binding/sprite_batch.h"
+#include "binding/vantor_entry.h"
+#include "binding/vr_func.h"
+#include "data/bgm.h"
+#include "data/catalog.h"
+#include "data/console_log.h"
+#include "data/game_data_manager.h"
+#include "data/game_settings.h"
+#include "services/graphics.h"
+
+namespace VantorBase {
+
+void Task::removeTask(Orvel::Engine::GameMain& owner) { owner.ChangeScene(Orvel::Engine::GameMain::Scenes::TITLE); }
+
+}  // namespace VantorBase
+
+namespace Orvel::Engine {
+
+using Common::Catalog;
+using Common::ConsoleLog;
+
+const char* sceneName(GameMain::Scenes scene) {
+  switch (scene) {
+    case GameMain::Scenes::NONE: return "NONE";
+    case GameMain::Scenes::LOGO: return "LOGO";
+    case GameMain::Scenes::TITLE: return "TITLE";
+    case GameMain::Scenes::MAP: return "MAP";
+    case GameMain::Scenes::BATTLE_TEST: return "BATTLE_TEST";
+  }
+  return "?";
+}
+
+void GameMain::SpriteDrawer::draw(VantorGfx::Render* render) {
+  if (!Graphics::IsInitialized() || !render) return;
+  render->setViewMatrix(VantorMath::Matrix4::ortho(0, static_cast<float>(Graphics::ScreenWidth()), 0,
+                                                   static_cast<float>(Graphics::ScreenHeight()), -100, 100),
+                        VantorMath::Matrix4::identity());
+  if (VantorGfx::SpriteBatch* batch = Graphics::getSpriteBatch()) {
+    batch->setLayer(10000);
+    batch->draw(render);
+  }
+}
+
+GameMain::GameMain(SceneMakers makers) : makers_(std::move(makers)) {
+  // The desktop keys ("F1" 112 ... "AltRight" 165) are registered with the controller, whose
+  // registration does nothing on this platform.
+  sInstance = this;
+}
+
+GameMain::~GameMain() {
+  if (sInstance == this) sInstance = nullptr;
+}
+
+Common::Rom::GameSettings* GameMain::settings() const { return catalog ? catalog->getGameSettings() : nullptr; }
+
+void GameMain::initialize() {
+  catalog = Catalog::sInstance;
+  Common::GameDataManager::InititalizeAccount();
+  Common::Rom::GameSettings* gs = settings();
+  Graphics::Initialize(gs ? std::optional<std::string>(gs->gameFont) : std::nullopt, false,
+                       gs && gs->gameFontUseOldMethod);
+  refreshResourcePath();
+  if (gs) {
+    loadSe(se.decide, gs->seDecide);
+    loadSe(se.cancel, gs->seCancel);
+    loadSe(se.select, gs->seSelect);
+    loadSe(se.buy, gs->seBuy);
+    loadSe(se.item, gs->seItem);
+    loadSe(se.levelup, gs->seLevelUp);
+    loadSe(se.escape, gs->seEscape);
+    loadSe(se.defeat, gs->seDefeat);
+    loadSe(se.skill, gs->seSkill);
+    loadSe(se.textInput, gs->seTextInput);
+    loadSe(se.textDelete, gs->seTextDelete);
+  }
+  if (Graphics::sInstance) loadingFont = Graphics::sInstance->createFont(16);
+  debugSettings = std::make_unique<Common::DebugSettings>();
+  if (makers_.logo) logoScene = makers_.logo(*this);
+  if (VantorGfx::Render* r = VantorGfx::Render::getDefaultRender())
+    r->setViewport(0, 0, Vantor::Entry::getMainWindowWidth(), Vantor::Entry::getMainWindowHeight());
+}
+
+void GameMain::refreshResourcePath() {
+  Graphics::ClearResourceServer();
+  Graphics::AddResourceDir("./");
+  Graphics::SetCommonResourceDir(Catalog::sCommonResourceDir.value_or(""));
+  if (catalog)
+    for (const Catalog::DlcInfo& dlc : catalog->getUsingDlcInfoList()) Graphics::AddResourceDir(dlc.path);
+}
+
+void GameMain::loadSe(int& id, const Common::Guid& guid) {
+  id = -1;
+  if (!catalog) return;
+  auto* rec = dynamic_cast<Common::Rom::Se*>(catalog->getItemFromGuid(guid));
+  if (rec && makers_.loadSound) id = makers_.loadSound(*rec);
+}
+
+void GameMain::update(float elapsed) {
+  Graphics::errorCheck("GameMain");
+  sLastElapsed = limitElapsed(elapsed);
+  // The desktop and test-play keys need the controller's answers; the controller reports
+  // no key on this platform until the input facade stands, so none acts.
+
+  switch (nowScene) {
+    case Scenes::NONE: startStep(); break;
+    case Scenes::LOGO:
+      if (logoScene) logoScene->Update();
+      break;
+    case Scenes::TITLE:
+      if (titleScene) titleScene->Update();
+      break;
+    case Scenes::MAP:
+      if (mapScene) mapScene->Update();
+      break;
+    case Scenes::BATTLE_TEST:
+      if (battleTestScene) battleTestScene->Update();
+      break;
+  }
+  runTasks();
+  draw();
+}
+
+void GameMain::runTasks() {
+  // A task pushed while the copy runs waits for the next run; one cleared still runs now.
+  std::vector<TaskEntry> copy = taskList;
+  for (const TaskEntry& entry : copy) {
+    if ((*entry.task)()) continue;
+    auto it = std::find_if(taskList.begin(), taskList.end(),
+                           [&entry](const TaskEntry& e) { return e.task == entry.task; });
+    if (it != taskList.end()) taskList.erase(it);
+  }
+}
+
+void GameMain::pushTask(const std::string& name, TaskFn task) {
+  taskList.push_back({name, std::make_shared<TaskFn>(std::move(task))});
+}
+
+void GameMain::clearTask(const std::string& name) {
+  std::erase_if(taskList, [&name](const TaskEntry& e) { return e.name == name; });
+}
+
+void GameMain::startStep() {
+  if (!isDrawInitializeLoadingText) return;
+  DoReset(true, false);
+  nowScene = Scenes::LOGO;
+  mIsTestPlayMode = false;
+  readCommandLine();
+  Common::Rom::GameSettings* gs = settings();
+  if (nowScene == Scenes::LOGO && (!gs || !gs->title || gs->title->splashImage.isEmpty())) {
+    if (logoScene) logoScene->finalize();
+    nowScene = Scenes::TITLE;
+  }
+  ChangeScene(nowScene);
+}
+
+void GameMain::readCommandLine() {
+  for (const std::string& arg : Vantor::Entry::getCommandLineArgs()) {
+    if (arg.starts_with("/SkipLogo")) {
+      if (logoScene) logoScene->finalize();
+      mIsTestPlayMode = true;
+      nowScene = Scenes::TITLE;
+    } else if (arg.starts_with("/SkipTitle")) {
+      DoReset(true, true);
+      ChangeScene(Scenes::MAP);
+      mIsTestPlayMode = true;
+    } else if (arg.starts_with("/BattleTest")) {
+      mIsTestPlayMode = true;
+      nowScene = Scenes::BATTLE_TEST;
+      // Without a payload the field goes to the start map; a payload (map, party,
+      // monsters, layout, background) is the battle test's to read.
+      if (arg.size() <= 12 && mapScene) {
+        Common::Rom::GameSettings* gs = settings();
+        mapScene->ChangeMapTo(gs ? gs->startMap : Common::Guid());
+      }
+    }
+  }
+}
+
+void GameMain::DoReset(bool dataReset, bool loadMap) {
+  (void)dataReset;
+  if (mapScene) mapScene->Reset();
+  mapScene = makers_.map ? makers_.map(*this) : nullptr;
+  if (loadMap && mapScene) {
+    Common::Rom::GameSettings* gs = settings();
+    mapScene->ChangeMapTo(gs ? gs->startMap : Common::Guid());
+  }
+  if (!titleScene && makers_.title && catalog) titleScene = makers_.title(*this, *catalog);
+  if (!battleTestScene && makers_.battleTest) battleTestScene = makers_.battleTest(*this);
+}
+
+void GameMain::ChangeScene(Scenes scene) {
+  ResolutionScaler::Up();
+  if (scene == Scenes::TITLE) {
+    if (mapScene) {
+      if (MenuController* menu = mapScene->menuWindow(); menu && menu->isVisible()) menu->goToClose();
+      mapScene->setCursorVisibility(true);
+    }
+    if (titleScene) titleScene->initialize();
+  }
+  const bool present = (scene == Scenes::LOGO && logoScene) || (scene == Scenes::TITLE && titleScene) ||
+                       (scene == Scenes::MAP && mapScene) || (scene == Scenes::BATTLE_TEST && battleTestScene) ||
+                       scene == Scenes::NONE;
+  if (!present) ConsoleLog::writeLine(std::string("GameMain: the scene ") + sceneName(scene) +
+                                      " is not available yet; nothing is drawn");
+  nowScene = scene;
+  update(0);
+}
+
+void GameMain::draw() {
+  switch (nowScene) {
+    case Scenes::NONE: break;
+    case Scenes::LOGO:
+      if (logoScene) logoScene->Draw();
+      break;
+    case Scenes::TITLE:
+      if (titleScene) titleScene->Draw();
+      break;
+    case Scenes::MAP:
+      if (mapScene) mapScene->Draw();
+      break;
+    case Scenes::BATTLE_TEST:
+      if (battleTestScene) battleTestScene->Draw();
+      break;
+  }
+  if (VantorVr::Func::IsReady()) DrawVr(nowScene);
+  if (!isDrawInitializeLoadingText) {
+    DrawLoadingText();
+    isDrawInitializeLoadingText = true;
+  }
+  if (VantorGfx::Render* r = VantorGfx::Render::getDefaultRender()) r->addDrawable(&spdrawer);
+}
+
+void GameMain::DrawLoadingText() {
+  if (loadingFont) {
+    Common::Rom::GameSettings* gs = settings();
+    const std::string text = gs && gs->glossary ? gs->glossary->nowLoading : std::string();
+    xna::Vector2 size = Graphics::MeasureString(*loadingFont, text);
+    xna::Vector2 pos(static_cast<float>(Graphics::ScreenWidth()) - size.X - 18.0f,
+                     static_cast<float>(Graphics::ScreenHeight()) - 0.75f * size.Y - 18.0f - posY);
+    Graphics::DrawStringSoloColor(*loadingFont, text, pos, xna::Color::White, 0);
+  }
+  const int c = cnt;
+  cnt = c + 1;
+  posY = static_cast<float>(std::fabs(std::sin(static_cast<double>(c) / SPEED) * JUMP_HEIGHT));
+}
+
+bool GameMain::IsBattle2D() const {
+  Common::Rom::GameSettings* gs = settings();
+  return gs && gs->battleType == Common::Rom::GameSettings::BattleType::CLASSIC;
+}
+
+float GameMain::getScreenAspect() { return Vantor::Entry::getMainWindowAspect(); }
+
+void GameMain::setFullScreenMode(bool v) {
+  Vantor::Entry::fullScreenMode(v);
+  if (mapScene) mapScene->setCursorVisibility(true);
+}
+
+void GameMain::DrawVr(Scenes scene) {
+  // The VR runtime is never ready here, so there is no VR layer to show.
+  (void)scene;
+}
+
+void GameMain::finalize() {
+  if (!Graphics::IsInitialized()) return;
+  if (mapScene) mapScene->Reset();
+  Graphics::Destroy();
+  if (loadingFont) loadingFont->Release();
+  loadingFont.reset();
+}
+
+}  // namespace Orvel::Engine

@@ -1,0 +1,148 @@
+#pragma once
+// The game-wide owner: the scene state machine, the per-frame task list, the shared
+// frame-time clamp and 60-fps factor, the system sound effects and the loading text.
+// One update per host frame, which ends with the frame's drawing; a scene change runs one
+// more, nested update with frame time 0 so that the new scene updates and draws at once.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/scenes.h"
+#include "app/task.h"
+#include "binding/font.h"
+#include "binding/render.h"
+#include "data/debug_settings.h"
+#include "xna/vector2.h"
+
+namespace Orvel::Common {
+class Catalog;
+namespace Rom {
+class GameSettings;
+class Se;
+}  // namespace Rom
+}  // namespace Orvel::Common
+
+namespace Orvel::Engine {
+
+class GameMain : public VantorBase::Task {
+ public:
+  enum class Scenes { NONE = 0, LOGO = 1, TITLE = 2, MAP = 3, BATTLE_TEST = 4 };
+
+  struct LoadedSe {
+    int decide = -1;
+    int cancel = -1;
+    int select = -1;
+    int buy = -1;
+    int item = -1;
+    int levelup = -1;
+    int escape = -1;
+    int defeat = -1;
+    int skill = -1;
+    int textInput = -1;
+    int textDelete = -1;
+  };
+
+  // Hands the 2D queue to a render; the queue itself reaches the screen in the repaint pass.
+  class SpriteDrawer : public VantorGfx::Drawable {
+   public:
+    void draw(VantorGfx::Render* render) override;
+  };
+
+  // How the scenes are made; a missing maker leaves its scene absent.
+  struct SceneMakers {
+    std::function<std::unique_ptr<LogoScene>(GameMain&)> logo;
+    std::function<std::unique_ptr<TitleScene>(GameMain&, Common::Catalog&)> title;
+    std::function<std::unique_ptr<MapScene>(GameMain&)> map;
+    std::function<std::unique_ptr<BattleTestScene>(GameMain&)> battleTest;
+    // Loads the sound of a sound-effect record; its id, -1 for none. Until the audio facade
+    // answers, every system sound stays -1.
+    std::function<int(const Common::Rom::Se&)> loadSound;
+  };
+
+  using TaskFn = std::function<bool()>;
+
+  static constexpr float GAME_SPEED = 1.0f;
+  static constexpr double JUMP_HEIGHT = 16.0;
+  static constexpr double SPEED = 16.0;
+  static constexpr float MAX_ELAPSED = 1.0f / 15.0f;
+
+  explicit GameMain(SceneMakers makers = {});
+  ~GameMain() override;
+  GameMain(const GameMain&) = delete;
+  GameMain& operator=(const GameMain&) = delete;
+
+  void initialize() override;
+  void update(float elapsed) override;
+  void finalize() override;
+  void draw();
+  void ChangeScene(Scenes scene);
+
+  void pushTask(TaskFn task) { pushTask("", std::move(task)); }
+  void pushTask(const std::string& name, TaskFn task);
+  void clearTask(const std::string& name);
+  size_t taskCount() const { return taskList.size(); }
+
+  static void setElapsedTime(float elapsed) { sLastElapsed = limitElapsed(elapsed); }
+  static float limitElapsed(float elapsed) { return elapsed < MAX_ELAPSED ? elapsed : MAX_ELAPSED; }
+  static float getElapsedTime() { return sLastElapsed; }
+  static float getRelativeParam60FPS() { return sLastElapsed * 60.0f; }
+
+  Scenes getScenes() const { return nowScene; }
+  bool IsTestPlayMode() const { return mIsTestPlayMode; }
+  void IsTestPlayMode(bool v) { mIsTestPlayMode = v; }
+  static GameMain* instance() { return sInstance; }
+  bool IsBattle2D() const;
+  static float getScreenAspect();
+  bool isDebugWindowVisible() const { return false; }
+  bool isDebugWindowFocused() const { return false; }
+  static bool IsPushedAndroidBackButton() { return sPushedAndroidBackButton; }
+  void setFullScreenMode(bool v);
+  static void DrawVr(Scenes scene);
+  void DrawLoadingText();
+  void Exit() { VantorBase::Task::removeTask(*this); }
+  void refreshResourcePath();
+  void loadSe(int& id, const Common::Guid& guid);
+
+  // Rebuilds the field scene from the play data (a new game's with dataReset); with
+  // loadMap the field then starts the map change to the start map.
+  void DoReset(bool dataReset, bool loadMap);
+
+  Common::Catalog* catalog = nullptr;
+  LoadedSe se;
+  std::unique_ptr<TitleScene> titleScene;
+  std::unique_ptr<MapScene> mapScene;
+  std::unique_ptr<BattleTestScene> battleTestScene;
+  std::unique_ptr<Common::DebugSettings> debugSettings;
+  static inline const xna::Vector2 halfOffset{0.5f, 0.5f};
+  bool isDrawInitializeLoadingText = false;
+  Scenes nowScene = Scenes::NONE;
+  std::unique_ptr<VantorGfx::Font> loadingFont;
+  std::unique_ptr<LogoScene> logoScene;
+  static inline float sLastElapsed = 0.016f;
+  SpriteDrawer spdrawer;
+  int askExitFrame = -1;
+  static inline bool sPushedAndroidBackButton = false;
+  float posY = 0;
+  int cnt = 0;
+
+ private:
+  struct TaskEntry {
+    std::string name;
+    std::shared_ptr<TaskFn> task;
+  };
+
+  void startStep();
+  void readCommandLine();
+  void runTasks();
+  Common::Rom::GameSettings* settings() const;
+
+  SceneMakers makers_;
+  std::vector<TaskEntry> taskList;
+  bool mIsTestPlayMode = false;
+  static inline GameMain* sInstance = nullptr;
+};
+
+const char* sceneName(GameMain::Scenes scene);
+
+}  // namespace Orvel::Engine

@@ -1,0 +1,56 @@
+#pragma once
+// What the frame loop asks of the scenes it owns. The logo and title screens, the field and
+// the battle test implement these; GameMain makes them through its SceneMakers, so a scene
+// whose maker is missing is simply absent: a change to it draws nothing.
+#include "data/guid.h"
+
+namespace Orvel::Engine {
+
+class LogoScene {
+ public:
+  virtual ~LogoScene() = default;
+  virtual void Update() = 0;
+  virtual void Draw() = 0;
+  virtual void finalize() = 0;
+};
+
+class TitleScene {
+ public:
+  virtual ~TitleScene() = default;
+  virtual void initialize() = 0;
+  virtual void Update() = 0;
+  virtual void Draw() = 0;
+};
+
+// The field's main menu as the frame sees it.
+class MenuController {
+ public:
+  virtual ~MenuController() = default;
+  virtual bool isVisible() const = 0;
+  virtual void goToClose() = 0;
+};
+
+// The field scene as the frame sees it.
+class MapScene {
+ public:
+  virtual ~MapScene() = default;
+  virtual void Update() = 0;
+  virtual void Draw() = 0;
+  // Resets the hero, the live map, the menu, the shop and every map character.
+  virtual void Reset() = 0;
+  // Starts the map change to a map with the default parameters.
+  virtual void ChangeMapTo(const Common::Guid& map) = 0;
+  // Null while the field has no main menu.
+  virtual MenuController* menuWindow() = 0;
+  // Shows or hides the pointer cursor of the field's engine.
+  virtual void setCursorVisibility(bool visible) = 0;
+};
+
+class BattleTestScene {
+ public:
+  virtual ~BattleTestScene() = default;
+  virtual void Update() = 0;
+  virtual void Draw() = 0;
+};
+
+}  // namespace Orvel::Engine
