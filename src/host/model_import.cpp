@@ -57,7 +57,7 @@ struct Builder {
         }
         t = ImageTexture::fromRgba(static_cast<int>(emb->mWidth), static_cast<int>(emb->mHeight), px);
       }
-    } else {
+    } else if (!folder.empty()) {
       // Texture files stay inside the model's folder.
       std::filesystem::path p = (folder / key).lexically_normal();
       auto rel = p.lexically_relative(folder);
@@ -247,22 +247,22 @@ struct Builder {
 
 }  // namespace
 
-std::shared_ptr<ModelAsset> importModel(const std::string& path, std::string* error) {
-  Assimp::Importer importer;
+namespace {
+
+constexpr unsigned kImportFlags = aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_LimitBoneWeights |
+                                  aiProcess_SplitByBoneCount | aiProcess_GenSmoothNormals | aiProcess_SortByPType;
+
+void configure(Assimp::Importer& importer) {
   importer.SetPropertyInteger(AI_CONFIG_PP_SBBC_MAX_BONES, kMaxSkinBones);
   importer.SetPropertyInteger(AI_CONFIG_PP_LBW_MAX_WEIGHTS, 4);
-  const aiScene* scene = importer.ReadFile(
-      path, aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_LimitBoneWeights |
-                aiProcess_SplitByBoneCount | aiProcess_GenSmoothNormals | aiProcess_SortByPType);
-  if (!scene || !scene->mRootNode || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE)) {
-    if (error) *error = "cannot read the model " + path + ": " + importer.GetErrorString();
-    return nullptr;
-  }
+}
+
+std::shared_ptr<ModelAsset> build(const aiScene* scene, const std::string& name, const std::filesystem::path& folder) {
   auto asset = std::make_shared<ModelAsset>();
-  asset->name = std::filesystem::path(path).stem().string();
+  asset->name = name;
   Builder b;
   b.scene = scene;
-  b.folder = std::filesystem::path(path).parent_path();
+  b.folder = folder;
   b.asset = asset.get();
   b.buildMaterials();
 
@@ -289,6 +289,35 @@ std::shared_ptr<ModelAsset> importModel(const std::string& path, std::string* er
   }
   b.buildClips();
   return asset;
+}
+
+bool usable(const aiScene* scene) { return scene && scene->mRootNode && !(scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE); }
+
+}  // namespace
+
+std::shared_ptr<ModelAsset> importModel(const std::string& path, std::string* error) {
+  Assimp::Importer importer;
+  configure(importer);
+  const aiScene* scene = importer.ReadFile(path, kImportFlags);
+  if (!usable(scene)) {
+    if (error) *error = "cannot read the model " + path + ": " + importer.GetErrorString();
+    return nullptr;
+  }
+  return build(scene, std::filesystem::path(path).stem().string(), std::filesystem::path(path).parent_path());
+}
+
+std::shared_ptr<ModelAsset> importModelFromMemory(const std::vector<uint8_t>& bytes, const std::string& formatHint,
+                                                  const std::string& name, std::string* error) {
+  Assimp::Importer importer;
+  configure(importer);
+  const aiScene* scene =
+      bytes.empty() ? nullptr : importer.ReadFileFromMemory(bytes.data(), bytes.size(), kImportFlags, formatHint.c_str());
+  if (!usable(scene)) {
+    if (error) *error = "cannot read the model " + name + ": " + (bytes.empty() ? "no data" : importer.GetErrorString());
+    return nullptr;
+  }
+  // No folder: a model in memory finds no texture files beside it.
+  return build(scene, name, {});
 }
 
 }  // namespace host

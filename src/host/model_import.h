@@ -42,6 +42,11 @@ struct ModelAsset {
 
 // Null on failure, with error saying what failed (file, and assimp's reason).
 std::shared_ptr<ModelAsset> importModel(const std::string& path, std::string* error = nullptr);
+// The same from bytes held in memory; formatHint is the file extension without its dot (or
+// empty to let assimp tell by the content), name names the model and its root node.
+// Textures must be embedded.
+std::shared_ptr<ModelAsset> importModelFromMemory(const std::vector<uint8_t>& bytes, const std::string& formatHint,
+                                                  const std::string& name, std::string* error = nullptr);
 
 // The root node's scale.
 constexpr float kModelImportScale = 0.01f;

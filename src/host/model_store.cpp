@@ -1,6 +1,8 @@
 #include "host/model_store.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 
 namespace host {
 
@@ -14,7 +16,7 @@ const std::vector<std::string>& ModelStore::extensions() {
   return list;
 }
 
-void ModelStore::setResources(const PackagedResources* resources) {
+void ModelStore::setResources(const ResourceSource* resources) {
   resources_ = resources;
   cache_.clear();
   failed_.clear();
@@ -30,15 +32,29 @@ std::shared_ptr<const ModelAsset> ModelStore::load(const std::string& name, std:
   }
   std::string why;
   std::shared_ptr<const ModelAsset> asset;
+  auto lowerExt = [](const std::filesystem::path& p) {
+    std::string ext = p.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext;
+  };
+  auto isModelExt = [&](const std::string& ext) {
+    return std::find(extensions().begin(), extensions().end(), ext) != extensions().end();
+  };
   if (!resources_) {
     why = "no packaged resources to find the model " + name + " in";
-  } else if (auto path = resources_->find(name, extensions())) {
-    std::string ext = path->extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (std::find(extensions().begin(), extensions().end(), ext) == extensions().end())
-      why = "the resource " + name + " (" + path->string() + ") is not a model file";
-    else
-      asset = importModel(path->string(), &why);
+  } else if (auto* folder = dynamic_cast<const PackagedResources*>(resources_)) {
+    if (auto path = folder->find(name, extensions())) {
+      if (!isModelExt(lowerExt(*path)))
+        why = "the resource " + name + " (" + path->string() + ") is not a model file";
+      else
+        asset = importModel(path->string(), &why);
+    } else {
+      why = "no model file for the resource " + name;
+    }
+  } else if (auto bytes = resources_->readBytes(name)) {
+    std::string ext = lowerExt(std::filesystem::path(name));
+    asset = importModelFromMemory(*bytes, isModelExt(ext) ? ext.substr(1) : std::string(),
+                                  std::filesystem::path(name).stem().string(), &why);
   } else {
     why = "no model file for the resource " + name;
   }

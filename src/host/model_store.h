@@ -16,7 +16,9 @@ class ModelStore {
   static ModelStore& instance();
 
   // The resources to search; null (the default) finds nothing. Forgets what was loaded.
-  void setResources(const PackagedResources* resources);
+  // Models in a game folder may use texture files beside them; models from other sources
+  // must embed their textures.
+  void setResources(const ResourceSource* resources);
 
   // The imported model of a resource name (extension removed or kept); null when there is
   // no such model file or it cannot be read (error then says which file and why). A name
@@ -30,7 +32,7 @@ class ModelStore {
 
  private:
   ModelStore() = default;
-  const PackagedResources* resources_ = nullptr;
+  const ResourceSource* resources_ = nullptr;
   std::map<std::string, std::shared_ptr<const ModelAsset>> cache_;
   std::map<std::string, std::string> failed_;
 };

@@ -197,3 +197,27 @@ TEST(ModelStore, FindsModelsByResourceNameOnceAndRemembersFailures) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ModelStore, ModelsHeldInMemoryLoadByName) {
+  testing_support::TempDir dir;
+  ASSERT_TRUE(testing_support::writeSkinnedColumn(dir.file("c.gltf")));
+  std::ifstream in(dir.file("c.gltf"), std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  host::MemoryResources mem;
+  mem.add("res/chr/mem.gltf", bytes);
+  host::ModelStore& store = host::ModelStore::instance();
+  store.setResources(&mem);
+  std::string error;
+  auto a = store.load("res/chr/mem", &error);
+  ASSERT_TRUE(a) << error;
+  EXPECT_EQ(a->name, "mem");
+  EXPECT_EQ(a->clips.size(), 1u);
+  mem.add("res/chr/junk.gltf", std::string_view("{ broken"));
+  EXPECT_FALSE(store.load("res/chr/junk.gltf", &error));
+  EXPECT_NE(error.find("junk"), std::string::npos);
+  store.setResources(nullptr);
+}
+
+}  // namespace
