@@ -8,6 +8,7 @@
 #include "data/catalog.h"
 #include "data/console_log.h"
 #include "data/resource_name.h"
+#include "data/text_case.h"
 
 namespace Orvel::Common {
 
@@ -111,6 +112,7 @@ bool FileUtil::initialize(const host::ResourceSource& resources) {
   firstAny_.clear();
   byDir_.clear();
   names_.clear();
+  byStandardName_.clear();
 
   auto bytes = resources.readBytes("assets");
   if (!bytes) {
@@ -157,6 +159,7 @@ bool FileUtil::initialize(const host::ResourceSource& resources) {
     firstAny_.try_emplace(e.path, idx);
     byDir_[e.dir].push_back(idx);
     names_.insert(e.name);
+    byStandardName_[toLowerStandard(e.name)].push_back(idx);
     entryList.push_back(std::move(e));
   }
   return true;
@@ -326,6 +329,16 @@ std::vector<std::string> FileUtil::getFileSystemEntries(std::string_view path) c
   for (const auto& e : entryList)
     if (e.path.starts_with(prefix)) out.push_back(e.path);
   return out;
+}
+
+std::optional<std::string> FileUtil::findEntryInFolder(std::string_view path, std::string_view lowerName) const {
+  auto it = byStandardName_.find(std::string(lowerName));
+  if (it == byStandardName_.end()) return std::nullopt;
+  std::string prefix = removeRelativePathElement(path);
+  if (prefix.empty() || prefix.back() != '/') prefix.push_back('/');
+  for (std::size_t idx : it->second)
+    if (entryList[idx].path.starts_with(prefix)) return entryList[idx].path;
+  return std::nullopt;
 }
 
 // ---------------------------------------------------------------- opening

@@ -58,6 +58,9 @@ class FileUtil {
   std::vector<std::string> getDirectories(std::string_view path, std::string_view pattern, SearchOption option) const;
   // Every entry inside the folder (its whole subtree), in index order.
   std::vector<std::string> getFileSystemEntries(std::string_view path) const;
+  // The first of those entries (index order) whose name, in standard lower case, is
+  // lowerName; none when there is none. Found through a name index, not a scan.
+  std::optional<std::string> findEntryInFolder(std::string_view path, std::string_view lowerName) const;
 
   // ---- opening (none when the package holds no such file) ----
   std::optional<std::vector<std::uint8_t>> getFileStream(std::string_view path) const;
@@ -82,6 +85,7 @@ class FileUtil {
   std::unordered_map<std::string, std::size_t> firstFile_, firstDir_, firstAny_;
   std::unordered_map<std::string, std::vector<std::size_t>> byDir_;
   std::unordered_set<std::string> names_;
+  std::unordered_map<std::string, std::vector<std::size_t>> byStandardName_;
 };
 
 }  // namespace Orvel::Common

@@ -1,6 +1,5 @@
 #include "data/util_files.h"
 
-#include "data/text_case.h"
 
 namespace Orvel::Common::Util {
 
@@ -18,14 +17,9 @@ std::optional<std::string> getDLCInfoPath(std::string_view directory, bool jpPre
 
 std::optional<std::string> searchFile(std::string_view directory, std::string_view name) {
   if (!file.dirExists(directory)) return std::nullopt;
-  // The entries listed cover the folder's whole subtree, so no sub-folder needs a search
-  // of its own.
-  for (const std::string& entry : file.getFileSystemEntries(directory)) {
-    std::size_t slash = entry.rfind('/');
-    std::string last = slash == std::string::npos ? entry : entry.substr(slash + 1);
-    if (toLowerStandard(last) == name) return entry;
-  }
-  return std::nullopt;
+  // The first entry of the folder's whole subtree with that name, so no sub-folder needs
+  // a search of its own.
+  return file.findEntryInFolder(directory, name);
 }
 
 std::optional<std::vector<std::uint8_t>> getFileStream(std::string_view path) { return file.getFileStream(path); }
