@@ -261,10 +261,12 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-// Spins rather than sleeps: the disk device runs a few hundred times faster than real time.
+// Polls often: the disk device runs a few hundred times faster than real time.
 void waitForClock(AudioMixer& mixer, int64_t frame) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (mixer.clockFrames() < frame && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  while (mixer.clockFrames() < frame && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+  }
   ASSERT_GE(mixer.clockFrames(), frame) << "the audio clock did not reach frame " << frame;
 }
 
@@ -335,11 +337,12 @@ TEST_F(DiskAudio, LoopAndEffectRenderSampleExact) {
 }
 
 TEST_F(DiskAudio, PauseAndResume) {
+  constexpr int kLength = 60 * kRate;  // a minute: far more than the device mixes before the pause
+  auto clip = rampClip(kLength);      // made first: the device writes its file from start()
   AudioMixer mixer;
   ASSERT_TRUE(mixer.start());
-  constexpr int kLength = 60 * kRate;  // a minute: far more than the device mixes before the pause
   auto src = mixer.createSource();
-  src->setClip(rampClip(kLength));
+  src->setClip(clip);
   int64_t base;
   {
     auto guard = mixer.lock();
