@@ -4,13 +4,8 @@ namespace VantorGfx {
 
 std::shared_ptr<host::AnimatorController> LoopCounter::motionController() {
   auto c = host::AnimatorController::named("Motion Controller");
-  if (!c || c->states().empty()) return c;
-  // The controller is shared for the whole run; attach the counter to it once.
-  static bool attached = false;
-  if (!attached) {
-    c->states()[0].behaviours.push_back([] { return std::make_unique<LoopCounter>(); });
-    attached = true;
-  }
+  // The controller is shared for the whole run; the counter goes on its state once.
+  if (c) c->addBehaviourOnce(0, "LoopCounter", [] { return std::make_unique<LoopCounter>(); });
   return c;
 }
 

@@ -7,12 +7,20 @@ namespace host {
 std::shared_ptr<AnimatorController> AnimatorController::named(const std::string& name) {
   static std::shared_ptr<AnimatorController> motion = [] {
     auto c = std::make_shared<AnimatorController>("Motion Controller");
-    c->states().push_back({"Take 001", "Take 001", "loop", "init", {}});
+    c->states().push_back({"Take 001", "Take 001", "loop", "init", {}, {}});
     c->bools()["loop"] = false;
     c->triggers().push_back("init");
     return c;
   }();
   return name == "Motion Controller" ? motion : nullptr;
+}
+
+void AnimatorController::addBehaviourOnce(size_t state, const std::string& key, BehaviourFactory make) {
+  if (state >= states_.size()) return;
+  State& s = states_[state];
+  if (std::find(s.behaviourKeys.begin(), s.behaviourKeys.end(), key) != s.behaviourKeys.end()) return;
+  s.behaviourKeys.push_back(key);
+  s.behaviours.push_back(std::move(make));
 }
 
 void AnimatorOverrideController::setClip(const std::string& slot, std::shared_ptr<const AnimationClip> clip) {

@@ -45,6 +45,7 @@ class AnimatorController : public RuntimeAnimatorController {
     std::string loopBool;       // bool parameter that makes the state repeat at its end
     std::string restartTrigger; // trigger that restarts the state
     std::vector<BehaviourFactory> behaviours;
+    std::vector<std::string> behaviourKeys;  // of behaviours added with addBehaviourOnce
   };
 
   explicit AnimatorController(std::string name) : name_(std::move(name)) {}
@@ -55,6 +56,9 @@ class AnimatorController : public RuntimeAnimatorController {
   const std::map<std::string, bool>& bools() const { return bools_; }
   std::vector<std::string>& triggers() { return triggers_; }
   const std::vector<std::string>& triggers() const { return triggers_; }
+
+  // Adds a behaviour to the state unless one was added under the same key before.
+  void addBehaviourOnce(size_t state, const std::string& key, BehaviourFactory make);
 
   // The host's named controllers; null for a name the host does not have. The same object on
   // every call, so the binding can attach its behaviours once.

@@ -34,7 +34,9 @@ std::shared_ptr<host::AnimationClip> oneSecondClip(host::WrapMode wrap) {
 // A controller of our own with the motion controller's shape and a counter on its state.
 std::shared_ptr<host::AnimatorOverrideController> countingController() {
   auto base = std::make_shared<host::AnimatorController>("Counting");
-  base->states().push_back({"Take 001", "Take 001", "loop", "init", {[] { return std::make_unique<ExitCounter>(); }}});
+  base->states().push_back({"Take 001", "Take 001", "loop", "init", {}, {}});
+  base->addBehaviourOnce(0, "counter", [] { return std::make_unique<ExitCounter>(); });
+  base->addBehaviourOnce(0, "counter", [] { return std::make_unique<ExitCounter>(); });  // once only
   base->bools()["loop"] = false;
   base->triggers().push_back("init");
   return std::make_shared<host::AnimatorOverrideController>(base);
