@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -77,6 +78,40 @@ TEST_F(SaveToolTest, ListDumpAndDecode) {
   EXPECT_EQ(decoded.code, 1);
   EXPECT_NE(decoded.out.find("\"error\":\"the value is not Base64 text\""), std::string::npos) << decoded.out;
   EXPECT_EQ(run("bogus").code, 2);
+}
+
+TEST_F(SaveToolTest, WithTheGameTheSlotReadsAsThePlayerReadsIt) {
+  testing_support::TempDir dir;
+  auto* aria = add<Rom::Hero>("00000000-0000-0000-0000-0000000000a1", "Aria");
+  item("00000000-0000-0000-0000-0000000000d1", 99, "Herb");
+  {
+    auto store = host::KvStore::open(dir.path().string());
+    ASSERT_TRUE(store);
+    GameDataManager m;
+    m.inititalize(catalog);
+    m.party->AddMember(aria);
+    m.party->AddItem(fixture::guidOf("00000000-0000-0000-0000-0000000000d1"), 4);
+    ASSERT_TRUE(GameDataManager::Save(m, 2, *store));
+  }
+  // A game folder whose one record file holds the hero and the item.
+  std::filesystem::path game = dir.path() / "game";
+  std::filesystem::create_directories(game);
+  std::ofstream(game / "assets") << "F\tGame.qrm\t\n";
+  BinaryWriter file;
+  catalog.save(file);
+  std::ofstream(game / "Game.qrm", std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data().data()), static_cast<std::streamsize>(file.Length()));
+
+  std::string folder = " --save-dir " + dir.path().string();
+  ToolRun with = run("--game " + game.string() + folder + " dump 2 --json");
+  EXPECT_EQ(with.code, 0);
+  EXPECT_NE(with.out.find("\"members\":[{\"rom\":\"00000000-0000-0000-0000-0000000000a1\""), std::string::npos) << with.out.substr(0, 300);
+  EXPECT_NE(with.out.find("\"items\":[{\"item\":\"00000000-0000-0000-0000-0000000000d1\",\"num\":4}]"), std::string::npos);
+  ToolRun without = run(folder + " dump 2 --json");
+  EXPECT_EQ(without.code, 0);
+  EXPECT_NE(without.out.find("\"members\":[],"), std::string::npos) << without.out.substr(0, 300);
+  EXPECT_NE(without.out.find("\"items\":[],"), std::string::npos);
+  EXPECT_EQ(run("--game " + dir.file("nowhere") + folder + " list").code, 2);
 }
 
 }  // namespace
