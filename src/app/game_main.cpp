@@ -13,6 +13,8 @@
 #include "data/console_log.h"
 #include "data/game_data_manager.h"
 #include "data/game_settings.h"
+#include "data/start_settings.h"
+#include "data/system_data.h"
 #include "services/graphics.h"
 
 namespace VantorBase {
@@ -82,6 +84,8 @@ void GameMain::initialize() {
   }
   if (Graphics::sInstance) loadingFont = Graphics::sInstance->createFont(16);
   debugSettings = std::make_unique<Common::DebugSettings>();
+  data = std::make_unique<Common::GameDataManager>();
+  if (catalog) data->inititalize(*catalog);
   if (makers_.logo) logoScene = makers_.logo(*this);
   if (VantorGfx::Render* r = VantorGfx::Render::getDefaultRender())
     r->setViewport(0, 0, Vantor::Entry::getMainWindowWidth(), Vantor::Entry::getMainWindowHeight());
@@ -105,6 +109,8 @@ void GameMain::loadSe(int& id, const Common::Guid& guid) {
 void GameMain::update(float elapsed) {
   Graphics::errorCheck("GameMain");
   sLastElapsed = limitElapsed(elapsed);
+  // The play time takes the frame time as it came, not the clamped one.
+  if (data && data->system) data->system->update(elapsed);
   // The desktop and test-play keys need the controller's answers; the controller reports
   // no key on this platform until the input facade stands, so none acts.
 
@@ -184,13 +190,14 @@ void GameMain::readCommandLine() {
 }
 
 void GameMain::DoReset(bool dataReset, bool loadMap) {
-  (void)dataReset;
+  if (dataReset && data && catalog) data->inititalize(*catalog);
+  if (!data || !data->start) {
+    nowScene = Scenes::NONE;
+    return;
+  }
   if (mapScene) mapScene->Reset();
   mapScene = makers_.map ? makers_.map(*this) : nullptr;
-  if (loadMap && mapScene) {
-    Common::Rom::GameSettings* gs = settings();
-    mapScene->ChangeMapTo(gs ? gs->startMap : Common::Guid());
-  }
+  if (loadMap && mapScene) mapScene->ChangeMap(*data->start);
   if (!titleScene && makers_.title && catalog) titleScene = makers_.title(*this, *catalog);
   if (!battleTestScene && makers_.battleTest) battleTestScene = makers_.battleTest(*this);
 }

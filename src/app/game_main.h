@@ -17,6 +17,7 @@
 
 namespace Orvel::Common {
 class Catalog;
+class GameDataManager;
 namespace Rom {
 class GameSettings;
 class Se;
@@ -109,6 +110,7 @@ class GameMain : public VantorBase::Task {
   void DoReset(bool dataReset, bool loadMap);
 
   Common::Catalog* catalog = nullptr;
+  std::unique_ptr<Common::GameDataManager> data;
   LoadedSe se;
   std::unique_ptr<TitleScene> titleScene;
   std::unique_ptr<MapScene> mapScene;

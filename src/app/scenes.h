@@ -4,6 +4,10 @@
 // whose maker is missing is simply absent: a change to it draws nothing.
 #include "data/guid.h"
 
+namespace Orvel::Common {
+class StartSettings;
+}
+
 namespace Orvel::Engine {
 
 class LogoScene {
@@ -38,6 +42,9 @@ class MapScene {
   virtual void Draw() = 0;
   // Resets the hero, the live map, the menu, the shop and every map character.
   virtual void Reset() = 0;
+  // Starts the map change that places the hero, the events, the camera, the screen
+  // sprites, the locks and the music as the resume state gives them.
+  virtual void ChangeMap(const Common::StartSettings& start) = 0;
   // Starts the map change to a map with the default parameters.
   virtual void ChangeMapTo(const Common::Guid& map) = 0;
   // Null while the field has no main menu.

@@ -1,0 +1,185 @@
+#pragma once
+// Shared pieces of the application-frame tests: scenes that record what the frame asks of
+// them, a small game folder written to disk (an "assets" index, the game font and one
+// record file holding the project settings), and a reset of the frame's process-wide state.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_entry.h"
+#include "app/game_main.h"
+#include "app/resolution_scaler.h"
+#include "binding/render.h"
+#include "binding/scene_util.h"
+#include "binding/sprite_batch.h"
+#include "binding/vantor_entry.h"
+#include "data/binary_writer.h"
+#include "data/catalog.h"
+#include "data/game_settings.h"
+#include "data/util_files.h"
+#include "host/packaged_resources.h"
+#include "host/scene_manager.h"
+#include "host/texture_store.h"
+#include "services/graphics.h"
+#include "support/temp_dir.h"
+#include "support/test_runtime.h"
+
+namespace app_test {
+
+using Orvel::Engine::GameMain;
+using Scenes = GameMain::Scenes;
+namespace Common = Orvel::Common;
+
+// What each scene was asked to do, in order, with the 60-fps factor seen at each update.
+struct Journal {
+  std::vector<std::string> events;
+  std::vector<float> factors;
+  void add(const std::string& e) { events.push_back(e); }
+  int count(const std::string& e) const {
+    int n = 0;
+    for (const auto& x : events) n += x == e;
+    return n;
+  }
+};
+
+class RecordingLogo : public Orvel::Engine::LogoScene {
+ public:
+  explicit RecordingLogo(Journal& j) : j_(j) {}
+  void Update() override {
+    j_.add("logo update");
+    j_.factors.push_back(GameMain::getRelativeParam60FPS());
+  }
+  void Draw() override { j_.add("logo draw"); }
+  void finalize() override { j_.add("logo finalize"); }
+
+ private:
+  Journal& j_;
+};
+
+class RecordingTitle : public Orvel::Engine::TitleScene {
+ public:
+  explicit RecordingTitle(Journal& j) : j_(j) {}
+  void initialize() override { j_.add("title initialize"); }
+  void Update() override { j_.add("title update"); }
+  void Draw() override { j_.add("title draw"); }
+
+ private:
+  Journal& j_;
+};
+
+class RecordingMenu : public Orvel::Engine::MenuController {
+ public:
+  explicit RecordingMenu(Journal& j) : j_(j) {}
+  bool isVisible() const override { return visible; }
+  void goToClose() override {
+    j_.add("menu close");
+    visible = false;
+  }
+  bool visible = false;
+
+ private:
+  Journal& j_;
+};
+
+class RecordingMap : public Orvel::Engine::MapScene {
+ public:
+  explicit RecordingMap(Journal& j) : j_(j), menu(j) {}
+  void Update() override { j_.add("map update"); }
+  void Draw() override { j_.add("map draw"); }
+  void Reset() override { j_.add("map reset"); }
+  void ChangeMap(const Common::StartSettings&) override { j_.add("map change from start"); }
+  void ChangeMapTo(const Common::Guid& g) override { j_.add("map change to " + g.ToString()); }
+  Orvel::Engine::MenuController* menuWindow() override { return &menu; }
+  void setCursorVisibility(bool v) override { j_.add(v ? "cursor shown" : "cursor hidden"); }
+
+ private:
+  Journal& j_;
+
+ public:
+  RecordingMenu menu;
+};
+
+class RecordingBattleTest : public Orvel::Engine::BattleTestScene {
+ public:
+  explicit RecordingBattleTest(Journal& j) : j_(j) {}
+  void Update() override { j_.add("battle test update"); }
+  void Draw() override { j_.add("battle test draw"); }
+
+ private:
+  Journal& j_;
+};
+
+inline GameMain::SceneMakers recordingMakers(Journal& j, bool withTitle = true) {
+  GameMain::SceneMakers m;
+  m.logo = [&j](GameMain&) { return std::make_unique<RecordingLogo>(j); };
+  if (withTitle) m.title = [&j](GameMain&, Common::Catalog&) { return std::make_unique<RecordingTitle>(j); };
+  m.map = [&j](GameMain&) { return std::make_unique<RecordingMap>(j); };
+  m.battleTest = [&j](GameMain&) { return std::make_unique<RecordingBattleTest>(j); };
+  return m;
+}
+
+// The frame's process-wide state back to start-up, around every test.
+class FrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing_support::testRuntime();
+    resetStatics();
+  }
+  void TearDown() override { resetStatics(); }
+  static void resetStatics() {
+    Orvel::Engine::Graphics::Destroy();
+    Orvel::Engine::Graphics::reset();
+    VantorGfx::SpriteBatch::drawCalls.clear();
+    GameMain::sLastElapsed = 0.016f;
+    Vantor::Entry::sCommandLineArgs.clear();
+    Orvel::Engine::ResolutionScaler::sScreenSizeList.clear();
+    Orvel::Engine::ResolutionScaler::sCurrentScreenSizeIndex = -1;
+    Orvel::Engine::ResolutionScaler::ClearFrameRateList();
+    if (Orvel::Engine::AppEntry::sFrameBuffer) Orvel::Engine::AppEntry::sFrameBuffer->Release();
+    Orvel::Engine::AppEntry::sFrameBuffer.reset();
+    Common::Catalog::sInstance = nullptr;
+    Common::Catalog::sResourceDir = "assets/resources/";
+    Common::Catalog::sCommonResourceDir = "assets/resources/samples/common/";
+    Common::Catalog::sDlcDir = "assets/resources/samples/";
+    Common::Catalog::sDlcDictionary.clear();
+    SceneUtil::reset();
+    SceneUtil::sResolutionUp = nullptr;
+    VantorGfx::Render::reset();
+    VantorGfx::SpriteBatch::sDrawCapturedFrame = nullptr;
+    host::SceneManager::instance().reset();
+  }
+};
+
+// A catalog holding one project-settings record (and what the caller adds).
+inline std::unique_ptr<Common::Catalog> catalogWith(const std::function<void(Common::Rom::GameSettings&)>& edit) {
+  auto cat = std::make_unique<Common::Catalog>();
+  Common::Rom::GameSettings* gs = cat->getGameSettings();
+  edit(*gs);
+  Common::Catalog::sInstance = cat.get();
+  return cat;
+}
+
+inline const Common::Guid kSplash = *Common::Guid::Parse("5a5a5a5a-0000-0000-0000-000000000001");
+
+// A game folder on disk: "assets" lists the files, "font.ttf" is the system's VL Gothic,
+// "game.qrm" holds the settings record with the given loading text.
+inline void writeGame(const std::filesystem::path& dir, const std::string& nowLoading) {
+  Common::Catalog cat;
+  Common::Rom::GameSettings* gs = cat.getGameSettings();
+  gs->glossary->nowLoading = nowLoading;
+  Common::BinaryWriter w;
+  cat.save({gs}, w, true);
+  std::vector<uint8_t> bytes = w.take();
+  std::ofstream(dir / "game.qrm", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                          static_cast<std::streamsize>(bytes.size()));
+  std::filesystem::copy_file(host::kFallbackFontPath, dir / "font.ttf");
+  std::ofstream(dir / "assets") << "F\tgame.qrm\t\nF\tfont.ttf\t\n";
+  Common::Catalog::sInstance = nullptr;
+}
+
+}  // namespace app_test
