@@ -5,6 +5,7 @@
 
 #include "app/resolution_scaler.h"
 #include "binding/matrix4.h"
+#include "binding/resource_image.h"
 #include "binding/sprite_batch.h"
 #include "binding/vantor_entry.h"
 #include "binding/vr_func.h"
@@ -51,9 +52,31 @@ void GameMain::SpriteDrawer::draw(VantorGfx::Render* render) {
 }
 
 GameMain::GameMain(SceneMakers makers) : makers_(std::move(makers)) {
-  // The desktop keys ("F1" 112 ... "AltRight" 165) are registered with the controller, whose
-  // registration does nothing on this platform.
+  controller = std::make_unique<VantorIO::Controller>();
+  controller->setGameMain(&state_);
+  const std::pair<const char*, int> desktopKeys[] = {{"F1", 112},          {"F2", 113},          {"F3", 114},
+                                                     {"F4", 115},          {"F5", 116},          {"ReturnTitle", 67},
+                                                     {"ControlLeft", 162}, {"ControlRight", 163}, {"Enter", 13},
+                                                     {"AltLeft", 164},     {"AltRight", 165}};
+  for (const auto& [name, code] : desktopKeys)
+    controller->addInput(name, code, VantorIO::INPUTID::kKEYBOARD_BEGIN, 0);
   sInstance = this;
+}
+
+bool GameMain::State::isMenuOpen() const {
+  if (!owner_.mapScene) return false;
+  MenuController* menu = owner_.mapScene->menuWindow();
+  return menu && menu->isVisible();
+}
+
+bool GameMain::State::visibleVirtualPad() const {
+  Common::Rom::GameSettings* gs = owner_.settings();
+  return gs && gs->exportSettings.mobile.visibleVirtualPad;
+}
+
+bool GameMain::State::isGridModeSnap() const {
+  Common::Rom::GameSettings* gs = owner_.settings();
+  return gs && gs->gridMode == Common::Rom::GameSettings::GridMode::SNAP;
 }
 
 GameMain::~GameMain() {
@@ -68,6 +91,9 @@ void GameMain::initialize() {
   Common::Rom::GameSettings* gs = settings();
   Graphics::Initialize(gs ? std::optional<std::string>(gs->gameFont) : std::nullopt, false,
                        gs && gs->gameFontUseOldMethod);
+  ResourceManager::Image::initialize();
+  // The input facade is not here yet: the controller is set up and stepped by the owner.
+  controller->initialize();
   refreshResourcePath();
   if (gs) {
     loadSe(se.decide, gs->seDecide);
@@ -111,8 +137,9 @@ void GameMain::update(float elapsed) {
   sLastElapsed = limitElapsed(elapsed);
   // The play time takes the frame time as it came, not the clamped one.
   if (data && data->system) data->system->update(elapsed);
-  // The desktop and test-play keys need the controller's answers; the controller reports
-  // no key on this platform until the input facade stands, so none acts.
+  controller->update();
+  // The desktop keys act only in states that never hold here; the test-play keys need the
+  // save and load of the play, which are not here yet.
 
   switch (nowScene) {
     case Scenes::NONE: startStep(); break;
@@ -242,6 +269,7 @@ void GameMain::draw() {
     isDrawInitializeLoadingText = true;
   }
   if (VantorGfx::Render* r = VantorGfx::Render::getDefaultRender()) r->addDrawable(&spdrawer);
+  controller->draw();
 }
 
 void GameMain::DrawLoadingText() {
@@ -281,6 +309,7 @@ void GameMain::finalize() {
   Graphics::Destroy();
   if (loadingFont) loadingFont->Release();
   loadingFont.reset();
+  if (controller) controller->Release();
 }
 
 }  // namespace Orvel::Engine

@@ -10,7 +10,9 @@
 
 #include "app/scenes.h"
 #include "app/task.h"
+#include "binding/controller.h"
 #include "binding/font.h"
+#include "binding/game_main_state.h"
 #include "binding/render.h"
 #include "data/debug_settings.h"
 #include "xna/vector2.h"
@@ -119,6 +121,7 @@ class GameMain : public VantorBase::Task {
   static inline const xna::Vector2 halfOffset{0.5f, 0.5f};
   bool isDrawInitializeLoadingText = false;
   Scenes nowScene = Scenes::NONE;
+  std::unique_ptr<VantorIO::Controller> controller;
   std::unique_ptr<VantorGfx::Font> loadingFont;
   std::unique_ptr<LogoScene> logoScene;
   static inline float sLastElapsed = 0.016f;
@@ -129,6 +132,32 @@ class GameMain : public VantorBase::Task {
   int cnt = 0;
 
  private:
+  // The game as the named-key controller and its pad read it.
+  class State : public VantorIO::GameMainState {
+   public:
+    explicit State(const GameMain& owner) : owner_(owner) {}
+    Scenes nowScene() const override { return static_cast<Scenes>(owner_.nowScene); }
+    bool hasMapScene() const override { return owner_.mapScene != nullptr; }
+    bool mapFixCamera() const override { return owner_.mapScene && owner_.mapScene->mapFixCamera(); }
+    bool mapFixCameraMode() const override { return owner_.mapScene && owner_.mapScene->mapFixCameraMode(); }
+    bool hasMapEngine() const override { return owner_.mapScene && owner_.mapScene->hasMapEngine(); }
+    bool isMessageWindowVisible() const override {
+      return owner_.mapScene && owner_.mapScene->isMessageWindowVisible();
+    }
+    bool isChoicesWindowVisible() const override {
+      return owner_.mapScene && owner_.mapScene->isChoicesWindowVisible();
+    }
+    bool isBattle() const override { return owner_.mapScene && owner_.mapScene->isBattle(); }
+    int playerLocked() const override { return owner_.mapScene ? owner_.mapScene->playerLocked() : 0; }
+    bool isCursorVisible() const override { return owner_.mapScene && owner_.mapScene->isCursorVisible(); }
+    bool isMenuOpen() const override;
+    bool visibleVirtualPad() const override;
+    bool isGridModeSnap() const override;
+
+   private:
+    const GameMain& owner_;
+  };
+
   struct TaskEntry {
     std::string name;
     std::shared_ptr<TaskFn> task;
@@ -140,6 +169,7 @@ class GameMain : public VantorBase::Task {
   Common::Rom::GameSettings* settings() const;
 
   SceneMakers makers_;
+  State state_{*this};
   std::vector<TaskEntry> taskList;
   bool mIsTestPlayMode = false;
   static inline GameMain* sInstance = nullptr;

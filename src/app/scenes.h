@@ -51,6 +51,16 @@ class MapScene {
   virtual MenuController* menuWindow() = 0;
   // Shows or hides the pointer cursor of the field's engine.
   virtual void setCursorVisibility(bool visible) = 0;
+
+  // What the named-key controller reads of the field.
+  virtual bool mapFixCamera() const = 0;
+  virtual bool mapFixCameraMode() const = 0;
+  virtual bool hasMapEngine() const = 0;
+  virtual bool isMessageWindowVisible() const = 0;
+  virtual bool isChoicesWindowVisible() const = 0;
+  virtual bool isBattle() const = 0;
+  virtual int playerLocked() const = 0;
+  virtual bool isCursorVisible() const = 0;
 };
 
 class BattleTestScene {

@@ -49,7 +49,9 @@ TEST_F(AppEntryTest, TheFirstTwoFramesRunNoGameCode) {
   EXPECT_FALSE(AppEntry::game()->isDrawInitializeLoadingText);
   entry.Update(1.0f / 60);
   EXPECT_TRUE(AppEntry::game()->isDrawInitializeLoadingText);
-  EXPECT_EQ(VantorGfx::SpriteBatch::drawCalls.size(), 1u);  // the loading text alone
+  // The loading text, then the virtual pad (a game without settings shows it).
+  ASSERT_GT(VantorGfx::SpriteBatch::drawCalls.size(), 1u);
+  EXPECT_EQ(VantorGfx::SpriteBatch::drawCalls[0].type, VantorGfx::SpriteBatch::DrawCall::CallType::TEXT);
   entry.OnGUI();
   EXPECT_TRUE(VantorGfx::SpriteBatch::drawCalls.empty());
   // The change out of NONE ran a nested update with 0; the frame's own time is back after.

@@ -96,6 +96,14 @@ class RecordingMap : public Orvel::Engine::MapScene {
   void ChangeMapTo(const Common::Guid& g) override { j_.add("map change to " + g.ToString()); }
   Orvel::Engine::MenuController* menuWindow() override { return &menu; }
   void setCursorVisibility(bool v) override { j_.add(v ? "cursor shown" : "cursor hidden"); }
+  bool mapFixCamera() const override { return false; }
+  bool mapFixCameraMode() const override { return false; }
+  bool hasMapEngine() const override { return false; }
+  bool isMessageWindowVisible() const override { return false; }
+  bool isChoicesWindowVisible() const override { return false; }
+  bool isBattle() const override { return false; }
+  int playerLocked() const override { return 0; }
+  bool isCursorVisible() const override { return false; }
 
  private:
   Journal& j_;
@@ -167,11 +175,13 @@ inline std::unique_ptr<Common::Catalog> catalogWith(const std::function<void(Com
 inline const Common::Guid kSplash = *Common::Guid::Parse("5a5a5a5a-0000-0000-0000-000000000001");
 
 // A game folder on disk: "assets" lists the files, "font.ttf" is the system's VL Gothic,
-// "game.qrm" holds the settings record with the given loading text.
+// "game.qrm" holds the settings record with the given loading text (and the virtual pad
+// off, so that the text is all the first frame shows).
 inline void writeGame(const std::filesystem::path& dir, const std::string& nowLoading) {
   Common::Catalog cat;
   Common::Rom::GameSettings* gs = cat.getGameSettings();
   gs->glossary->nowLoading = nowLoading;
+  gs->exportSettings.mobile.visibleVirtualPad = false;
   Common::BinaryWriter w;
   cat.save({gs}, w, true);
   std::vector<uint8_t> bytes = w.take();

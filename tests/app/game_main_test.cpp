@@ -15,8 +15,9 @@ namespace {
 class GameMainTest : public FrameTest {
  protected:
   // A game whose settings have a splash image (so the start goes to the logo) unless told.
-  void start(bool splash = true, bool withTitle = true) {
+  void start(bool splash = true, bool withTitle = true, bool pad = false) {
     catalog = catalogWith([&](Common::Rom::GameSettings& gs) {
+      gs.exportSettings.mobile.visibleVirtualPad = pad;
       if (splash) gs.title->splashImage = kSplash;
       gs.glossary->nowLoading = "Now Loading";
     });
@@ -108,6 +109,14 @@ TEST_F(GameMainTest, TheFirstUpdateOnlyDrawsTheLoadingText) {
   xna::Vector2 size = Orvel::Engine::Graphics::MeasureString(*game->loadingFont, "Now Loading");
   EXPECT_EQ(text.dest.x, static_cast<int>(960 - size.X - 18));
   EXPECT_EQ(text.dest.y, static_cast<int>(540 - 0.75f * size.Y - 18));
+}
+
+TEST_F(GameMainTest, TheVirtualPadIsDrawnAfterTheLoadingText) {
+  start(true, true, true);
+  frame();
+  ASSERT_GT(VantorGfx::SpriteBatch::drawCalls.size(), 1u);
+  EXPECT_EQ(VantorGfx::SpriteBatch::drawCalls[0].text, "Now Loading");
+  EXPECT_EQ(VantorGfx::SpriteBatch::drawCalls[1].type, VantorGfx::SpriteBatch::DrawCall::CallType::TEXTURE);
 }
 
 TEST_F(GameMainTest, TheLoadingTextBouncesByTheCallBefore) {
