@@ -246,19 +246,32 @@ TEST_F(ManagerTest, KilledWhileSavingTheSlotAlwaysLoadsAWrittenState) {
   std::mt19937 rng(7);
   std::string folder = dir.path().string();
   store.reset();
-  int loadedRuns = 0;
   for (int run = 0; run < 24; ++run) {
+    // The child reports its first finished save through a pipe, so every kill falls
+    // somewhere in the middle of the saves that follow.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      close(ready[0]);
       auto own = host::KvStore::open(folder);
       if (!own) _exit(2);
       for (int round = run * 100000;; ++round) {
         auto m = played(round);
         if (!GameDataManager::Save(*m, 1, *own)) _exit(3);
+        if (round == run * 100000) {
+          char one = 1;
+          if (write(ready[1], &one, 1) != 1) _exit(4);
+          close(ready[1]);
+        }
       }
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(3000 + rng() % 40000));
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    std::this_thread::sleep_for(std::chrono::microseconds(rng() % 30000));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
@@ -266,16 +279,15 @@ TEST_F(ManagerTest, KilledWhileSavingTheSlotAlwaysLoadsAWrittenState) {
 
     auto reader = host::KvStore::open(folder);
     ASSERT_TRUE(reader);
-    if (!reader->contains("savedata/Save_01.qsv")) continue;  // killed before its first save
+    ASSERT_TRUE(reader->contains("savedata/Save_01.qsv"));
     ASSERT_TRUE(reader->contains("savedata/Save_01.qsv.date"));
     std::string error;
     auto loaded = GameDataManager::Load(catalog, 1, *reader, &error);
     ASSERT_NE(loaded, nullptr) << "run " << run << ": " << error;
     int round = loaded->party->GetMoney();
     EXPECT_EQ(loaded->encodeSlot(), played(round)->encodeSlot()) << "run " << run;
-    ++loadedRuns;
+    EXPECT_GE(round, run * 100000) << "run " << run;
   }
-  EXPECT_GT(loadedRuns, 0);
 }
 
 }  // namespace

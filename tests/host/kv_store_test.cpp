@@ -123,18 +123,32 @@ TEST(KvStore, KilledWriterLeavesOneWholeStateBehind) {
   for (int run = 0; run < 24; ++run) {
     TempDir dir;
     std::string folder = dir.path().string();
+    // The child reports its first commit through a pipe, so every kill falls somewhere in
+    // the middle of the commits that follow.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      close(ready[0]);
       auto store = KvStore::open(folder);
       if (!store) _exit(2);
       for (int i = 0;; ++i) {
         store->set("slot", slotValue(i));
         store->set("slot.date", dateValue(i));
         if (!store->flush()) _exit(3);
+        if (i == 0) {
+          char one = 1;
+          if (write(ready[1], &one, 1) != 1) _exit(4);
+          close(ready[1]);
+        }
       }
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(2000 + rng() % 60000));
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    std::this_thread::sleep_for(std::chrono::microseconds(rng() % 30000));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
@@ -143,8 +157,8 @@ TEST(KvStore, KilledWriterLeavesOneWholeStateBehind) {
     auto store = openOrFail(folder);
     auto slot = store->get("slot");
     auto date = store->get("slot.date");
-    ASSERT_EQ(slot.has_value(), date.has_value()) << "run " << run;
-    if (!slot) continue;  // killed before the first commit
+    ASSERT_TRUE(slot.has_value()) << "run " << run;
+    ASSERT_TRUE(date.has_value()) << "run " << run;
     ASSERT_EQ(date->rfind("round ", 0), 0u);
     int round = std::stoi(date->substr(6));
     EXPECT_EQ(*slot, slotValue(round)) << "run " << run;
