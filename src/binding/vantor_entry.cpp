@@ -122,7 +122,7 @@ void EntryComponent::start() {
   }
   Entry::sGameResources = resources;
   host::TextureStore::instance().setResources(resources);
-  host::ModelStore::instance().setResources(packaged_.get());
+  host::ModelStore::instance().setResources(resources);
   host::AudioClipLibrary::shared().setResources(resources);
   Entry::sCommandLineArgs.clear();
   Entry::sCommandLineArgs.push_back("orvel-player");

@@ -124,6 +124,37 @@ TEST_F(AppEntryTest, TheHeldFrameIsDrawnUnderTheQueueAndClearedAtTheEndOfTheFram
   EXPECT_FALSE(AppEntry::isFBCaptured());
 }
 
+TEST_F(AppEntryTest, TheRepaintDrawsTheHeldFrameStretchedUnderTheQueue) {
+  struct Frame : host::Component {
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    void start() override {
+      VantorGfx::SpriteBatch::sDrawCapturedFrame = [] { AppEntry::drawCapturedFB(); };
+    }
+    void update(float) override {
+      AppEntry::blackout();
+      AppEntry::sFrameBuffer->mObj->setPixel(0, 0, {200, 0, 0, 255});  // a red held frame
+      AppEntry::sFrameBuffer->mObj->apply();
+      VantorGfx::SpriteBatch batch;
+      batch.drawRect(100, 100, 20, 10, 0, 1, 1, 1, 1, 1, 1);
+    }
+    void onGui() override {
+      VantorGfx::SpriteBatch::DrawAll();
+      px = testing_support::testRuntime().readPixels(w, h);
+    }
+  } frame;
+  host::Options o;
+  o.frames = 1;
+  o.fixedDt = 1.0 / 60;
+  testing_support::testRuntime().run(frame, o);
+  ASSERT_EQ(frame.w, 960);
+  // The held frame covers the whole screen, corners included; the queue lands on top.
+  EXPECT_EQ(testing_support::pixelAt(frame.px, frame.w, 0, 0)[0], 200);
+  EXPECT_EQ(testing_support::pixelAt(frame.px, frame.w, 959, 539)[0], 200);
+  EXPECT_EQ(testing_support::pixelAt(frame.px, frame.w, 99, 105)[1], 0);
+  EXPECT_EQ(testing_support::pixelAt(frame.px, frame.w, 110, 105), (std::vector<int>{255, 255, 255, 255}));
+}
+
 // Runs the player's own component over a game folder and keeps the picture of each frame.
 struct Recorder : host::Component {
   explicit Recorder(std::unique_ptr<host::Component> c) : inner(std::move(c)) {}
