@@ -129,7 +129,12 @@ int GraphicsCore::loadImage(const std::string& path, int gridX, int gridY, bool 
       return it->second;
     }
   }
-  std::unique_ptr<VantorGfx::Texture> tex = VantorGfx::Texture::load(path);
+  int id = addImage(VantorGfx::Texture::load(path), gridX, gridY, divide);
+  mCacheDictionary[path] = id;
+  return id;
+}
+
+int GraphicsCore::addImage(std::unique_ptr<VantorGfx::Texture> tex, int gridX, int gridY, bool divide) {
   if (!tex) {
     tex = std::make_unique<VantorGfx::Texture>();
     tex->create(32, 32);
@@ -146,7 +151,6 @@ int GraphicsCore::loadImage(const std::string& path, int gridX, int gridY, bool 
     def.grid = {gridX, gridY};
   }
   def.tex = std::move(tex);
-  mCacheDictionary[path] = id;
   mTextureDictionary.emplace(id, std::move(def));
   return id;
 }
@@ -417,6 +421,11 @@ int Graphics::LoadImage(const std::string& fileName, int gridX, int gridY) {
 int Graphics::LoadImageDiv(const std::string& fileName, int divX, int divY) {
   if (!sInstance) return 0;
   return sInstance->loadImage(getAvailablePath(fileName), divX, divY, true);
+}
+
+int Graphics::LoadImage(std::istream& stream, int gridX, int gridY) {
+  if (!sInstance) return 0;
+  return sInstance->addImage(VantorGfx::Texture::load(stream), gridX, gridY, false);
 }
 
 void Graphics::UnloadImage(int imageId) {

@@ -8,6 +8,7 @@
 // Graphics is static; its state (but the resource-directory bookkeeping) lives in the one
 // GraphicsCore, which exists between Initialize and Destroy. Without a core every operation
 // is a no-op that answers a neutral value.
+#include <istream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -66,6 +67,7 @@ class GraphicsCore {
 
   // ---- images ----
   int loadImage(const std::string& resolvedPath, int gridX, int gridY, bool divide);
+  int addImage(std::unique_ptr<VantorGfx::Texture> tex, int gridX, int gridY, bool divide);
   void unloadImage(int imageId);
   const TextureDef* find(int imageId) const;
 
@@ -136,6 +138,8 @@ class Graphics {
   // ---- images ----
   static int LoadImage(const std::string& fileName, int gridX = 0, int gridY = 0);
   static int LoadImageDiv(const std::string& fileName, int divX, int divY);
+  // An image decoded from a stream: a new id every time, never in the path cache.
+  static int LoadImage(std::istream& stream, int gridX, int gridY);
   static void UnloadImage(int imageId);
   static int GetImageWidth(int id);
   static int GetImageHeight(int id);

@@ -7,6 +7,7 @@
 #include <stb/stb_image_write.h>
 
 #include <climits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,21 @@ TEST_F(GraphicsTest, UnloadedIdsAndDividedChips) {
   int zero = Graphics::LoadImageDiv("res/sheet.png", 0, 4);
   EXPECT_EQ(Graphics::GetDivWidth(zero), 0);
   EXPECT_EQ(Graphics::GetDivHeight(zero), 32);
+}
+
+TEST_F(GraphicsTest, AStreamGivesANewImageEachTime) {
+  std::vector<uint8_t> bytes = png(8, 4);
+  std::string text(bytes.begin(), bytes.end());
+  std::istringstream a(text), b(text), broken("not an image");
+  int first = Graphics::LoadImage(a, 4, 4);
+  int second = Graphics::LoadImage(b, 4, 4);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(Graphics::GetImageWidth(first), 8);
+  EXPECT_EQ(Graphics::GetDivWidth(second), 4);
+  EXPECT_EQ(Graphics::GetImageWidth(Graphics::LoadImage(broken, 0, 0)), 1);  // the placeholder
+  Graphics::UnloadImage(first);
+  EXPECT_EQ(Graphics::GetImageWidth(first), INT_MAX);
+  EXPECT_EQ(Graphics::GetImageWidth(second), 8);
 }
 
 TEST_F(GraphicsTest, PathsResolveInTheGameThenTheCommonFolder) {
