@@ -13,6 +13,7 @@
 #include "data/console_log.h"
 #include "host/player.h"
 #include "host/runtime.h"
+#include "host/screen.h"
 #include "support/golden_3d.h"
 
 namespace app_test {
@@ -39,6 +40,11 @@ TEST_F(AppEntryTest, TheFirstTwoFramesRunNoGameCode) {
   EXPECT_EQ(Common::Catalog::sResourceDir, "assets/resources/");
   EXPECT_EQ(*Common::Catalog::sCommonResourceDir, "assets/resources/samples/common/");
   EXPECT_EQ(*Common::Catalog::sDlcDir, "assets/resources/samples/");
+  // The scene switch of the bridge steps the resolution watcher up.
+  ASSERT_TRUE(SceneUtil::sResolutionUp);
+  ResolutionScaler::AddFrameRateList(5);
+  SceneUtil::sResolutionUp();
+  EXPECT_EQ(ResolutionScaler::sFrameRateList, std::vector<float>(6, 60.0f));
   GameMain* first = AppEntry::game();
   entry.Start();  // a second start changes nothing
   EXPECT_EQ(AppEntry::game(), first);
@@ -66,6 +72,25 @@ TEST_F(AppEntryTest, TheRenderWidthFollowsTheScreenWidth) {
   const std::pair<int, int> cases[] = {{960, 960}, {1920, 1920}, {1921, 1921}, {1922, 961},
                                        {2560, 1280}, {3839, 1919}, {3840, 1920}, {4000, 1920}};
   for (auto [screen, width] : cases) EXPECT_EQ(ResolutionScaler::chooseWidth(screen), width) << screen;
+}
+
+TEST_F(AppEntryTest, AWideScreenIsRenderedAtTheChosenWidth) {
+  host::setRenderResolution(2560, 1440);
+  ResolutionScaler::Start();
+  EXPECT_EQ(ResolutionScaler::sScreenSizeList, std::vector<int>{1280});
+  EXPECT_EQ(Vantor::Entry::getMainWindowWidth(), 1280);
+  EXPECT_EQ(Vantor::Entry::getMainWindowHeight(), 720);  // (int)(1440 / 2560 x 1280)
+  // With the one width, stepping up or down only refills the history.
+  ResolutionScaler::AddFrameRateList(5);
+  ResolutionScaler::Up();
+  EXPECT_EQ(ResolutionScaler::sFrameRateList, std::vector<float>(6, 60.0f));
+  ResolutionScaler::Down();
+  EXPECT_EQ(Vantor::Entry::getMainWindowWidth(), 1280);
+  host::setRenderResolution(0, 0);
+  host::setRenderResolution(1920, 1080);
+  ResolutionScaler::Start();  // 1920 keeps the screen's own resolution
+  EXPECT_EQ(Vantor::Entry::getMainWindowWidth(), 1920);
+  host::setRenderResolution(0, 0);
 }
 
 TEST_F(AppEntryTest, ASlowFrameRateRefillsTheHistoryWithoutChangingTheResolution) {

@@ -24,6 +24,7 @@
 #include "data/util_files.h"
 #include "host/packaged_resources.h"
 #include "host/scene_manager.h"
+#include "host/screen.h"
 #include "host/texture_store.h"
 #include "services/graphics.h"
 #include "support/temp_dir.h"
@@ -160,6 +161,7 @@ class FrameTest : public ::testing::Test {
     VantorGfx::Render::reset();
     VantorGfx::SpriteBatch::sDrawCapturedFrame = nullptr;
     host::SceneManager::instance().reset();
+    host::setRenderResolution(0, 0);
   }
 };
 
