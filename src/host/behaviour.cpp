@@ -20,8 +20,16 @@ void stepBehaviours(SceneManager& scenes, float dt) {
     if (!live && b->wasLive_) b->onDisable();
     b->wasLive_ = live;
   }
+  for (Behaviour* b : all) {
+    if (!b->wasLive_) continue;
+    if (!b->started_) {
+      b->started_ = true;
+      b->start();
+    }
+    b->update(dt);
+  }
   for (Behaviour* b : all)
-    if (b->wasLive_) b->update(dt);
+    if (b->wasLive_) b->lateUpdate(dt);
 }
 
 }  // namespace host

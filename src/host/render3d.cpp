@@ -82,6 +82,7 @@ uniform bool uFogOn;
 uniform vec4 uFogColor;
 uniform vec2 uFogRange;
 uniform bool uPremultiplied;
+uniform bool uPremultiplyTexel;
 float shadowFactor() {
   vec3 sc = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
   if (sc.x < 0.0 || sc.x > 1.0 || sc.y < 0.0 || sc.y > 1.0 || sc.z > 1.0) return 1.0;
@@ -93,7 +94,11 @@ float shadowFactor() {
 }
 void main() {
   vec4 albedo = uColor;
-  if (uHasTex) albedo *= texture(uMainTex, vUv);
+  if (uHasTex) {
+    vec4 texel = texture(uMainTex, vUv);
+    if (uPremultiplyTexel) texel.rgb *= texel.a;
+    albedo *= texel;
+  }
   if (uUseVertexColor) albedo *= vColor;
   vec3 rgb = albedo.rgb;
   if (uLit) {
@@ -433,6 +438,7 @@ bool Renderer3D::render(const Camera3D& camera, const DirectionalLight* light, c
     g.Uniform1i(p.uniform("uLit"), s.lit ? 1 : 0);
     g.Uniform1i(p.uniform("uTwoSided"), s.cull == CullMode::Off ? 1 : 0);
     g.Uniform1i(p.uniform("uPremultiplied"), s.blend == BlendMode::Premultiplied ? 1 : 0);
+    g.Uniform1i(p.uniform("uPremultiplyTexel"), s.premultiplyTexel ? 1 : 0);
     g.Uniform1i(p.uniform("uShadowOn"), impl_->shadowValid && it.receiveShadows ? 1 : 0);
     it.mesh->draw(it.subMesh);
   };

@@ -7,6 +7,7 @@
 #include "host/behaviour.h"
 #include "host/gl.h"
 #include "host/log.h"
+#include "host/particle_system.h"
 #include "host/scene_render.h"
 
 namespace host {
@@ -118,6 +119,7 @@ bool installScene3D(Runtime& runtime) {
     SceneManager& sm = SceneManager::instance();
     stepBehaviours(sm, dt);
     stepAnimators(sm, dt);
+    stepParticleSystems(sm, dt);
     renderCameras(sm, renderer, runtime.windowWidth(), runtime.windowHeight());
   });
   runtime.addFrameHook(Runtime::FramePhase::EndOfFrame,

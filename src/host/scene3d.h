@@ -1,6 +1,6 @@
 #pragma once
 // The host's 3D frame over the scene graph, hooked into the runtime's frame loop: scene
-// behaviours and animators step after the game's update, every active camera then draws the
+// behaviours, animators and particle systems step after the game's update, every active camera then draws the
 // scene (lit by the first active light, with the scene's ambient colour and fog), and
 // objects handed to destroyAtEndOfFrame go after the GUI pass.
 #include "host/lighting.h"

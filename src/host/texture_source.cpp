@@ -8,6 +8,7 @@ namespace {
 class StoreTexture : public TextureSource {
  public:
   explicit StoreTexture(Texture* t) : texture_(t), id_(t->id()) {}
+  Texture* live() const { return TextureStore::instance().owns(texture_) && texture_->id() == id_ ? texture_ : nullptr; }
   unsigned glTexture() const override {
     if (!TextureStore::instance().owns(texture_) || texture_->id() != id_) return 0;
     return texture_->glName();
@@ -22,6 +23,11 @@ class StoreTexture : public TextureSource {
 std::shared_ptr<const TextureSource> textureSourceOf(Texture* texture) {
   if (!texture) return nullptr;
   return std::make_shared<StoreTexture>(texture);
+}
+
+Texture* textureBehind(const TextureSource* source) {
+  auto* s = dynamic_cast<const StoreTexture*>(source);
+  return s ? s->live() : nullptr;
 }
 
 }  // namespace host

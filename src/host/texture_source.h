@@ -10,5 +10,7 @@ namespace host {
 
 // Null for a null texture.
 std::shared_ptr<const TextureSource> textureSourceOf(Texture* texture);
+// The live host texture behind a material texture made by textureSourceOf; null otherwise.
+Texture* textureBehind(const TextureSource* source);
 
 }  // namespace host
