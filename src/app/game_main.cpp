@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/battle_test_arguments.h"
 #include "app/resolution_scaler.h"
 #include "binding/matrix4.h"
 #include "binding/resource_image.h"
@@ -12,7 +13,11 @@
 #include "data/bgm.h"
 #include "data/catalog.h"
 #include "data/console_log.h"
+#include "data/game_data_hero.h"
 #include "data/game_data_manager.h"
+#include "data/item.h"
+#include "data/party.h"
+#include "data/rom_hero.h"
 #include "data/game_settings.h"
 #include "data/start_settings.h"
 #include "data/system_data.h"
@@ -206,14 +211,57 @@ void GameMain::readCommandLine() {
     } else if (arg.starts_with("/BattleTest")) {
       mIsTestPlayMode = true;
       nowScene = Scenes::BATTLE_TEST;
-      // Without a payload the field goes to the start map; a payload (map, party,
-      // monsters, layout, background) is the battle test's to read.
-      if (arg.size() <= 12 && mapScene) {
+      if (std::optional<BattleTestArguments> payload = BattleTestArguments::parse(arg)) {
+        applyBattleTest(*payload);
+      } else if (mapScene) {
         Common::Rom::GameSettings* gs = settings();
         mapScene->ChangeMapTo(gs ? gs->startMap : Common::Guid());
       }
     }
   }
+}
+
+void GameMain::applyBattleTest(const BattleTestArguments& args) {
+  using Common::Guid;
+  if (mapScene && args.map) mapScene->ChangeMapTiny(*args.map);
+  if (data && data->party && catalog) {
+    static constexpr std::pair<std::string_view, int> kSlots[] = {{"Weapon", 0}, {"Shield", 1}, {"Head", 2},
+                                                                 {"Armor", 3},  {"Acc1", 4},   {"Acc2", 5}};
+    data->party->members.clear();
+    for (const auto& entry : args.party) {
+      Common::GameData::Hero* hero = nullptr;
+      for (const auto& [key, value] : entry) {
+        std::optional<Guid> g = Guid::Parse(value);
+        if (key == "GUID") {
+          hero = data->party->AddMember(g ? catalog->getItemFromGuid<Common::Rom::Hero>(*g) : nullptr);
+        } else if (key == "Level") {
+          // A key that needs a hero before any hero of its entry is left out.
+          if (std::optional<int> level = BattleTestArguments::parseInt(value); hero && level)
+            hero->SetLevel(*level, *catalog);
+        } else {
+          for (const auto& [name, slot] : kSlots)
+            if (key == name && hero)
+              hero->equipments[static_cast<size_t>(slot)] = g ? catalog->getItemFromGuid<Common::Rom::Item>(*g) : nullptr;
+        }
+      }
+      if (hero) hero->refreshEquipmentEffect(true);
+    }
+  }
+  if (!battleTestScene) return;
+  battleTestScene->useBattleSettingsOf(args.map.value_or(Guid()), args.areas);
+  if (args.layout && !IsBattle2D()) {
+    std::vector<xna::Point> layout(args.monsters.size());
+    for (size_t i = 0; i < layout.size() && i < args.layout->size(); ++i) layout[i] = (*args.layout)[i];
+    battleTestScene->setLayout(std::move(layout));
+  }
+  if (args.background) {
+    Common::Rom::BattleBgSettings bg;
+    bg.bgRom = args.background->guid && catalog ? catalog->getItemFromGuid(*args.background->guid) : nullptr;
+    bg.centerX = args.background->centerX;
+    bg.centerY = args.background->centerY;
+    battleTestScene->setBattleBg(bg);
+  }
+  if (!args.monsters.empty()) battleTestScene->setBattleMonsters(args.monsters);
 }
 
 void GameMain::DoReset(bool dataReset, bool loadMap) {

@@ -165,6 +165,7 @@ class GameMain : public VantorBase::Task {
 
   void startStep();
   void readCommandLine();
+  void applyBattleTest(const struct BattleTestArguments& args);
   void runTasks();
   Common::Rom::GameSettings* settings() const;
 

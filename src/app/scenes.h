@@ -2,7 +2,11 @@
 // What the frame loop asks of the scenes it owns. The logo and title screens, the field and
 // the battle test implement these; GameMain makes them through its SceneMakers, so a scene
 // whose maker is missing is simply absent: a change to it draws nothing.
+#include <vector>
+
+#include "data/battle_bg_settings.h"
 #include "data/guid.h"
+#include "xna/point.h"
 
 namespace Orvel::Common {
 class StartSettings;
@@ -47,6 +51,8 @@ class MapScene {
   virtual void ChangeMap(const Common::StartSettings& start) = 0;
   // Starts the map change to a map with the default parameters.
   virtual void ChangeMapTo(const Common::Guid& map) = 0;
+  // Takes the map and its battle settings at once and prepares the battle driver to its end.
+  virtual void ChangeMapTiny(const Common::Guid& map) = 0;
   // Null while the field has no main menu.
   virtual MenuController* menuWindow() = 0;
   // Shows or hides the pointer cursor of the field's engine.
@@ -68,6 +74,13 @@ class BattleTestScene {
   virtual ~BattleTestScene() = default;
   virtual void Update() = 0;
   virtual void Draw() = 0;
+
+  // What the test-play command line sets.
+  // The map's own battle settings, then those of each listed area the map has (in order).
+  virtual void useBattleSettingsOf(const Common::Guid& map, const std::vector<Common::Guid>& areas) = 0;
+  virtual void setLayout(std::vector<xna::Point> layout) = 0;
+  virtual void setBattleBg(const Common::Rom::BattleBgSettings& bg) = 0;
+  virtual void setBattleMonsters(std::vector<Common::Guid> monsters) = 0;
 };
 
 }  // namespace Orvel::Engine

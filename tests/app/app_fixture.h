@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,7 @@ class RecordingMap : public Orvel::Engine::MapScene {
   void Reset() override { j_.add("map reset"); }
   void ChangeMap(const Common::StartSettings&) override { j_.add("map change from start"); }
   void ChangeMapTo(const Common::Guid& g) override { j_.add("map change to " + g.ToString()); }
+  void ChangeMapTiny(const Common::Guid& g) override { j_.add("map tiny " + g.ToString()); }
   Orvel::Engine::MenuController* menuWindow() override { return &menu; }
   void setCursorVisibility(bool v) override { j_.add(v ? "cursor shown" : "cursor hidden"); }
   bool mapFixCamera() const override { return false; }
@@ -118,6 +120,19 @@ class RecordingBattleTest : public Orvel::Engine::BattleTestScene {
   explicit RecordingBattleTest(Journal& j) : j_(j) {}
   void Update() override { j_.add("battle test update"); }
   void Draw() override { j_.add("battle test draw"); }
+  void useBattleSettingsOf(const Common::Guid& map, const std::vector<Common::Guid>& a) override {
+    settingsMap = map;
+    areas = a;
+  }
+  void setLayout(std::vector<xna::Point> l) override { layout = std::move(l); }
+  void setBattleBg(const Common::Rom::BattleBgSettings& b) override { bg = b; }
+  void setBattleMonsters(std::vector<Common::Guid> m) override { monsters = std::move(m); }
+
+  Common::Guid settingsMap;
+  std::vector<Common::Guid> areas;
+  std::optional<std::vector<xna::Point>> layout;
+  std::optional<Common::Rom::BattleBgSettings> bg;
+  std::vector<Common::Guid> monsters;
 
  private:
   Journal& j_;
