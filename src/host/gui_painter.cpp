@@ -7,6 +7,7 @@
 
 #include "host/gl.h"
 #include "host/log.h"
+#include "host/shader_program.h"
 
 namespace host {
 
@@ -37,23 +38,6 @@ const char* kFragmentShader =
     "  fragColor = vec4(t.rgb * t.a, t.a) * vColor;\n"
     "}\n";
 
-GLuint compile(GLenum type, const char* src) {
-  GlFunctions& g = gl();
-  GLuint sh = g.CreateShader(type);
-  g.ShaderSource(sh, 1, &src, nullptr);
-  g.CompileShader(sh);
-  GLint ok = 0;
-  g.GetShaderiv(sh, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char info[512] = {};
-    g.GetShaderInfoLog(sh, sizeof info, nullptr, info);
-    log(std::string("host: GUI shader does not compile: ") + info);
-    g.DeleteShader(sh);
-    return 0;
-  }
-  return sh;
-}
-
 }  // namespace
 
 GuiPainter& GuiPainter::instance() {
@@ -70,24 +54,13 @@ bool GuiPainter::ensureGl() {
     context_ = current;
   }
   if (program_) return true;
-  GlFunctions& g = gl();
-  GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-  GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  if (!vs || !fs) return false;
-  program_ = g.CreateProgram();
-  g.AttachShader(program_, vs);
-  g.AttachShader(program_, fs);
-  g.LinkProgram(program_);
-  g.DeleteShader(vs);
-  g.DeleteShader(fs);
-  GLint ok = 0;
-  g.GetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    log("host: GUI shader does not link");
-    g.DeleteProgram(program_);
-    program_ = 0;
+  std::string error;
+  program_ = linkProgram(kVertexShader, kFragmentShader, error);
+  if (!program_) {
+    log("host: GUI shader does not build: " + error);
     return false;
   }
+  GlFunctions& g = gl();
   screenLoc_ = g.GetUniformLocation(program_, "uScreen");
   texLoc_ = g.GetUniformLocation(program_, "uTex");
   g.GenVertexArrays(1, &vao_);

@@ -38,16 +38,14 @@ void ShaderProgram::release() {
   locations_.clear();
 }
 
-bool ShaderProgram::build(const std::string& vertexSource, const std::string& fragmentSource) {
-  release();
-  error_.clear();
+unsigned linkProgram(const std::string& vertexSource, const std::string& fragmentSource, std::string& error) {
   GlFunctions& g = gl();
-  unsigned vs = compile(GL_VERTEX_SHADER, vertexSource, error_);
-  if (!vs) return false;
-  unsigned fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error_);
+  unsigned vs = compile(GL_VERTEX_SHADER, vertexSource, error);
+  if (!vs) return 0;
+  unsigned fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
   if (!fs) {
     g.DeleteShader(vs);
-    return false;
+    return 0;
   }
   GLuint p = g.CreateProgram();
   g.AttachShader(p, vs);
@@ -62,12 +60,18 @@ bool ShaderProgram::build(const std::string& vertexSource, const std::string& fr
     g.GetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
     std::vector<char> log(static_cast<size_t>(len > 0 ? len : 1));
     g.GetProgramInfoLog(p, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    error_ = std::string("link: ") + log.data();
+    error = std::string("link: ") + log.data();
     g.DeleteProgram(p);
-    return false;
+    return 0;
   }
-  program_ = p;
-  return true;
+  return p;
+}
+
+bool ShaderProgram::build(const std::string& vertexSource, const std::string& fragmentSource) {
+  release();
+  error_.clear();
+  program_ = linkProgram(vertexSource, fragmentSource, error_);
+  return program_ != 0;
 }
 
 void ShaderProgram::use() const { gl().UseProgram(program_); }

@@ -5,6 +5,10 @@
 
 namespace host {
 
+// Compiles and links a program; its GL name, or 0 with error naming the failing stage and
+// holding the driver's log. Needs a current context.
+unsigned linkProgram(const std::string& vertexSource, const std::string& fragmentSource, std::string& error);
+
 class ShaderProgram {
  public:
   ShaderProgram() = default;
