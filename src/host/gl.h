@@ -100,4 +100,10 @@ GlFunctions& gl();
 // could not be found, or nullptr when every one was.
 const char* loadGl();
 
+// Sends width x height RGBA8 pixels, tightly packed, to the bound 2D texture; the first row
+// given is GL's bottom row.
+void uploadRgba8(int width, int height, const void* pixels);
+// Sets minifying and magnifying filter and both wraps of the bound 2D texture.
+void setTextureSampling(GLint filter, GLint wrap);
+
 }  // namespace host

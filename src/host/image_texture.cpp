@@ -1,12 +1,12 @@
 #include "host/image_texture.h"
 
 #include <SDL.h>
-#include <stb/stb_image.h>
 
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
+#include "host/decoded_image.h"
 #include "host/gl.h"
 
 namespace host {
@@ -26,13 +26,9 @@ std::shared_ptr<ImageTexture> ImageTexture::fromRgba(int width, int height, cons
 }
 
 std::shared_ptr<ImageTexture> ImageTexture::fromEncoded(const uint8_t* data, size_t size) {
-  if (!data || size == 0 || size > static_cast<size_t>(INT32_MAX)) return nullptr;
-  int w = 0, h = 0, n = 0;
-  stbi_uc* px = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
-  if (!px) return nullptr;
-  std::vector<uint8_t> rgba(px, px + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-  stbi_image_free(px);
-  return fromRgba(w, h, rgba);
+  DecodedImage image;
+  if (!decodeImage(data, size, image)) return nullptr;
+  return fromRgba(image.width, image.height, image.rgba);
 }
 
 std::shared_ptr<ImageTexture> ImageTexture::fromFile(const std::string& path) {
@@ -53,19 +49,14 @@ unsigned ImageTexture::glTexture() const {
   if (!name_) g.GenTextures(1, &name_);
   if (dirty_) {
     g.BindTexture(GL_TEXTURE_2D, name_);
-    g.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // GL's first row is the bottom one, and texture coordinate v = 0 is the bottom.
     std::vector<uint8_t> flipped(pixels_.size());
     size_t stride = static_cast<size_t>(width_) * 4;
     for (int y = 0; y < height_; ++y)
       std::memcpy(&flipped[static_cast<size_t>(y) * stride], &pixels_[static_cast<size_t>(height_ - 1 - y) * stride],
                   stride);
-    g.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-    GLint filter = point_ ? GL_NEAREST : GL_LINEAR;
-    g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    uploadRgba8(width_, height_, flipped.data());
+    setTextureSampling(point_ ? GL_NEAREST : GL_LINEAR, GL_REPEAT);
     dirty_ = false;
   }
   return name_;

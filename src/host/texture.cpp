@@ -1,14 +1,13 @@
 #include "host/texture.h"
 
 #include <SDL.h>
-#include <stb/stb_image.h>
 
 #include <atomic>
-#include <climits>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
+#include "host/decoded_image.h"
 #include "host/gl.h"
 
 namespace host {
@@ -32,24 +31,16 @@ void Texture::release() {
 }
 
 bool Texture::loadImage(const uint8_t* data, size_t size, std::string* error) {
-  if (!data || size == 0 || size > static_cast<size_t>(INT_MAX)) {
-    if (error) *error = size == 0 ? "no image data" : "image data too large";
-    return false;
-  }
-  int w = 0, h = 0, n = 0;
-  stbi_uc* decoded = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
-  if (!decoded) {
-    if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "not an image";
-    return false;
-  }
+  DecodedImage image;
+  if (!decodeImage(data, size, image, error)) return false;
+  const int w = image.width, h = image.height;
   width_ = w;
   height_ = h;
   pixels_.resize(static_cast<size_t>(w) * h);
   // Images are stored top row first; our row 0 is the bottom one.
   const size_t stride = static_cast<size_t>(w) * 4;
   for (int y = 0; y < h; ++y)
-    std::memcpy(&pixels_[static_cast<size_t>(h - 1 - y) * w], decoded + static_cast<size_t>(y) * stride, stride);
-  stbi_image_free(decoded);
+    std::memcpy(&pixels_[static_cast<size_t>(h - 1 - y) * w], &image.rgba[static_cast<size_t>(y) * stride], stride);
   dirty_ = true;
   return true;
 }
@@ -133,16 +124,11 @@ unsigned Texture::glName() {
   }
   g.BindTexture(GL_TEXTURE_2D, gl_);
   if (dirty_) {
-    g.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    g.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+    uploadRgba8(width_, height_, pixels_.data());
     dirty_ = false;
   }
   if (filterDirty_) {
-    GLint f = filter_ == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
-    g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
-    g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
-    g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    setTextureSampling(filter_ == TextureFilter::Point ? GL_NEAREST : GL_LINEAR, GL_CLAMP_TO_EDGE);
     filterDirty_ = false;
   }
   return gl_;
