@@ -173,6 +173,19 @@ void uniformMat(const ShaderProgram& p, const char* name, const Mat4& m) {
   gl().UniformMatrix4fv(p.uniform(name), 1, GL_FALSE, m.m);
 }
 
+// Sends the item's bone matrices when it is skinned; false when it is not and the caller
+// sends its world matrix instead.
+bool uniformSkin(const ShaderProgram& p, const DrawItem& it) {
+  GlFunctions& g = gl();
+  bool skinned = it.skin && !it.skin->empty();
+  g.Uniform1i(p.uniform("uSkinned"), skinned ? 1 : 0);
+  if (skinned) {
+    int n = static_cast<int>(std::min<size_t>(it.skin->size(), kMaxSkinBones));
+    g.UniformMatrix4fv(p.uniform("uBones[0]"), n, GL_FALSE, (*it.skin)[0].m);
+  }
+  return skinned;
+}
+
 // World-space box of an item, for shadow fitting and transparent sorting.
 void itemBox(const DrawItem& item, Vec3& lo, Vec3& hi) {
   const Bounds& b = item.mesh->bounds();
@@ -322,14 +335,7 @@ void Renderer3D::shadowPass(const Camera3D& camera, const DirectionalLight& ligh
   uniformMat(p, "uLightViewProj", lightViewProj_);
   for (const DrawItem& it : items) {
     if (!drawable(it) || !it.castShadows || !it.material->state().castShadows) continue;
-    bool skinned = it.skin && !it.skin->empty();
-    g.Uniform1i(p.uniform("uSkinned"), skinned ? 1 : 0);
-    if (skinned) {
-      int n = static_cast<int>(std::min<size_t>(it.skin->size(), kMaxSkinBones));
-      g.UniformMatrix4fv(p.uniform("uBones[0]"), n, GL_FALSE, (*it.skin)[0].m);
-    } else {
-      uniformMat(p, "uModel", it.world);
-    }
+    if (!uniformSkin(p, it)) uniformMat(p, "uModel", it.world);
     it.mesh->draw(it.subMesh);
   }
   g.Disable(GL_POLYGON_OFFSET_FILL);
@@ -415,12 +421,7 @@ bool Renderer3D::render(const Camera3D& camera, const DirectionalLight* light, c
     else
       g.Disable(GL_CULL_FACE);
     g.FrontFace(mirrors(it) ? GL_CCW : GL_CW);
-    bool skinned = it.skin && !it.skin->empty();
-    g.Uniform1i(p.uniform("uSkinned"), skinned ? 1 : 0);
-    if (skinned) {
-      int n = static_cast<int>(std::min<size_t>(it.skin->size(), kMaxSkinBones));
-      g.UniformMatrix4fv(p.uniform("uBones[0]"), n, GL_FALSE, (*it.skin)[0].m);
-    } else {
+    if (!uniformSkin(p, it)) {
       uniformMat(p, "uModel", it.world);
       uniformMat(p, "uNormalMat", it.world.inverse().transposed());
     }
