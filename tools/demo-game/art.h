@@ -1,0 +1,46 @@
+#pragma once
+// The demo game's pictures, drawn in code: window frames, the icon sheet, faces, character
+// sheets, monsters, backgrounds, effect sheets, the title logo and the splash image.
+#include <string>
+
+#include "canvas.h"
+
+namespace demo_game {
+
+// Window frames are nine-slice images of kFrameSize pixels with kFrameEdge-pixel edges.
+constexpr int kFrameSize = 48;
+constexpr int kFrameEdge = 12;
+enum class FrameStyle { Blue, Dark, Highlight, Cursor, Parchment };
+Canvas windowFrame(FrameStyle style);
+
+// 8 x 4 cells of 32 pixels; the cell of each icon is given where the records name it.
+Canvas iconSheet();
+
+struct HeroLook {
+  Rgba skin, hair, cloth, trim, eyes;
+  int hairStyle = 0;  // 0 long, 1 short, 2 hood, 3 helmet
+};
+enum class Expression { Normal, Smile, Anger, Sorrow };
+constexpr int kFaceSize = 96;
+Canvas face(const HeroLook& look, Expression e);
+
+// Three walking frames across, four directions down (down, left, right, up), 48-pixel cells.
+constexpr int kCharCell = 48;
+Canvas characterSheet(const HeroLook& look);
+
+enum class MonsterKind { Jelly, Bat, Goblin, Wolf, Mushroom, Skeleton, Golem, Wyvern };
+Canvas monster(MonsterKind kind);
+
+enum class Backdrop { Meadow, Cave, Ruins, TitleSky };
+Canvas background(Backdrop kind);
+
+// Five 64-pixel cells across: the frames of one effect.
+constexpr int kEffectCell = 64;
+constexpr int kEffectCells = 5;
+enum class EffectArt { Slash, Fire, Ice, Heal, Claw, Thunder };
+Canvas effectSheet(EffectArt kind);
+
+Canvas titleLogo(const std::string& text);
+Canvas splashImage();
+
+}  // namespace demo_game

@@ -1,0 +1,29 @@
+#pragma once
+// The demo game's assets and the resource records that name them.
+#include <string>
+
+#include "demo_game.h"
+
+namespace demo_game {
+
+// Keys of the resource records (all under "res/", apart from the rule records' keys) that the rule records and the settings refer to.
+namespace res {
+inline constexpr const char* kIcons = "res/icon/system";
+std::string bgm(const std::string& id);
+std::string se(const std::string& id);
+std::string window(const std::string& id);
+std::string face(const std::string& hero);
+std::string character(const std::string& hero);
+std::string monster(const std::string& id);
+std::string effectSource(const std::string& id);
+std::string sprite(const std::string& id);
+std::string battleBackground(const std::string& id);
+}  // namespace res
+
+// The hero looks shared by the faces and the character sheets; ids "aria", "bram", "cael", "dessa".
+extern const char* const kHeroIds[4];
+
+// Draws and synthesises every asset and appends the resource records to file.
+void addResources(Content& content, RecordFile& file);
+
+}  // namespace demo_game

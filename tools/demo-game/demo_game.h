@@ -1,0 +1,57 @@
+#pragma once
+// The bundled demo game: every record and asset of a small, complete game, made in code and
+// written as a game folder (the "assets" index, the record files and the assets they name).
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/guid.h"
+#include "data/rom_item.h"
+
+namespace demo_game {
+
+// The demo game's records keep their identity from build to build (saves stay valid), so
+// each GUID is derived from a fixed key such as "hero/aria".
+Orvel::Common::Guid stableGuid(std::string_view key);
+
+struct RecordFile {
+  std::string name;  // file name below the game folder, e.g. "Hero.qrm"
+  std::vector<std::unique_ptr<Orvel::Common::Rom::RomItem>> records;
+};
+
+struct Asset {
+  std::string path;                  // below the game folder, "/"-separated, e.g. "res/bgm/title.ogg"
+  std::vector<std::uint8_t> bytes;
+  std::vector<std::int32_t> extras;  // the index line's extra numbers (a sound's loop start and end)
+};
+
+struct Content {
+  std::vector<RecordFile> files;
+  std::vector<Asset> assets;
+};
+
+// The whole game in memory.
+Content makeContent();
+
+// The record-file bytes of one file, as the catalog reads them.
+std::vector<std::uint8_t> recordFileBytes(const RecordFile& file);
+
+// The "assets" index of a set of files: a directory line for every folder (parents first)
+// and a file line for every file, in path order.
+std::string assetIndex(const std::vector<std::string>& files, const std::vector<const Asset*>& withExtras);
+
+struct BuildReport {
+  std::size_t files = 0;    // written below the folder, the index included
+  std::size_t records = 0;
+  std::size_t bytes = 0;
+};
+
+// Writes the game into folder. A folder that holds files but no "assets" index is not a
+// game folder and is left alone (false, with the reason in error); an earlier build is
+// replaced as a whole.
+bool writeGame(const std::filesystem::path& folder, std::string& error, BuildReport* report = nullptr);
+
+}  // namespace demo_game
