@@ -1,0 +1,356 @@
+// The demo game as the player reads it: written by the builder, loaded through the packaged
+// file system and the catalog, every reference followed.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/battle_command.h"
+#include "data/bgm.h"
+#include "data/catalog.h"
+#include "data/character.h"
+#include "data/console_log.h"
+#include "data/effect.h"
+#include "data/effect_source.h"
+#include "data/face.h"
+#include "data/item.h"
+#include "data/picture_resources.h"
+#include "data/rom_hero.h"
+#include "data/rom_monster.h"
+#include "data/skill.h"
+#include "data/statics_guard.h"
+#include "data/util_files.h"
+#include "data/window.h"
+#include "demo_game.h"
+#include "host/packaged_resources.h"
+#include "support/temp_dir.h"
+
+using namespace Orvel::Common;
+
+namespace {
+
+// Every GUID a record names, with the path of the field that names it. The base part of a
+// nested record (its own GUID, followed by its name) is not a reference and is left out.
+class ReferenceSink : public FieldSink {
+ public:
+  std::vector<std::pair<std::string, Guid>> refs;
+
+  void integer(std::string_view name, std::int64_t) override { flush(name); }
+  void number(std::string_view name, double) override { flush(name); }
+  void boolean(std::string_view name, bool) override { flush(name); }
+  void text(std::string_view name, std::string_view) override {
+    if (pending_ && name == "name") pending_.reset();  // a nested record's own identity
+    flush(name);
+  }
+  void guid(std::string_view name, const Guid& value) override {
+    flush(name);
+    if (name == "guId") {
+      pending_ = value;
+    } else if (name != "dlcGuid" && !value.isEmpty()) {
+      refs.push_back({path(name), value});
+    }
+  }
+  void beginObject(std::string_view name) override {
+    flush(name);
+    stack_.emplace_back(name);
+  }
+  void endObject() override {
+    flush({});
+    stack_.pop_back();
+  }
+  void beginList(std::string_view name) override { beginObject(name); }
+  void endList() override { endObject(); }
+
+ private:
+  // A "guId" not followed by a name is an icon reference's sheet.
+  void flush(std::string_view) {
+    if (pending_ && !pending_->isEmpty()) refs.push_back({path("guId"), *pending_});
+    pending_.reset();
+  }
+  std::string path(std::string_view name) const {
+    std::string p;
+    for (const auto& s : stack_) p += s + ".";
+    return p + std::string(name);
+  }
+  std::vector<std::string> stack_;
+  std::optional<Guid> pending_;
+};
+
+class DemoGame : public fixture::CatalogStatics {
+ protected:
+  void SetUp() override {
+    fixture::CatalogStatics::SetUp();
+    std::string error;
+    ASSERT_TRUE(demo_game::writeGame(dir_.path() / "game", error, &report_)) << error;
+    resources_ = std::make_unique<host::PackagedResources>(dir_.path() / "game");
+    // The folders the player's start-up sets.
+    Catalog::sResourceDir = "assets/resources/";
+    Catalog::sCommonResourceDir = "assets/resources/samples/common/";
+    Catalog::sDlcDir = "assets/resources/samples/";
+    FileUtil::language = std::nullopt;
+    ASSERT_TRUE(Util::file.initialize(*resources_));
+    Catalog::createDlcList(false);
+    {
+      ConsoleLog::Capture capture;
+      catalog_.load(false, std::nullopt);
+      log_ = capture.lines();
+    }
+  }
+  void TearDown() override {
+    host::MemoryResources none;
+    none.add("assets", std::string_view());
+    Util::file.initialize(none);
+    fixture::CatalogStatics::TearDown();
+  }
+
+  template <class T>
+  std::size_t count() const {
+    std::size_t n = 0;
+    for (const auto& r : catalog_.getFullList())
+      if (typeid(*r) == typeid(T)) ++n;
+    return n;
+  }
+
+  testing_support::TempDir dir_;
+  demo_game::BuildReport report_;
+  std::unique_ptr<host::PackagedResources> resources_;
+  Catalog catalog_;
+  std::vector<std::string> log_;
+};
+
+TEST_F(DemoGame, LoadsEveryRecordWithoutALogLineOrAMissingFile) {
+  EXPECT_TRUE(log_.empty()) << log_.front();
+  EXPECT_TRUE(catalog_.getMissingItemList().empty()) << catalog_.getMissingItemList().front()->path;
+  // Every record written is in the catalog: no two share a GUID, none was set aside.
+  EXPECT_EQ(catalog_.getFullList().size(), report_.records);
+
+  const std::map<std::string, std::size_t> expected = {
+      {"GameSettings", 1}, {"Hero", 4},    {"BattleCommand", 6}, {"Item", 27},      {"Skill", 15},
+      {"Monster", 8},      {"Effect", 6},  {"Bgm", 5},           {"Se", 17},        {"Window", 12},
+      {"Icon", 1},         {"Face", 4},    {"Character", 4},     {"MonsterImage", 8}, {"EffectSource", 6},
+      {"Sprite", 3},       {"BattleBackground", 3},
+  };
+  const std::map<std::string, std::size_t> counted = {
+      {"GameSettings", count<Rom::GameSettings>()},
+      {"Hero", count<Rom::Hero>()},
+      {"BattleCommand", count<Rom::BattleCommand>()},
+      {"Item", count<Rom::Item>()},
+      {"Skill", count<Rom::Skill>()},
+      {"Monster", count<Rom::Monster>()},
+      {"Effect", count<Rom::Effect>()},
+      {"Bgm", count<Rom::Bgm>()},
+      {"Se", count<Rom::Se>()},
+      {"Window", count<Rom::Window>()},
+      {"Icon", count<Rom::Icon>()},
+      {"Face", count<Rom::Face>()},
+      {"Character", count<Rom::Character>()},
+      {"MonsterImage", count<Resource::Monster>()},
+      {"EffectSource", count<Rom::EffectSource>()},
+      {"Sprite", count<Resource::Sprite>()},
+      {"BattleBackground", count<Rom::BattleBackground>()},
+  };
+  EXPECT_EQ(counted, expected);
+}
+
+TEST_F(DemoGame, EveryGuidARecordNamesResolves) {
+  std::size_t followed = 0;
+  for (const auto& record : catalog_.getFullList()) {
+    ReferenceSink sink;
+    record->describe(sink);
+    for (const auto& [field, guid] : sink.refs) {
+      ++followed;
+      EXPECT_NE(catalog_.getItemFromGuid(guid), nullptr)
+          << record->name << " (" << typeid(*record).name() << ") field " << field << " names " << guid.ToString();
+    }
+  }
+  EXPECT_GT(followed, 200u);  // the walk really saw the references
+}
+
+TEST_F(DemoGame, KeyReferencesNameRecordsOfTheRightKind) {
+  Rom::GameSettings* gs = catalog_.getGameSettings();
+  ASSERT_NE(gs, nullptr);
+  EXPECT_EQ(gs->name, "Ember Vale");
+  ASSERT_EQ(gs->party.size(), 4u);
+  for (const Guid& g : gs->party) {
+    auto* hero = catalog_.getItemFromGuid<Rom::Hero>(g);
+    ASSERT_NE(hero, nullptr);
+    EXPECT_NE(catalog_.getItemFromGuid<Rom::Character>(hero->graphic), nullptr) << hero->name;
+    auto* face = catalog_.getItemFromGuid<Rom::Face>(hero->face);
+    ASSERT_NE(face, nullptr) << hero->name;
+    // Four expressions of their own, not one picture for all.
+    std::set<std::string> expressions;
+    for (int e = 0; e < 4; ++e) expressions.insert(face->getFacePath(e));
+    EXPECT_EQ(expressions.size(), 4u) << hero->name;
+    EXPECT_FALSE(face->isSingle);
+    EXPECT_FALSE(hero->battleCommandList.empty());
+    for (const Guid& c : hero->battleCommandList) EXPECT_NE(catalog_.getItemFromGuid<Rom::BattleCommand>(c), nullptr);
+    for (const auto& learn : hero->skillLearnLevelsList) EXPECT_NE(catalog_.getItemFromGuid<Rom::Skill>(learn.skill), nullptr);
+    EXPECT_NE(catalog_.getItemFromGuid<Rom::Item>(hero->equipments.weapon), nullptr) << hero->name;
+  }
+
+  // Items of every kind, each with the part its kind needs.
+  std::set<Rom::ItemType> kinds;
+  for (Rom::Item* item : catalog_.getFilteredItemList<Rom::Item>(true)) {
+    kinds.insert(item->type);
+    EXPECT_NE(catalog_.getItemFromGuid<Rom::Icon>(item->icon.guId), nullptr) << item->name;
+    EXPECT_EQ(item->expendable != nullptr, item->type == Rom::ItemType::EXPENDABLE) << item->name;
+    EXPECT_EQ(item->equipable != nullptr, item->type >= Rom::ItemType::WEAPON) << item->name;
+    if (item->expendableWithSkill) {
+      EXPECT_NE(catalog_.getItemFromGuid<Rom::Skill>(item->expendableWithSkill->skill), nullptr);
+    }
+  }
+  EXPECT_EQ(kinds.size(), 8u);
+
+  // Skills with both effect blocks.
+  int both = 0;
+  for (Rom::Skill* s : catalog_.getFilteredItemList<Rom::Skill>(true)) {
+    if (s->friendEffect && s->enemyEffect) ++both;
+    EXPECT_TRUE(s->friendEffect || s->enemyEffect) << s->name;
+  }
+  EXPECT_GE(both, 2);
+
+  for (Rom::Monster* m : catalog_.getFilteredItemList<Rom::Monster>(true)) {
+    EXPECT_NE(catalog_.getItemFromGuid<Resource::Monster>(m->graphic), nullptr) << m->name;
+    EXPECT_NE(catalog_.getItemFromGuid<Rom::Effect>(m->attackEffect), nullptr) << m->name;
+    EXPECT_FALSE(m->actionList.empty()) << m->name;
+    for (const auto& p : m->actionList) {
+      if (p.action == Rom::Monster::ActionType::SKILL) {
+        EXPECT_NE(catalog_.getItemFromGuid<Rom::Skill>(p.refByAction), nullptr) << m->name;
+      }
+    }
+  }
+  for (Rom::Effect* e : catalog_.getFilteredItemList<Rom::Effect>(true)) {
+    auto* sheet = catalog_.getItemFromGuid<Rom::EffectSource>(e->graphic);
+    ASSERT_NE(sheet, nullptr) << e->name;
+    for (const auto& frame : e->timeline)
+      for (const auto& node : frame.nodes) {
+        EXPECT_LT(node.index, e->nodeNum);
+        if (node.cell) {
+          EXPECT_LT(node.cell->srcX, sheet->xDiv) << e->name;
+        }
+      }
+  }
+
+  // The title screen, in text mode with the picture set up too.
+  const auto& t = *gs->title;
+  EXPECT_EQ(t.titleMode, Rom::GameSettings::TitleScreen::TitleMode::Text);
+  EXPECT_NE(catalog_.getItemFromGuid<Resource::Sprite>(t.titleGraphics), nullptr);
+  EXPECT_NE(catalog_.getItemFromGuid<Resource::Sprite>(t.titleBackgroundImage), nullptr);
+  EXPECT_NE(catalog_.getItemFromGuid<Resource::Sprite>(t.splashImage), nullptr);
+  EXPECT_NE(catalog_.getItemFromGuid<Rom::Window>(t.titleTextDisplayWindow), nullptr);
+  EXPECT_NE(catalog_.getItemFromGuid<Rom::Window>(t.cursorGraphics), nullptr);
+  EXPECT_EQ(t.titleText(), "Ember Vale\r\nThe Four Lanterns");
+  EXPECT_FALSE(t.selectItemNewGameText.empty());
+  for (const Guid& g : {gs->seDecide, gs->seCancel, gs->seSelect, gs->seBuy, gs->seItem, gs->seLevelUp, gs->seEscape,
+                        gs->seDefeat, gs->seSkill, gs->seTextInput, gs->seTextDelete})
+    EXPECT_NE(catalog_.getItemFromGuid<Rom::Se>(g), nullptr);
+  for (const Guid& g : {gs->messageWindow, gs->menuWindow, gs->choicesWindow, gs->systemGraphics.menuSelected,
+                        gs->systemGraphics.menuSelectable, gs->systemGraphics.battleMessage,
+                        gs->systemGraphics.battleSkillItemList, gs->systemGraphics.battleCommands2D,
+                        gs->systemGraphics.battleCommands3D, gs->systemGraphics.battleStatus3D})
+    EXPECT_NE(catalog_.getItemFromGuid<Rom::Window>(g), nullptr);
+}
+
+TEST_F(DemoGame, EveryInterfaceTextIsWritten) {
+  const auto& g = *catalog_.getGameSettings()->glossary;
+#define CHECK_TEXT(field, marked)                                                \
+  if (std::string_view(#field) != "levelGrowthRate") {                           \
+    EXPECT_FALSE(g.field.empty()) << #field;                                     \
+    EXPECT_NE(g.field, Rom::GameSettings::Glossary::NEED_INITIALIZE) << #field; \
+  }
+  ORVEL_GLOSSARY_TEXTS_BEFORE_ATTRIBUTES(CHECK_TEXT)
+  ORVEL_GLOSSARY_TEXTS_AFTER_ATTRIBUTES(CHECK_TEXT)
+#undef CHECK_TEXT
+  for (const auto& a : g.attrNames) EXPECT_FALSE(a.empty());
+  EXPECT_EQ(g.nowLoading, "Now Loading...");
+}
+
+TEST_F(DemoGame, LoopingMusicCarriesItsLoopPointsInTheIndexAndTheFile) {
+  int looping = 0;
+  for (Rom::Bgm* bgm : catalog_.getFilteredItemList<Rom::Bgm>(true)) {
+    EXPECT_EQ(bgm->soundType, Rom::ResourceItem::SoundType::SOUND_OGG) << bgm->name;
+    const std::vector<std::int32_t>* extras = Util::file.getExtras(bgm->path);
+    if (!bgm->isLoop) {
+      EXPECT_EQ(extras, nullptr) << bgm->name;
+      continue;
+    }
+    ++looping;
+    ASSERT_NE(extras, nullptr) << bgm->name;
+    ASSERT_EQ(extras->size(), 2u);
+    EXPECT_LT((*extras)[0], (*extras)[1]);
+    auto bytes = Util::getFileStream(bgm->path);
+    ASSERT_TRUE(bytes);
+    std::string head(bytes->begin(), bytes->begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(bytes->size(), 4096)));
+    EXPECT_NE(head.find("LOOPSTART=" + std::to_string((*extras)[0])), std::string::npos) << bgm->name;
+    EXPECT_NE(head.find("LOOPLENGTH=" + std::to_string((*extras)[1] - (*extras)[0])), std::string::npos) << bgm->name;
+  }
+  EXPECT_EQ(looping, 2);  // the title and battle themes
+}
+
+TEST(DemoGameBuilder, TheSameGameEveryBuild) {
+  // Fixed GUIDs and assets: saves made on one build load on the next.
+  demo_game::Content a = demo_game::makeContent(), b = demo_game::makeContent();
+  ASSERT_EQ(a.files.size(), b.files.size());
+  for (std::size_t i = 0; i < a.files.size(); ++i)
+    EXPECT_EQ(demo_game::recordFileBytes(a.files[i]), demo_game::recordFileBytes(b.files[i])) << a.files[i].name;
+  ASSERT_EQ(a.assets.size(), b.assets.size());
+  for (std::size_t i = 0; i < a.assets.size(); ++i) EXPECT_EQ(a.assets[i].bytes, b.assets[i].bytes) << a.assets[i].path;
+  EXPECT_EQ(demo_game::stableGuid("hero/aria").ToString(), demo_game::stableGuid("hero/aria").ToString());
+  EXPECT_NE(demo_game::stableGuid("hero/aria"), demo_game::stableGuid("hero/bram"));
+}
+
+TEST(DemoGameBuilder, ReplacesAnEarlierBuildButLeavesOtherFoldersAlone) {
+  testing_support::TempDir dir;
+  std::string error;
+  const auto game = dir.path() / "game";
+  ASSERT_TRUE(demo_game::writeGame(game, error)) << error;
+  std::ofstream(game / "res" / "stale.png") << "old";
+  ASSERT_TRUE(demo_game::writeGame(game, error)) << error;
+  EXPECT_FALSE(std::filesystem::exists(game / "res" / "stale.png"));
+  EXPECT_TRUE(std::filesystem::exists(game / "assets"));
+
+  const auto other = dir.path() / "documents";
+  std::filesystem::create_directories(other);
+  std::ofstream(other / "letter.txt") << "keep me";
+  EXPECT_FALSE(demo_game::writeGame(other, error));
+  EXPECT_NE(error.find("not a game folder"), std::string::npos) << error;
+  EXPECT_TRUE(std::filesystem::exists(other / "letter.txt"));
+}
+
+// The build tree's copy of the game, as `make run` plays it.
+TEST(DemoGameBuildTree, RecordDumpListsEveryRecordWithItsFields) {
+  const std::string game = std::string(ORVEL_BINARY_DIR) + "/demo-game";
+  ASSERT_TRUE(std::filesystem::is_regular_file(game + "/assets")) << game;
+  std::string cmd = std::string(ORVEL_BINARY_DIR) + "/orvel-rom dump --json " + game + " 2>/dev/null";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+  int status = pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+
+  demo_game::Content content = demo_game::makeContent();
+  std::size_t records = 0;
+  for (const auto& file : content.files)
+    for (const auto& r : file.records) {
+      ++records;
+      EXPECT_NE(out.find("\"guid\":\"" + r->guId.ToString() + "\",\"name\":\""), std::string::npos) << r->name;
+    }
+  std::size_t withFields = 0;
+  for (std::size_t at = out.find("\"fields\":{"); at != std::string::npos; at = out.find("\"fields\":{", at + 1)) ++withFields;
+  EXPECT_EQ(withFields, records);
+  EXPECT_NE(out.find("\"log\":[]"), std::string::npos);
+  EXPECT_NE(out.find("\"missing\":[]"), std::string::npos);
+  for (const char* field : {"\"battleCommandList\"", "\"actionList\"", "\"friendEffect\"", "\"enemyEffect\"",
+                            "\"timeline\"", "\"nowLoading\"", "\"titleTextDisplayWindow\""})
+    EXPECT_NE(out.find(field), std::string::npos) << field;
+}
+
+}  // namespace
