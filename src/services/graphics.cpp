@@ -463,6 +463,39 @@ std::vector<xna::Color> Graphics::getTextureColorBuffer(int idx) {
   return std::vector<xna::Color>(static_cast<size_t>(d->tex->getWidth()) * static_cast<size_t>(d->tex->getHeight()));
 }
 
+// ---------------------------------------------------------------- particles
+
+std::unique_ptr<VantorGfx::ParticleInstance> Graphics::LoadParticle(const std::string& path) {
+  if (!sInstance) return nullptr;
+  setCurrentResourceDir(FileUtil::getDirName(path), true);
+  auto& dict = sInstance->mParticleDictionary;
+  auto it = dict.find(path);
+  if (it == dict.end()) {
+    std::unique_ptr<VantorGfx::ParticleRoot> root = VantorGfx::ParticleRoot::load(path);
+    if (!root) return nullptr;
+    it = dict.emplace(path, std::move(root)).first;
+  }
+  if (!it->second) return nullptr;
+  ++it->second->refcount;
+  return std::make_unique<VantorGfx::ParticleInstance>(it->second.get());
+}
+
+void Graphics::UnloadParticle(std::unique_ptr<VantorGfx::ParticleInstance> inst) {
+  if (!inst) return;
+  VantorGfx::ParticleRoot* def = inst->basedef;
+  if (def) --def->refcount;
+  inst->Release();
+  inst.reset();
+  if (!def || def->refcount != 0 || def->path.empty() || !sInstance) return;
+  auto& dict = sInstance->mParticleDictionary;
+  for (auto it = dict.begin(); it != dict.end(); ++it) {
+    if (it->second.get() != def) continue;
+    it->second->Release();
+    dict.erase(it);
+    break;
+  }
+}
+
 // ---------------------------------------------------------------- image drawing
 
 void Graphics::DrawImage(const VantorGfx::Texture& t, int x, int y, int w, int h, int zOrder) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "binding/font.h"
+#include "binding/particle_root.h"
 #include "binding/sprite_batch.h"
 #include "binding/texture.h"
 #include "xna/color.h"
@@ -92,6 +93,7 @@ class GraphicsCore {
   int mHeight = 540;
   std::map<int, TextureDef> mTextureDictionary;
   std::map<std::string, int> mCacheDictionary;
+  std::map<std::string, std::unique_ptr<VantorGfx::ParticleRoot>> mParticleDictionary;
   int mTextureCount = 1;
   xna::Vector2 mSpriteOffset;
   bool useSystemFont = false;
@@ -148,6 +150,13 @@ class Graphics {
   static std::string getTexturePath(int imgId);
   static std::vector<xna::Color> getTextureColorBuffer(int idx);
   static void setTextureColorBuffer(int, const std::vector<xna::Color>&) {}
+
+  // ---- particles ----
+  // A new effect of the definition at path (the definition shared and counted); none when
+  // there is no core or the definition cannot be made.
+  static std::unique_ptr<VantorGfx::ParticleInstance> LoadParticle(const std::string& path);
+  // Releases the effect; the definition goes with its last effect, to be read anew.
+  static void UnloadParticle(std::unique_ptr<VantorGfx::ParticleInstance> inst);
 
   // ---- image drawing ----
   static void DrawImage(const VantorGfx::Texture& t, int x, int y, int w, int h, int zOrder);

@@ -332,6 +332,26 @@ TEST_F(GraphicsTest, MeasuringAndTheScaleOfFonts) {
   EXPECT_EQ(calls()[0].zOrder, 0);
 }
 
+TEST_F(GraphicsTest, ParticleDefinitionsAreSharedAndCounted) {
+  std::unique_ptr<VantorGfx::ParticleInstance> a = Graphics::LoadParticle("res/fire.ptcl");
+  std::unique_ptr<VantorGfx::ParticleInstance> b = Graphics::LoadParticle("res/fire.ptcl");
+  ASSERT_TRUE(a && b);
+  ASSERT_EQ(a->basedef, b->basedef);
+  EXPECT_EQ(a->basedef->refcount, 2);
+  EXPECT_EQ(Graphics::sInstance->mParticleDictionary.size(), 1u);
+  Graphics::UnloadParticle(std::move(a));
+  EXPECT_EQ(b->basedef->refcount, 1);
+  EXPECT_EQ(Graphics::sInstance->mParticleDictionary.size(), 1u);
+  Graphics::UnloadParticle(std::move(b));
+  EXPECT_TRUE(Graphics::sInstance->mParticleDictionary.empty());
+  // The next load makes the definition again.
+  std::unique_ptr<VantorGfx::ParticleInstance> c = Graphics::LoadParticle("res/fire.ptcl");
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->basedef->refcount, 1);
+  Graphics::UnloadParticle(std::move(c));
+  Graphics::UnloadParticle(nullptr);
+}
+
 TEST_F(GraphicsTest, DestroyEndsTheCoreAndInitializeOnlyOnce) {
   GraphicsCore* core = Graphics::sInstance.get();
   EXPECT_EQ(Graphics::Initialize(std::string("Other"), false, false), core);
