@@ -17,16 +17,13 @@
 #include "host/packaged_resources.h"
 #include "host/scene_manager.h"
 #include "host/runtime.h"
+#include "support/disk_audio.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/test_runtime.h"
 #include "support/wav_bytes.h"
 
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <thread>
 
 namespace {
@@ -422,28 +419,12 @@ TEST_F(SoundTest, TheFrameLoopUpdatesSoundsAndReleasesAtTheEndOfTheFrame) {
 // machine. (The mixer's own disk tests, with everything scheduled ahead, run the device
 // without any delay.)
 
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 TEST_F(SoundTest, DiskDeviceIntroThenThreeLoopsWithAnEffect) {
   testing_support::TempDir dir;
   const std::string file = dir.file("out.raw");
-  ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-  ScopedEnv delay("SDL_DISKAUDIODELAY", "1");
-  ScopedEnv path("SDL_DISKAUDIOFILE", file);
+  testing_support::ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+  testing_support::ScopedEnv delay("SDL_DISKAUDIODELAY", "1");
+  testing_support::ScopedEnv path("SDL_DISKAUDIOFILE", file);
   constexpr int kStart = 2 * kRate, kEnd = 6 * kRate, kLength = 7 * kRate;
   files.add("res/bgm/long.ogg", rampWav(kLength));
   files.add("res/se/short.wav", testing_support::wavBytes(1, kRate, std::vector<int16_t>(1000, 4096)));
@@ -480,14 +461,9 @@ TEST_F(SoundTest, DiskDeviceIntroThenThreeLoopsWithAnEffect) {
   mixer.shutdown();
   ASSERT_TRUE(effectStarted);
 
-  std::ifstream in(file, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<float> data(bytes.size() / sizeof(float));
-  std::memcpy(data.data(), bytes.data(), data.size() * sizeof(float));
+  const std::vector<float> data = testing_support::readFloats(file);
   // The device writes silent blocks before its first callback; the first sound marks bgmFrom.
-  size_t first = 0;
-  while (first < data.size() && data[first] == 0.0f) ++first;
-  const int64_t offset = static_cast<int64_t>(first / 2) - bgmFrom;
+  const int64_t offset = testing_support::fileFrameOf(data, bgmFrom);
   ASSERT_GE(offset, 0);
   ASSERT_GE(data.size(), static_cast<size_t>((offset + bgmFrom + total) * 2));
   const float effect = 4096.0f / 32768.0f * 0.5f;

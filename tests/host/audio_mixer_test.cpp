@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include "support/disk_audio.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -17,6 +16,9 @@ namespace {
 using host::AudioClip;
 using host::AudioMixer;
 using host::AudioSource;
+using testing_support::fileFrameOf;
+using testing_support::readFloats;
+using testing_support::ScopedEnv;
 
 constexpr int kRate = 44100;
 
@@ -244,23 +246,6 @@ TEST(AudioMixer, SchedulingEdges) {
 
 // --- Through SDL's audio drivers -------------------------------------------------------
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 // Polls often: the disk device runs a few hundred times faster than real time.
 void waitForClock(AudioMixer& mixer, int64_t frame) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -268,24 +253,6 @@ void waitForClock(AudioMixer& mixer, int64_t frame) {
     std::this_thread::sleep_for(std::chrono::microseconds(50));
   }
   ASSERT_GE(mixer.clockFrames(), frame) << "the audio clock did not reach frame " << frame;
-}
-
-std::vector<float> readFloats(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<float> out(bytes.size() / sizeof(float));
-  std::memcpy(out.data(), bytes.data(), out.size() * sizeof(float));
-  return out;
-}
-
-// The disk driver writes blocks of silence while the device is still paused, before the
-// mixer's first frame. The first frame that sounds shows where the mixer's frame `base`
-// (the first that sounds) landed in the file.
-int64_t fileFrameOf(const std::vector<float>& file, int64_t base) {
-  for (size_t i = 0; i < file.size(); ++i) {
-    if (file[i] != 0.0f) return static_cast<int64_t>(i / 2) - base;
-  }
-  return -1;
 }
 
 class DiskAudio : public ::testing::Test {
