@@ -1,7 +1,6 @@
 #include "binding/texture.h"
 
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
 
 #include <sstream>
 #include <string>
@@ -14,32 +13,22 @@
 #include "host/packaged_resources.h"
 #include "host/texture.h"
 #include "host/texture_store.h"
+#include "support/png_bytes.h"
 #include "support/test_runtime.h"
 
 namespace {
 
+using testing_support::pngBytes;
 using VantorGfx::Texture;
-
-// A PNG of w x h pixels given top row first, as image files store them.
-std::vector<uint8_t> png(int w, int h, const std::vector<uint8_t>& rgbaTopDown) {
-  std::vector<uint8_t> out;
-  stbi_write_png_to_func(
-      [](void* ctx, void* data, int size) {
-        auto* v = static_cast<std::vector<uint8_t>*>(ctx);
-        v->insert(v->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-      },
-      &out, w, h, 4, rgbaTopDown.data(), w * 4);
-  return out;
-}
 
 class TextureTest : public testing_support::BindingTest {
  protected:
   void SetUp() override {
     testing_support::BindingTest::SetUp();
     // 1 x 2: opaque red on top, opaque blue below.
-    resources.add("res/chr/hero.png", png(1, 2, {255, 0, 0, 255, 0, 0, 255, 255}));
-    resources.add("Japanese/res/chr/local.png", png(1, 1, {0, 255, 0, 255}));
-    resources.add("res/chr/local.png", png(1, 1, {9, 9, 9, 255}));
+    resources.add("res/chr/hero.png", pngBytes(1, 2, {255, 0, 0, 255, 0, 0, 255, 255}));
+    resources.add("Japanese/res/chr/local.png", pngBytes(1, 1, {0, 255, 0, 255}));
+    resources.add("res/chr/local.png", pngBytes(1, 1, {9, 9, 9, 255}));
     resources.add("res/chr/broken.png", std::string("not a png"));
     host::TextureStore::instance().setResources(&resources);
     Orvel::Common::FileUtil::language.reset();
@@ -114,7 +103,7 @@ TEST_F(TextureTest, AMissingOrBrokenImageBecomesAPlaceholderWithOneLogLine) {
 }
 
 TEST_F(TextureTest, StreamsDecodeIntoAFreshTexture) {
-  std::vector<uint8_t> bytes = png(3, 2, std::vector<uint8_t>(24, 200));
+  std::vector<uint8_t> bytes = pngBytes(3, 2, std::vector<uint8_t>(24, 200));
   std::istringstream in(std::string(bytes.begin(), bytes.end()));
   auto t = Texture::load(in);
   EXPECT_EQ(t->getWidth(), 3);

@@ -1,7 +1,6 @@
 #include "host/texture_store.h"
 
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
 
 #include <fstream>
 #include <iterator>
@@ -10,6 +9,7 @@
 
 #include "host/log.h"
 #include "host/packaged_resources.h"
+#include "support/png_bytes.h"
 
 namespace {
 
@@ -57,15 +57,7 @@ TEST_F(TextureStoreTest, TheGameFontIsTheGamesFontTtfElseTheFallback) {
 
 TEST_F(TextureStoreTest, PackagedTexturesAreSharedByNameUntilUnloaded) {
   TextureStore& store = TextureStore::instance();
-  std::vector<uint8_t> png;
-  const uint8_t px[4] = {1, 2, 3, 255};
-  stbi_write_png_to_func(
-      [](void* ctx, void* data, int size) {
-        auto* v = static_cast<std::vector<uint8_t>*>(ctx);
-        v->insert(v->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-      },
-      &png, 1, 1, 4, px, 4);
-  resources.add("res/a.png", png);
+  resources.add("res/a.png", testing_support::pngBytes(1, 1, {1, 2, 3, 255}));
   store.setResources(&resources);
   host::Texture* a = store.loadPackaged("res/a");
   ASSERT_NE(a, nullptr);

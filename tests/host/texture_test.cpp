@@ -1,30 +1,20 @@
 #include "host/texture.h"
 
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
 
 #include <string>
 #include <vector>
+
+#include "support/png_bytes.h"
 
 namespace {
 
 using host::Rgba8;
 using host::Texture;
 
-std::vector<uint8_t> pngOf(int w, int h, const std::vector<uint8_t>& rgbaTopDown) {
-  std::vector<uint8_t> out;
-  stbi_write_png_to_func(
-      [](void* ctx, void* data, int size) {
-        auto* v = static_cast<std::vector<uint8_t>*>(ctx);
-        v->insert(v->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-      },
-      &out, w, h, 4, rgbaTopDown.data(), w * 4);
-  return out;
-}
-
 TEST(HostTexture, DecodedRowsGoBottomUp) {
   // 1 x 2 image: top pixel opaque red, bottom pixel opaque blue.
-  std::vector<uint8_t> png = pngOf(1, 2, {255, 0, 0, 255, 0, 0, 255, 255});
+  std::vector<uint8_t> png = testing_support::pngBytes(1, 2, {255, 0, 0, 255, 0, 0, 255, 255});
   std::string error;
   auto t = Texture::decode(png.data(), png.size(), &error);
   ASSERT_NE(t, nullptr) << error;
@@ -41,7 +31,7 @@ TEST(HostTexture, UndecodableBytesAreRefused) {
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(Texture::decode(nullptr, 0, &error), nullptr);
   // A PNG cut short after its header is not an image either.
-  std::vector<uint8_t> png = pngOf(4, 4, std::vector<uint8_t>(64, 200));
+  std::vector<uint8_t> png = testing_support::pngBytes(4, 4, std::vector<uint8_t>(64, 200));
   EXPECT_EQ(Texture::decode(png.data(), 40, &error), nullptr);
   Texture keep(3, 2);
   EXPECT_FALSE(keep.loadImage(junk, sizeof junk));
