@@ -7,6 +7,7 @@
 
 #include "binding/light.h"
 #include "binding_fixture.h"
+#include "support/vec3_near.h"
 
 namespace {
 
@@ -17,11 +18,7 @@ using VantorMath::Vector3;
 
 constexpr float kPi = 3.14159265358979f;
 
-void expectVec(const host::Vec3& a, const host::Vec3& b, float tol = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
+using testing_support::expectVec;
 
 // The host's mirror of game positions and directions: (x, y, z) to (-x, -y, z).
 host::Vec3 mirror(Vector3 v) { return {-v.x, -v.y, v.z}; }

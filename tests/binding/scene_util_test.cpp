@@ -8,6 +8,7 @@
 
 #include "binding/object_info.h"
 #include "binding_fixture.h"
+#include "support/vec3_near.h"
 
 namespace {
 
@@ -16,11 +17,7 @@ using VantorMath::Vector3;
 
 constexpr float kPi = 3.14159265358979f;
 
-void expectVec(const host::Vec3& a, const host::Vec3& b, float tol = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
+using testing_support::expectVec;
 
 Matrix4 rows(std::array<float, 16> e) { return Matrix4(e); }
 

@@ -2,14 +2,11 @@
 
 #include "host/math3d.h"
 #include "host/mesh.h"
+#include "support/vec3_near.h"
 
 namespace {
 
-void expectVec(host::Vec3 a, host::Vec3 b, float tol = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
+using testing_support::expectVec;
 
 TEST(Math3D, EulerAppliesZThenXThenY) {
   // (1, 0, 0) turned 90 about z gives (0, 1, 0); then 90 about x gives (0, 0, 1); then 90

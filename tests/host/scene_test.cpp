@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/scene_manager.h"
+#include "support/vec3_near.h"
 
 namespace {
 
@@ -13,11 +14,7 @@ using host::SceneManager;
 using host::SceneObject;
 using host::Vec3;
 
-void expectNear(const Vec3& a, const Vec3& b) {
-  EXPECT_NEAR(a.x, b.x, 1e-4f);
-  EXPECT_NEAR(a.y, b.y, 1e-4f);
-  EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
+using testing_support::expectVec;
 
 class SceneTest : public ::testing::Test {
  protected:
@@ -66,16 +63,16 @@ TEST_F(SceneTest, ReparentingKeepsTheWorldPlacement) {
   obj.setLocalPosition({1, 2, 3});
   ASSERT_TRUE(obj.setParent(&parent));
   EXPECT_EQ(obj.parent(), &parent);
-  expectNear(obj.position(), {1, 2, 3});
-  expectNear(obj.lossyScale(), {1, 1, 1});
-  expectNear(obj.localScale(), {0.5f, 0.5f, 0.5f});
+  expectVec(obj.position(), {1, 2, 3});
+  expectVec(obj.lossyScale(), {1, 1, 1});
+  expectVec(obj.localScale(), {0.5f, 0.5f, 0.5f});
   // Local (0, 0, 1) under the parent lies at 10 + 2 along x.
   obj.setLocalPosition({0, 0, 1});
-  expectNear(obj.position(), {12, 0, 0});
+  expectVec(obj.position(), {12, 0, 0});
   // Back to the root without keeping: the local placement becomes the world one.
   ASSERT_TRUE(obj.setParent(nullptr, false));
   EXPECT_EQ(obj.scene(), sm.active());
-  expectNear(obj.position(), {0, 0, 1});
+  expectVec(obj.position(), {0, 0, 1});
   // No object may go below itself.
   SceneObject& child = parent.createChild("child");
   EXPECT_FALSE(parent.setParent(&child));
@@ -89,9 +86,9 @@ TEST_F(SceneTest, WorldRotationComposesWithTheParent) {
   SceneObject& c = parent.createChild("c");
   c.setRotation(Quat::euler(0, 180, 0));
   Vec3 f = c.rotation().rotate({0, 0, 1});
-  expectNear(f, {0, 0, -1});
+  expectVec(f, {0, 0, -1});
   Vec3 lf = c.localRotation().rotate({0, 0, 1});
-  expectNear(lf, {1, 0, 0});  // a further 90 degrees about y
+  expectVec(lf, {1, 0, 0});  // a further 90 degrees about y
 }
 
 TEST_F(SceneTest, LoadsCompleteOnceActivationIsAllowedAndNotifyInOrder) {
