@@ -152,9 +152,7 @@ TEST(NamedKeys, AxesTakeTheLargerOfHostAndStick) {
   rig.game.snap = false;
   rig.settle();
   EXPECT_EQ(rig.ctl.getAxis("PAD_X"), 0);
-  rig.nextFrame();
-  rig.touchDown(0, 120, 405);
-  rig.update();
+  rig.touchDownFrame(0, 120, 405);
   rig.ctl.getValue("UP_0");
   rig.nextFrame();
   rig.touchMove(0, 60, 325);  // stick axis (-0.6, 0.8)
@@ -171,9 +169,7 @@ TEST(NamedKeys, WithoutThePadOptionThePadDoesNothing) {
   PadRig rig;
   rig.game.padOption = false;
   rig.settle();
-  rig.nextFrame();
-  rig.touchDown(0, 800, 480);
-  rig.update();
+  rig.touchDownFrame(0, 800, 480);
   EXPECT_EQ(rig.ctl.getValue("DECIDE_0"), 0);
   EXPECT_FALSE(rig.ctl.isTouchPressed(0));
   EXPECT_FALSE(rig.ctl.isTouchDown(0));
@@ -219,9 +215,7 @@ TEST(NamedKeys, NoGameMeansAHiddenPad) {
   PadRig rig;
   rig.ctl.setGameMain(nullptr);
   rig.settle();
-  rig.nextFrame();
-  rig.touchDown(0, 800, 480);
-  rig.update();
+  rig.touchDownFrame(0, 800, 480);
   EXPECT_EQ(rig.button(ControllerVirtual::Button::CHECK).state(), ButtonGadget::State::HideMove);
   EXPECT_EQ(rig.ctl.getValue("DECIDE_0"), 0);
   EXPECT_EQ(rig.ctl.getValue("TOUCH"), 0);

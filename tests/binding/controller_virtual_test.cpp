@@ -81,40 +81,30 @@ TEST(VirtualPad, CameraButtonCyclesThroughCameraControlsAndThePhotoView) {
   EXPECT_EQ(camera.state(), GState::Show);
   EXPECT_FALSE(camera.Color());
 
-  rig.nextFrame();
-  rig.touchDown(0, 10, 10);
-  rig.update();
+  rig.touchDownFrame(0, 10, 10);
   EXPECT_EQ(rig.pad().mode(), ControllerVirtual::Mode::CameraShow);
   ASSERT_TRUE(camera.Color());
   EXPECT_EQ(camera.Color()->y, 247);
   EXPECT_EQ(camera.Color()->w, 191.25f);
   EXPECT_EQ(gadgetNames(rig.pad(), rig.pad().getShowGadget(Set::Walk)),
             "CHECK DASH MENU CAMERA FPS RESET ZOOM_PLUS ZOOM_MINUS stick vslider hslider");
-  rig.nextFrame();
-  rig.touchUp(0);
-  rig.update();
+  rig.touchUpFrame(0);
   rig.settle();
   EXPECT_EQ(rig.button(B::FPS).state(), GState::Show);
   EXPECT_EQ(rig.button(B::FPS).Pos().y, -15);
   // Other sets are as in the normal mode.
   EXPECT_EQ(gadgetNames(rig.pad(), rig.pad().getShowGadget(Set::Battle)), "DASH CHECK stick");
 
-  rig.nextFrame();
-  rig.touchDown(0, 10, 10);
-  rig.update();
+  rig.touchDownFrame(0, 10, 10);
   EXPECT_EQ(rig.pad().mode(), ControllerVirtual::Mode::Photo);
   EXPECT_EQ(camera.Color()->w, 0);
-  rig.nextFrame();
-  rig.touchUp(0);
-  rig.update();
+  rig.touchUpFrame(0);
   rig.settle();
   for (ButtonGadget* g : rig.pad().getShowGadget(Set::All)) EXPECT_EQ(g->state(), GState::Hide);
   EXPECT_EQ(gadgetNames(rig.pad(), rig.pad().getShowGadget(Set::Battle)), "DASH CHECK stick");
 
   // The next touch anywhere brings the pad back; the button keeps half alpha.
-  rig.nextFrame();
-  rig.touchDown(0, 500, 300);
-  rig.update();
+  rig.touchDownFrame(0, 500, 300);
   EXPECT_EQ(rig.pad().mode(), ControllerVirtual::Mode::Normal);
   EXPECT_EQ(camera.Color()->x, 255);
   EXPECT_EQ(camera.Color()->w, 127.5f);
@@ -127,9 +117,7 @@ TEST(VirtualPad, WithBothCameraLocksTheCameraButtonGoesStraightToPhoto) {
   PadRig rig;
   rig.game.fixCamera = rig.game.fixCameraMode = true;
   rig.settle();
-  rig.nextFrame();
-  rig.touchDown(0, 10, 10);
-  rig.update();
+  rig.touchDownFrame(0, 10, 10);
   EXPECT_EQ(rig.pad().mode(), ControllerVirtual::Mode::Photo);
   EXPECT_EQ(rig.button(B::FPS).state(), GState::Hide);
 
@@ -137,9 +125,7 @@ TEST(VirtualPad, WithBothCameraLocksTheCameraButtonGoesStraightToPhoto) {
   PadRig one;
   one.game.fixCamera = true;
   one.settle();
-  one.nextFrame();
-  one.touchDown(0, 10, 10);
-  one.update();
+  one.touchDownFrame(0, 10, 10);
   EXPECT_EQ(one.pad().mode(), ControllerVirtual::Mode::CameraShow);
   EXPECT_EQ(gadgetNames(one.pad(), one.pad().getShowGadget(Set::Walk)), "CHECK DASH MENU CAMERA FPS stick");
 }
@@ -187,13 +173,9 @@ Dir drag(bool fourWay, float dx, float dy) {
   PadRig rig;
   rig.game.snap = fourWay;
   rig.settle();
-  rig.nextFrame();
-  rig.touchDown(0, kStickX, kStickY);
-  rig.update();
+  rig.touchDownFrame(0, kStickX, kStickY);
   rig.ctl.getValue("RIGHT_0");
-  rig.nextFrame();
-  rig.touchMove(0, kStickX + dx, kStickY + dy);
-  rig.update();
+  rig.touchMoveFrame(0, kStickX + dx, kStickY + dy);
   return rig.stick().getTouchButton();
 }
 
@@ -231,13 +213,9 @@ TEST(VirtualPad, StickNamesAxisAndKnob) {
   PadRig rig;
   rig.game.snap = false;
   rig.settle();
-  rig.nextFrame();
-  rig.touchDown(0, kStickX, kStickY);
-  rig.update();
+  rig.touchDownFrame(0, kStickX, kStickY);
   EXPECT_EQ(rig.ctl.getValue("UP_0"), 0);
-  rig.nextFrame();
-  rig.touchMove(0, kStickX - 60, kStickY - 80);  // up and to the left
-  rig.update();
+  rig.touchMoveFrame(0, kStickX - 60, kStickY - 80);  // up and to the left
   EXPECT_EQ(rig.ctl.getValue("UP_0"), 1);
   EXPECT_EQ(rig.ctl.getValue("LEFT_0"), 1);
   EXPECT_EQ(rig.ctl.getValue("RIGHT_0"), 0);
@@ -251,9 +229,7 @@ TEST(VirtualPad, StickNamesAxisAndKnob) {
   EXPECT_FLOAT_EQ(rig.stick().posCenter().y, 341 - 16);
   EXPECT_EQ(rig.stick().posCenter().z, -11);
   // The stick keeps its touch wherever the finger goes.
-  rig.nextFrame();
-  rig.touchMove(0, kStickX + 400, kStickY);
-  rig.update();
+  rig.touchMoveFrame(0, kStickX + 400, kStickY);
   EXPECT_EQ(rig.ctl.getValue("RIGHT_0"), 1);
 }
 
@@ -265,9 +241,7 @@ TEST(VirtualPad, DashDoublesTheFourWayKnobStep) {
     rig.touchDown(0, kStickX, kStickY);
     if (dash) rig.touchDown(1, 900, 300);
     rig.update();
-    rig.nextFrame();
-    rig.touchMove(0, kStickX + 100, kStickY);
-    rig.update();
+    rig.touchMoveFrame(0, kStickX + 100, kStickY);
     EXPECT_FLOAT_EQ(rig.stick().posCenter().x, 56 + (dash ? 40 : 20)) << dash;
     EXPECT_FLOAT_EQ(rig.stick().posCenter().y, 341) << dash;
     EXPECT_EQ(rig.ctl.getValue("DASH_0"), dash ? 1 : 0);
@@ -302,9 +276,7 @@ TEST(VirtualPad, BattleDashReadsAsDashAndCancel) {
   rig.game.battle = true;
   rig.settle();
   EXPECT_EQ(rig.button(B::MENU).state(), GState::Hide);
-  rig.nextFrame();
-  rig.touchDown(0, 900, 300);
-  rig.update();
+  rig.touchDownFrame(0, 900, 300);
   EXPECT_EQ(rig.ctl.getValue("DASH_0"), 1);
   EXPECT_EQ(rig.ctl.getValue("CANCEL_0"), 1);
   EXPECT_EQ(rig.ctl.getValue("MENU_0"), 0);
@@ -326,27 +298,24 @@ TEST(VirtualPad, DisabledStickByTheGameSituation) {
     rig.game.choices = c.choices;
     rig.game.scene = c.scene;
     if (!c.duringMove) rig.settle();
-    rig.nextFrame();
-    rig.touchDown(0, kStickX, kStickY);
-    rig.update();
+    rig.touchDownFrame(0, kStickX, kStickY);
     rig.ctl.getValue("UP_0");
-    rig.nextFrame();
-    rig.touchMove(0, kStickX, kStickY - 100);
-    rig.update();
+    rig.touchMoveFrame(0, kStickX, kStickY - 100);
     EXPECT_EQ(rig.ctl.getValue("UP_0"), c.wantUp) << c.what;
   }
 }
 
+// Taps the camera button and waits until the camera controls have slid in.
+void openCameraControls(PadRig& rig) {
+  rig.settle();
+  rig.touchDownFrame(0, 10, 10);
+  rig.touchUpFrame(0);
+  rig.settle();
+}
+
 TEST(VirtualPad, SlidersReadBySideOfTheirCentre) {
   PadRig rig;
-  rig.settle();
-  rig.nextFrame();
-  rig.touchDown(0, 10, 10);  // camera controls
-  rig.update();
-  rig.nextFrame();
-  rig.touchUp(0);
-  rig.update();
-  rig.settle();
+  openCameraControls(rig);
   auto read = [&](const char* name, auto events) {
     rig.nextFrame();
     events();
@@ -375,14 +344,7 @@ namespace {
 
 TEST(VirtualPad, VerticalSliderDrawsTurnedOverItsRectangle) {
   PadRig rig;
-  rig.settle();
-  rig.nextFrame();
-  rig.touchDown(0, 10, 10);  // camera controls
-  rig.update();
-  rig.nextFrame();
-  rig.touchUp(0);
-  rig.update();
-  rig.settle();
+  openCameraControls(rig);
   rig.gfx.draws.clear();
   rig.pad().draw();
   // Every gadget draws, in list order: 8 buttons, the stick (ring and knob), two sliders

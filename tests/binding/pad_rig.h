@@ -113,6 +113,22 @@ class PadRig {
   void touchDown(int finger, float x, float y) { in.handleEvent(touchEvent(SDL_FINGERDOWN, finger, x, y)); }
   void touchMove(int finger, float x, float y) { in.handleEvent(touchEvent(SDL_FINGERMOTION, finger, x, y)); }
   void touchUp(int finger) { in.handleEvent(touchEvent(SDL_FINGERUP, finger, -960, -540)); }
+  // A frame whose only event is this touch.
+  void touchDownFrame(int finger, float x, float y) {
+    nextFrame();
+    touchDown(finger, x, y);
+    update();
+  }
+  void touchMoveFrame(int finger, float x, float y) {
+    nextFrame();
+    touchMove(finger, x, y);
+    update();
+  }
+  void touchUpFrame(int finger) {
+    nextFrame();
+    touchUp(finger);
+    update();
+  }
   void key(SDL_Scancode sc, bool down) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
