@@ -42,14 +42,25 @@ std::shared_ptr<host::AnimatorOverrideController> countingController() {
   return std::make_shared<host::AnimatorOverrideController>(base);
 }
 
-TEST(Animator, LoopingStateExitsAtEachEndAndInitRestarts) {
-  host::SceneObject root("model");
+// A model with one arm, its animator on the counting controller with a one-second clip.
+struct ArmRig {
+  explicit ArmRig(host::WrapMode wrap) {
+    auto ctl = countingController();
+    ctl->setClip("Take 001", oneSecondClip(wrap));
+    anim.setController(ctl);
+    counter = anim.getBehaviour<ExitCounter>();
+  }
+  host::SceneObject root{"model"};
   host::SceneObject& arm = root.createChild("Arm");
-  auto& anim = root.addComponent<host::Animator>();
-  auto ctl = countingController();
-  ctl->setClip("Take 001", oneSecondClip(host::WrapMode::Loop));
-  anim.setController(ctl);
-  auto* counter = anim.getBehaviour<ExitCounter>();
+  host::Animator& anim = root.addComponent<host::Animator>();
+  ExitCounter* counter = nullptr;
+};
+
+TEST(Animator, LoopingStateExitsAtEachEndAndInitRestarts) {
+  ArmRig rig(host::WrapMode::Loop);
+  host::SceneObject& arm = rig.arm;
+  host::Animator& anim = rig.anim;
+  ExitCounter* counter = rig.counter;
   ASSERT_NE(counter, nullptr);
 
   anim.setBool("loop", true);
@@ -80,13 +91,11 @@ TEST(Animator, LoopingStateExitsAtEachEndAndInitRestarts) {
 }
 
 TEST(Animator, NonLoopingStateHoldsItsLastPoseAndItsTimeGrowsPastOne) {
-  host::SceneObject root("model");
-  host::SceneObject& arm = root.createChild("Arm");
-  auto& anim = root.addComponent<host::Animator>();
-  auto ctl = countingController();
-  ctl->setClip("Take 001", oneSecondClip(host::WrapMode::ClampForever));
-  anim.setController(ctl);
-  auto* counter = anim.getBehaviour<ExitCounter>();
+  ArmRig rig(host::WrapMode::ClampForever);
+  host::SceneObject& arm = rig.arm;
+  host::Animator& anim = rig.anim;
+  ExitCounter* counter = rig.counter;
+  ASSERT_NE(counter, nullptr);
   anim.setTrigger("init");
   anim.update(0.5f);
   EXPECT_EQ(counter->count, 1);
