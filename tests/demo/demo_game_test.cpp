@@ -19,6 +19,7 @@
 #include "data/effect_source.h"
 #include "data/face.h"
 #include "data/item.h"
+#include "data/map_chip.h"
 #include "data/picture_resources.h"
 #include "data/rom_hero.h"
 #include "data/rom_monster.h"
@@ -133,7 +134,7 @@ TEST_F(DemoGame, LoadsEveryRecordWithoutALogLineOrAMissingFile) {
       {"GameSettings", 1}, {"Hero", 4},    {"BattleCommand", 6}, {"Item", 27},      {"Skill", 15},
       {"Monster", 8},      {"Effect", 6},  {"Bgm", 5},           {"Se", 17},        {"Window", 12},
       {"Icon", 1},         {"Face", 4},    {"Character", 4},     {"MonsterImage", 8}, {"EffectSource", 6},
-      {"Sprite", 3},       {"BattleBackground", 3},
+      {"Sprite", 3},       {"BattleBackground", 3}, {"MapChip", 6},
   };
   const std::map<std::string, std::size_t> counted = {
       {"GameSettings", count<Rom::GameSettings>()},
@@ -153,6 +154,7 @@ TEST_F(DemoGame, LoadsEveryRecordWithoutALogLineOrAMissingFile) {
       {"EffectSource", count<Rom::EffectSource>()},
       {"Sprite", count<Resource::Sprite>()},
       {"BattleBackground", count<Rom::BattleBackground>()},
+      {"MapChip", count<Rom::MapChip>()},
   };
   EXPECT_EQ(counted, expected);
 }
@@ -234,6 +236,21 @@ TEST_F(DemoGame, KeyReferencesNameRecordsOfTheRightKind) {
           EXPECT_LT(node.cell->srcX, sheet->xDiv) << e->name;
         }
       }
+  }
+
+  // Terrain chips keep the attributes their file names spell, in the folder the map lists.
+  auto chips = catalog_.getFilteredItemList<Rom::MapChip>("terrain");
+  ASSERT_EQ(chips.size(), 6u);
+  for (Rom::MapChip* chip : chips) {
+    Rom::MapChip fromName;
+    fromName.path = chip->path;
+    fromName.getChipInfo();
+    EXPECT_EQ(chip->walkable, fromName.walkable) << chip->name;
+    EXPECT_EQ(chip->liquid, fromName.liquid) << chip->name;
+    EXPECT_EQ(chip->wave, fromName.wave) << chip->name;
+    EXPECT_EQ(chip->squareShape, fromName.squareShape) << chip->name;
+    EXPECT_EQ(chip->stair, fromName.stair) << chip->name;
+    EXPECT_EQ(chip->name, fromName.name);
   }
 
   // The title screen, in text mode with the picture set up too.

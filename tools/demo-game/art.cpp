@@ -662,6 +662,44 @@ Canvas effectSheet(EffectArt kind) {
   return c;
 }
 
+Canvas terrainChip(Terrain kind) {
+  Canvas c(kChipSize, kChipSize * 3);
+  struct Palette {
+    Rgba top, speck, side;
+  };
+  const Palette p = [kind] {
+    switch (kind) {
+      case Terrain::Grass: return Palette{rgb(96, 168, 72), rgb(132, 200, 92), rgb(120, 84, 56)};
+      case Terrain::Dirt: return Palette{rgb(150, 110, 70), rgb(176, 136, 92), rgb(120, 86, 56)};
+      case Terrain::Stone: return Palette{rgb(150, 150, 160), rgb(120, 120, 132), rgb(110, 110, 122)};
+      case Terrain::Sand: return Palette{rgb(226, 204, 140), rgb(240, 224, 170), rgb(190, 164, 110)};
+      case Terrain::Water: return Palette{rgb(60, 120, 200, 220), rgb(150, 200, 250, 220), rgb(40, 90, 170, 220)};
+      case Terrain::Stairs: return Palette{rgb(160, 150, 140), rgb(190, 180, 170), rgb(120, 110, 100)};
+    }
+    return Palette{};
+  }();
+  c.fillRect(0, 0, kChipSize, kChipSize, p.top);
+  for (int i = 0; i < 40; ++i) {
+    std::uint32_t h = hash2(i, static_cast<int>(kind), 17);
+    c.fillRect(static_cast<int>(h % 46), static_cast<int>((h >> 8) % 46), kind == Terrain::Water ? 6 : 2, 1, p.speck);
+  }
+  if (kind == Terrain::Stone || kind == Terrain::Stairs) {
+    for (int y = 0; y < kChipSize; y += 16) c.line(0, y, kChipSize - 1, y, shade(p.top, 0.7f));
+    for (int y = 0; y < kChipSize; y += 16)
+      for (int x = (y / 16) % 2 * 12; x < kChipSize; x += 24) c.line(x, y, x, y + 15, shade(p.top, 0.7f));
+  }
+  for (int f = 1; f < 3; ++f) {
+    const int oy = f * kChipSize;
+    c.fillRect(0, oy, kChipSize, kChipSize, p.side);
+    if (kind == Terrain::Grass && f == 1) c.fillRect(0, oy, kChipSize, 8, p.top);  // the turf's edge
+    for (int i = 0; i < 30; ++i) {
+      std::uint32_t h = hash2(i, f, 23 + static_cast<int>(kind));
+      c.fillRect(static_cast<int>(h % 44), oy + static_cast<int>((h >> 8) % 44), 4, 2, shade(p.side, 0.8f));
+    }
+  }
+  return c;
+}
+
 Canvas titleLogo(const std::string& text) {
   const int scale = 6;
   const int w = static_cast<int>(text.size()) * 4 * scale + 24;

@@ -40,6 +40,11 @@ constexpr int kEffectCells = 5;
 enum class EffectArt { Slash, Fire, Ice, Heal, Claw, Thunder };
 Canvas effectSheet(EffectArt kind);
 
+// Terrain chips: a vertical strip of three 48-pixel frames (the top, then two side frames).
+constexpr int kChipSize = 48;
+enum class Terrain { Grass, Dirt, Stone, Sand, Water, Stairs };
+Canvas terrainChip(Terrain kind);
+
 Canvas titleLogo(const std::string& text);
 Canvas splashImage();
 

@@ -9,6 +9,7 @@
 #include "data/effect_source.h"
 #include "data/face.h"
 #include "data/icon.h"
+#include "data/map_chip.h"
 #include "data/picture_resources.h"
 #include "data/window.h"
 #include "synth.h"
@@ -27,6 +28,7 @@ std::string monster(const std::string& id) { return "res/monster/" + id; }
 std::string effectSource(const std::string& id) { return "res/effectsource/" + id; }
 std::string sprite(const std::string& id) { return "res/sprite/" + id; }
 std::string battleBackground(const std::string& id) { return "res/battlebg/" + id; }
+std::string chip(const std::string& id) { return "res/mapchip/" + id; }
 }  // namespace res
 
 const char* const kHeroIds[4] = {"aria", "bram", "cael", "dessa"};
@@ -258,6 +260,34 @@ void addResources(Content& content, RecordFile& file) {
   addRecord<Resource::Sprite>(file, res::sprite("title_logo"), "Title Logo", "res/picture/title_logo.png");
   addAsset(content, "res/picture/splash.png", splashImage().png());
   addRecord<Resource::Sprite>(file, res::sprite("splash"), "Splash", "res/picture/splash.png");
+
+  // Terrain chips, named the way the editor names them (number, name, attribute marks).
+  struct ChipDef {
+    const char* id;
+    const char* file;
+    const char* name;
+    Terrain kind;
+    bool walkable, square, liquid, wave, stair;
+  };
+  const ChipDef chips[] = {
+      {"grass", "01_grass", "grass", Terrain::Grass, true, false, false, false, false},
+      {"dirt", "02_dirt", "dirt", Terrain::Dirt, true, false, false, false, false},
+      {"stone", "03_stone_sq", "stone", Terrain::Stone, true, true, false, false, false},
+      {"sand", "04_sand", "sand", Terrain::Sand, true, false, false, false, false},
+      {"water", "05_water_lq_wv_uw", "water", Terrain::Water, false, false, true, true, false},
+      {"stairs", "06_stairs_st", "stairs", Terrain::Stairs, true, false, false, false, true},
+  };
+  for (const ChipDef& def : chips) {
+    const std::string path = std::string("res/map/terrain/") + def.file + ".png";
+    addAsset(content, path, terrainChip(def.kind).png());
+    auto& chip = addRecord<Rom::MapChip>(file, res::chip(def.id), def.name, path);
+    chip.walkable = def.walkable;
+    chip.squareShape = def.square;
+    chip.liquid = def.liquid;
+    chip.wave = def.wave;
+    chip.stair = def.stair;
+    chip.type = def.stair ? Rom::MapChip::ChipType::STAIR_OR_SLOPE : Rom::MapChip::ChipType::TERRAIN;
+  }
 
   // Battle backgrounds.
   const std::tuple<const char*, const char*, Backdrop> backdrops[] = {{"meadow", "Meadow", Backdrop::Meadow},

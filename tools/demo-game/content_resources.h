@@ -18,6 +18,7 @@ std::string monster(const std::string& id);
 std::string effectSource(const std::string& id);
 std::string sprite(const std::string& id);
 std::string battleBackground(const std::string& id);
+std::string chip(const std::string& id);
 }  // namespace res
 
 // The hero looks shared by the faces and the character sheets; ids "aria", "bram", "cael", "dessa".
