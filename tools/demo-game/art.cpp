@@ -258,10 +258,6 @@ Canvas windowFrame(FrameStyle style) {
       drawFrame(c, rgb(255, 230, 140, 110), rgb(255, 200, 90, 110), rgb(255, 220, 120), rgb(255, 250, 210),
                 rgb(255, 255, 255));
       break;
-    case FrameStyle::Parchment:
-      drawFrame(c, rgb(240, 225, 190, 240), rgb(215, 190, 140, 240), rgb(120, 80, 40), rgb(170, 120, 70),
-                rgb(160, 50, 40));
-      break;
     case FrameStyle::Cursor:
       c.strokeRect(0, 0, kFrameSize, kFrameSize, rgb(255, 230, 120));
       c.strokeRect(1, 1, kFrameSize - 2, kFrameSize - 2, rgb(255, 250, 220));

@@ -10,7 +10,7 @@ namespace demo_game {
 // Window frames are nine-slice images of kFrameSize pixels with kFrameEdge-pixel edges.
 constexpr int kFrameSize = 48;
 constexpr int kFrameEdge = 12;
-enum class FrameStyle { Blue, Dark, Highlight, Cursor, Parchment };
+enum class FrameStyle { Blue, Dark, Highlight, Cursor };
 Canvas windowFrame(FrameStyle style);
 
 // 8 x 4 cells of 32 pixels; the cell of each icon is given where the records name it.

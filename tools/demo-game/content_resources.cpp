@@ -177,8 +177,7 @@ void addResources(Content& content, RecordFile& file) {
   const std::pair<const char*, FrameStyle> frames[] = {{"frame_blue", FrameStyle::Blue},
                                                        {"frame_dark", FrameStyle::Dark},
                                                        {"frame_highlight", FrameStyle::Highlight},
-                                                       {"frame_cursor", FrameStyle::Cursor},
-                                                       {"frame_parchment", FrameStyle::Parchment}};
+                                                       {"frame_cursor", FrameStyle::Cursor}};
   for (const auto& [image, style] : frames) addAsset(content, std::string("res/window/") + image + ".png", windowFrame(style).png());
   const std::tuple<const char*, const char*, const char*> windows[] = {
       {"message", "Message Window", "frame_blue"},
@@ -191,7 +190,7 @@ void addResources(Content& content, RecordFile& file) {
       {"battle_commands_2d", "Battle Commands", "frame_blue"},
       {"battle_commands_3d", "Battle Commands (3D)", "frame_dark"},
       {"battle_status_3d", "Battle Status (3D)", "frame_dark"},
-      {"title_text", "Title Plate", "frame_parchment"},
+      {"title_text", "Title Plate", "frame_dark"},
       {"title_cursor", "Title Cursor", "frame_cursor"},
   };
   for (const auto& [id, name, image] : windows) {
