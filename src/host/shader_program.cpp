@@ -9,6 +9,15 @@
 namespace host {
 
 namespace {
+// The driver's log of a shader or a program; shaders and programs have getters of one shape.
+std::string infoLog(GLuint object, PFNGLGETSHADERIVPROC getIv, PFNGLGETSHADERINFOLOGPROC getLog) {
+  GLint len = 0;
+  getIv(object, GL_INFO_LOG_LENGTH, &len);
+  std::vector<char> log(static_cast<size_t>(len > 0 ? len : 1));
+  getLog(object, static_cast<GLsizei>(log.size()), nullptr, log.data());
+  return log.data();
+}
+
 unsigned compile(GLenum kind, const std::string& source, std::string& error) {
   GlFunctions& g = gl();
   GLuint s = g.CreateShader(kind);
@@ -18,11 +27,8 @@ unsigned compile(GLenum kind, const std::string& source, std::string& error) {
   GLint ok = 0;
   g.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
   if (!ok) {
-    GLint len = 0;
-    g.GetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
-    std::vector<char> log(static_cast<size_t>(len > 0 ? len : 1));
-    g.GetShaderInfoLog(s, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    error = std::string(kind == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + log.data();
+    error = std::string(kind == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") +
+            infoLog(s, g.GetShaderiv, g.GetShaderInfoLog);
     g.DeleteShader(s);
     return 0;
   }
@@ -56,11 +62,7 @@ unsigned linkProgram(const std::string& vertexSource, const std::string& fragmen
   GLint ok = 0;
   g.GetProgramiv(p, GL_LINK_STATUS, &ok);
   if (!ok) {
-    GLint len = 0;
-    g.GetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
-    std::vector<char> log(static_cast<size_t>(len > 0 ? len : 1));
-    g.GetProgramInfoLog(p, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    error = std::string("link: ") + log.data();
+    error = "link: " + infoLog(p, g.GetProgramiv, g.GetProgramInfoLog);
     g.DeleteProgram(p);
     return 0;
   }
