@@ -7,6 +7,7 @@
 #include "host/input_script.h"
 #include "host/kv_store.h"
 #include "host/log.h"
+#include "host/particle_random.h"
 #include "host/scene3d.h"
 
 namespace host {
@@ -40,6 +41,7 @@ int runPlayer(const std::vector<std::string>& args, const ComponentFactory& fact
     return kExitUsage;
   }
   setLogEnabled(options.log);
+  if (options.seed) ParticleRandom::instance().seed(*options.seed);
   if (!options.gameDir.empty()) {
     std::string problem = checkGameFolder(options.gameDir);
     if (!problem.empty()) {
