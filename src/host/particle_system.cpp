@@ -197,7 +197,7 @@ void ParticleSystem::buildMesh(const Quat& cameraRotation) {
   const Vec3 up = cameraRotation.rotate({0, 1, 0});
   const auto& sheet = s.textureSheetAnimation;
   const int tilesX = std::max(1, sheet.numTilesX), tilesY = std::max(1, sheet.numTilesY);
-  const int tiles = tilesX * tilesY;
+  const long long tiles = static_cast<long long>(tilesX) * tilesY;  // a sheet of any size, no overflow
   const bool meshMode = s.renderer.renderMode == ParticleRenderMode::Mesh;
   std::shared_ptr<const Mesh> quad = particleQuadMesh();
 
@@ -229,13 +229,13 @@ void ParticleSystem::buildMesh(const Quat& cameraRotation) {
     float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
     if (sheet.enabled) {
       float f = p.startFrame + sheet.frameOverTime.evaluate(t, p.random[0]);
-      float scaled = std::floor(f * static_cast<float>(tiles));
-      int idx = scaled >= static_cast<float>(tiles) ? tiles - 1 : (scaled > 0 ? static_cast<int>(scaled) : 0);
-      int col = idx % tilesX, row = idx / tilesX;
-      u0 = static_cast<float>(col) / tilesX;
-      u1 = static_cast<float>(col + 1) / tilesX;
-      v1 = 1 - static_cast<float>(row) / tilesY;
-      v0 = 1 - static_cast<float>(row + 1) / tilesY;
+      double scaled = std::floor(static_cast<double>(f) * static_cast<double>(tiles));
+      long long idx = scaled >= static_cast<double>(tiles) ? tiles - 1 : (scaled > 0 ? static_cast<long long>(scaled) : 0);
+      long long col = idx % tilesX, row = idx / tilesX;
+      u0 = static_cast<float>(col) / static_cast<float>(tilesX);
+      u1 = static_cast<float>(col + 1) / static_cast<float>(tilesX);
+      v1 = 1 - static_cast<float>(row) / static_cast<float>(tilesY);
+      v0 = 1 - static_cast<float>(row + 1) / static_cast<float>(tilesY);
     }
     const Vec3 centre = simToWorld.transformPoint(p.position);
     const uint32_t base = static_cast<uint32_t>(positions.size());
