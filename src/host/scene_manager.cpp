@@ -16,6 +16,22 @@ bool visit(SceneObject& o, bool includeInactive, const std::function<bool(SceneO
   return true;
 }
 
+// The first active object that matches, scene by scene in load order, each depth first.
+template <typename Scenes, typename Match>
+SceneObject* findFirst(const Scenes& scenes, Match match) {
+  SceneObject* found = nullptr;
+  for (auto& s : scenes) {
+    for (size_t i = 0; i < s->rootCount() && !found; ++i)
+      visit(*s->root(i), false, [&](SceneObject& o) {
+        if (!match(o)) return true;
+        found = &o;
+        return false;
+      });
+    if (found) break;
+  }
+  return found;
+}
+
 template <typename List>
 void removeId(List& list, int id) {
   list.erase(std::remove_if(list.begin(), list.end(), [id](const auto& p) { return p.first == id; }), list.end());
@@ -196,31 +212,11 @@ void SceneManager::removeListener(int id) {
 }
 
 SceneObject* SceneManager::find(const std::string& name) const {
-  SceneObject* found = nullptr;
-  for (auto& s : scenes_) {
-    for (size_t i = 0; i < s->rootCount() && !found; ++i)
-      visit(*s->root(i), false, [&](SceneObject& o) {
-        if (o.name() != name) return true;
-        found = &o;
-        return false;
-      });
-    if (found) break;
-  }
-  return found;
+  return findFirst(scenes_, [&](const SceneObject& o) { return o.name() == name; });
 }
 
 SceneObject* SceneManager::findWithTag(const std::string& tag) const {
-  SceneObject* found = nullptr;
-  for (auto& s : scenes_) {
-    for (size_t i = 0; i < s->rootCount() && !found; ++i)
-      visit(*s->root(i), false, [&](SceneObject& o) {
-        if (o.tag() != tag) return true;
-        found = &o;
-        return false;
-      });
-    if (found) break;
-  }
-  return found;
+  return findFirst(scenes_, [&](const SceneObject& o) { return o.tag() == tag; });
 }
 
 void SceneManager::forEachObject(const std::function<void(SceneObject&)>& fn, bool includeInactive) const {
