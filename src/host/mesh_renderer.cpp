@@ -53,20 +53,20 @@ void place(SceneObject& o, const ModelNodeDesc& n) {
   o.setLocalScale(n.scale);
 }
 
+// A new root object: a child of parent when there is one, else owned by holder; null with neither.
+SceneObject* newRoot(const std::string& name, SceneObject* parent, std::unique_ptr<SceneObject>* holder) {
+  if (parent) return &parent->createChild(name);
+  if (!holder) return nullptr;
+  *holder = std::make_unique<SceneObject>(name);
+  return holder->get();
+}
+
 }  // namespace
 
 SceneObject* buildModelObject(const ModelAsset& asset, SceneObject* parent, std::unique_ptr<SceneObject>* holder) {
   if (asset.nodes.empty()) return nullptr;
-  SceneObject* root = nullptr;
-  if (parent) {
-    root = &parent->createChild(asset.nodes[0].name);
-  } else if (holder) {
-    *holder = std::make_unique<SceneObject>(asset.nodes[0].name);
-    root = holder->get();
-  } else {
-    return nullptr;
-  }
-  buildModelInto(asset, *root);
+  SceneObject* root = newRoot(asset.nodes[0].name, parent, holder);
+  if (root) buildModelInto(asset, *root);
   return root;
 }
 
@@ -128,16 +128,8 @@ void copyRenderer(const Renderer& from, Renderer& to) {
 }  // namespace
 
 SceneObject* cloneObjectTree(const SceneObject& source, SceneObject* parent, std::unique_ptr<SceneObject>* holder) {
-  SceneObject* root = nullptr;
-  if (parent) {
-    root = &parent->createChild(source.name());
-  } else if (holder) {
-    *holder = std::make_unique<SceneObject>(source.name());
-    root = holder->get();
-  } else {
-    return nullptr;
-  }
-  cloneObjectTreeInto(source, *root);
+  SceneObject* root = newRoot(source.name(), parent, holder);
+  if (root) cloneObjectTreeInto(source, *root);
   return root;
 }
 
