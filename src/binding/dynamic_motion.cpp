@@ -1,21 +1,16 @@
 #include "binding/dynamic_motion.h"
 
-#include <cctype>
 #include <stdexcept>
 
 #include "binding/loop_counter.h"
 #include "binding/model_data.h"
 #include "binding/scene_util.h"
+#include "data/file_util.h"
 #include "host/model_store.h"
 
 namespace VantorGfx {
 
-namespace {
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-}  // namespace
+using Orvel::Common::FileUtil;
 
 bool DynamicMotion::playMotion(const std::string& motionPath, const MotionInfo& info) {
   if (lastMotionName == info.name) return true;
@@ -123,9 +118,9 @@ void DynamicMotion::playClipMotion(ModelInstance* inst, const std::string& name)
   if (!t) return;
   copyChildTransformValue(object(), t->obj.get());
   auto clips = host::ModelStore::instance().loadClips(SceneUtil::pathConvertToHostResource(t->path, true));
-  const std::string want = lower(name);
+  const std::string want = FileUtil::toLower(name);
   for (const auto& c : clips)
-    if (lower(c->name) == want) {
+    if (FileUtil::toLower(c->name) == want) {
       ChangeClip(c);
       return;
     }

@@ -1,23 +1,20 @@
 #include "binding/model_data.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "binding/dynamic_motion.h"
 #include "binding/loop_counter.h"
+#include "data/file_util.h"
 #include "host/log.h"
 #include "host/model_store.h"
 #include "host/scene3d.h"
 
 namespace VantorGfx {
 
-namespace {
+using Orvel::Common::FileUtil;
 
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+namespace {
 
 bool endsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -265,7 +262,7 @@ void ModelInstance::setAnimatorComponent(bool insideRoot) {
 void ModelInstance::addMotion(const std::string& name, ModelData* model, float start, float end, bool loop) {
   (void)model, (void)start, (void)end, (void)loop;
   setAnimatorComponent(false);
-  clipMotions.push_back(lower(name));
+  clipMotions.push_back(FileUtil::toLower(name));
 }
 
 void ModelInstance::addMotion(const std::string& name, ModelData* model, bool isLooped) {
@@ -273,7 +270,7 @@ void ModelInstance::addMotion(const std::string& name, ModelData* model, bool is
   if (!model || !model->obj.get()) return;
   std::string n = name;
   if (endsWith(n, ".fbx")) n.erase(n.size() - 4);
-  const std::string key = lower(n);
+  const std::string key = FileUtil::toLower(n);
   if (separatedMotions.count(key)) return;
   host::SceneObject* mo = model->obj.get();
   MotionInfo info;
@@ -286,7 +283,7 @@ void ModelInstance::addMotion(const std::string& name, ModelData* model, bool is
 
 void ModelInstance::playMotion(const std::string& rawName, float blendTime) {
   (void)blendTime;
-  const std::string name = lower(rawName);
+  const std::string name = FileUtil::toLower(rawName);
   if (!liveMotion()) {
     host::SceneObject* a = animatorObj.get();
     if (!a) return;
@@ -299,10 +296,10 @@ void ModelInstance::playMotion(const std::string& rawName, float blendTime) {
   }
   auto it = separatedMotions.find(name);
   if (it == separatedMotions.end()) return;
-  std::string p = lower(template_ ? template_->path : std::string());
+  std::string p = FileUtil::toLower(template_ ? template_->path : std::string());
   std::string instName = instance.get() ? instance.get()->name() : std::string();
   removeAll(instName, ModelData::MODELNAME_PREFIX_CLONED);
-  removeAll(p, lower(instName) + ".fbx");
+  removeAll(p, FileUtil::toLower(instName) + ".fbx");
   p += "motion/" + it->second.name;
   dm->playMotion(SceneUtil::pathConvertToHostResource(p, true), it->second);
 }
