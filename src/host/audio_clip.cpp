@@ -35,6 +35,25 @@ void appendFrames(std::vector<float>& out, const float* in, long frames, int inC
 constexpr long kChunkFrames = 4096;
 constexpr int64_t kMaxFrames = INT_MAX;
 
+// Reads chunks of kChunkFrames until the decoder gives no more, keeping two channels at the
+// most. `read` fills a chunk and returns the frames it holds. False when the sound is longer
+// than a clip can be.
+template <typename Read>
+bool readAllFrames(int channels, std::vector<float>& data, std::string* error, Read read) {
+  std::vector<float> chunk(static_cast<size_t>(kChunkFrames) * channels);
+  int64_t total = 0;
+  for (;;) {
+    int64_t got = read(chunk.data());
+    if (got <= 0) return true;
+    if (total + got > kMaxFrames) {
+      setError(error, "the sound is too long");
+      return false;
+    }
+    appendFrames(data, chunk.data(), static_cast<long>(got), channels);
+    total += got;
+  }
+}
+
 struct Decoded {
   int channels = 0;
   int frequency = 0;
@@ -157,21 +176,12 @@ bool decodeVorbis(std::span<const uint8_t> bytes, Decoded& out, std::string* err
   std::vector<std::string_view> views(comments.begin(), comments.end());
   parseLoopComments(views, out.loopStart, out.loopLength);
 
-  std::vector<float>& data = out.data;
-  std::vector<float> chunk(static_cast<size_t>(kChunkFrames) * info.channels);
-  int64_t total = 0;
-  for (;;) {
-    int got = stb_vorbis_get_samples_float_interleaved(v, info.channels, chunk.data(), static_cast<int>(chunk.size()));
-    if (got <= 0) break;
-    if (total + got > kMaxFrames) {
-      stb_vorbis_close(v);
-      setError(error, "the sound is too long");
-      return false;
-    }
-    appendFrames(data, chunk.data(), got, info.channels);
-    total += got;
-  }
+  const int chunkFloats = static_cast<int>(kChunkFrames) * info.channels;
+  bool whole = readAllFrames(info.channels, out.data, error, [&](float* chunk) {
+    return stb_vorbis_get_samples_float_interleaved(v, info.channels, chunk, chunkFloats);
+  });
   stb_vorbis_close(v);
+  if (!whole) return false;
   out.channels = info.channels < 2 ? info.channels : 2;
   out.frequency = static_cast<int>(info.sample_rate);
   return true;
@@ -222,21 +232,10 @@ bool decodeSndfile(std::span<const uint8_t> bytes, Decoded& out, std::string* er
                         " channels is not playable");
     return false;
   }
-  std::vector<float>& data = out.data;
-  std::vector<float> chunk(static_cast<size_t>(kChunkFrames) * info.channels);
-  int64_t total = 0;
-  for (;;) {
-    sf_count_t got = sf_readf_float(sf, chunk.data(), kChunkFrames);
-    if (got <= 0) break;
-    if (total + got > kMaxFrames) {
-      sf_close(sf);
-      setError(error, "the sound is too long");
-      return false;
-    }
-    appendFrames(data, chunk.data(), static_cast<long>(got), info.channels);
-    total += got;
-  }
+  bool whole =
+      readAllFrames(info.channels, out.data, error, [&](float* chunk) { return sf_readf_float(sf, chunk, kChunkFrames); });
   sf_close(sf);
+  if (!whole) return false;
   out.channels = info.channels < 2 ? info.channels : 2;
   out.frequency = info.samplerate;
   return true;
