@@ -12,6 +12,20 @@ std::vector<uint32_t> wholeTriangles(size_t count) {
   idx.resize(count - count % 3);
   return idx;
 }
+
+// The vertices in order as whole triangles, with normals from the faces; no colours when
+// col is empty.
+std::shared_ptr<host::Mesh> triangleListMesh(std::vector<host::Vec3> pos, std::vector<host::Vec2> uv,
+                                             std::vector<host::Color32> col) {
+  auto mesh = std::make_shared<host::Mesh>();
+  const size_t n = pos.size();
+  mesh->setVertices(std::move(pos));
+  mesh->setUv(std::move(uv));
+  if (!col.empty()) mesh->setColors32(std::move(col));
+  mesh->setTriangles(wholeTriangles(n));
+  mesh->recalculateNormals();
+  return mesh;
+}
 }  // namespace
 
 uint8_t terrainColorByte(float vertexComponent, float drawComponent) {
@@ -48,14 +62,7 @@ std::shared_ptr<host::Mesh> buildTerrainHostMesh(const VertexBuffer& vb, VantorM
     col.push_back({terrainColorByte(c->r, color.r), terrainColorByte(c->g, color.g), terrainColorByte(c->b, color.b),
                    terrainColorByte(c->a, color.a)});
   }
-  auto mesh = std::make_shared<host::Mesh>();
-  const size_t n = pos.size();
-  mesh->setVertices(std::move(pos));
-  mesh->setUv(std::move(uv));
-  mesh->setColors32(std::move(col));
-  mesh->setTriangles(wholeTriangles(n));
-  mesh->recalculateNormals();
-  return mesh;
+  return triangleListMesh(std::move(pos), std::move(uv), std::move(col));
 }
 
 std::shared_ptr<host::Mesh> buildVolatileHostMesh(const std::vector<VertexPositionTextureColor>& vertices) {
@@ -65,13 +72,7 @@ std::shared_ptr<host::Mesh> buildVolatileHostMesh(const std::vector<VertexPositi
     pos.push_back({-v.pos.x, v.pos.y, v.pos.z});
     uv.push_back({v.tc.x, v.tc.y});
   }
-  auto mesh = std::make_shared<host::Mesh>();
-  const size_t n = pos.size();
-  mesh->setVertices(std::move(pos));
-  mesh->setUv(std::move(uv));
-  mesh->setTriangles(wholeTriangles(n));
-  mesh->recalculateNormals();
-  return mesh;
+  return triangleListMesh(std::move(pos), std::move(uv), {});
 }
 
 }  // namespace VantorGfx
