@@ -88,6 +88,13 @@ void InputState::press(Level& l, bool down) {
 bool InputState::held(const Level& l) const { return l.down || l.downFrame == frame(); }
 
 void InputState::handleEvent(const SDL_Event& e) {
+  // The mouse at window point (x, y), in pixels of the layout screen.
+  auto placeMouse = [this](Uint32 window, Sint32 x, Sint32 y) {
+    float sx, sy;
+    windowScale(window, screenWidth(), screenHeight(), sx, sy);
+    mouseWinX_ = static_cast<float>(x) * sx;
+    mouseWinY_ = static_cast<float>(y) * sy;
+  };
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -101,18 +108,12 @@ void InputState::handleEvent(const SDL_Event& e) {
       if (e.button.which == SDL_TOUCH_MOUSEID) return;  // touches are tracked as touches
       int code = pointerButtonCode(e.button.button);
       if (code >= 0) press(keys_[static_cast<size_t>(code)], e.type == SDL_MOUSEBUTTONDOWN);
-      float sx, sy;
-      windowScale(e.button.windowID, screenWidth(), screenHeight(), sx, sy);
-      mouseWinX_ = static_cast<float>(e.button.x) * sx;
-      mouseWinY_ = static_cast<float>(e.button.y) * sy;
+      placeMouse(e.button.windowID, e.button.x, e.button.y);
       return;
     }
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-      float sx, sy;
-      windowScale(e.motion.windowID, screenWidth(), screenHeight(), sx, sy);
-      mouseWinX_ = static_cast<float>(e.motion.x) * sx;
-      mouseWinY_ = static_cast<float>(e.motion.y) * sy;
+      placeMouse(e.motion.windowID, e.motion.x, e.motion.y);
       return;
     }
     case SDL_CONTROLLERDEVICEADDED:
