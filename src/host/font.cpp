@@ -25,6 +25,24 @@ ListenerList& listeners() {
   return list;
 }
 
+// Shelf packing: places a w x h box at the cursor (x, y) on the current shelf, or at the start
+// of a new shelf above it, and moves the cursor past the box. False, with the box unplaced,
+// when the atlas has no room for it.
+bool placeOnShelf(int w, int h, int atlasSize, int& x, int& y, int& shelf, int& atX, int& atY) {
+  if (w > atlasSize || h > atlasSize) return false;
+  if (x + w > atlasSize) {
+    x = 0;
+    y += shelf;
+    shelf = 0;
+  }
+  if (y + h > atlasSize) return false;
+  atX = x;
+  atY = y;
+  x += w;
+  shelf = std::max(shelf, h);
+  return true;
+}
+
 }  // namespace
 
 std::u32string decodeUtf8(std::string_view s) {
@@ -153,18 +171,8 @@ bool Font::pack(std::map<Key, Glyph>& glyphs, int atlasSize) {
   std::stable_sort(order.begin(), order.end(), [](const Glyph* a, const Glyph* b) { return a->height > b->height; });
   int x = 0, y = 0, shelf = 0;
   for (Glyph* g : order) {
-    int w = g->width + kPadding, h = g->height + kPadding;
-    if (w > atlasSize || h > atlasSize) return false;
-    if (x + w > atlasSize) {
-      x = 0;
-      y += shelf;
-      shelf = 0;
-    }
-    if (y + h > atlasSize) return false;
-    g->atlasX = x;
-    g->atlasY = y;
-    x += w;
-    shelf = std::max(shelf, h);
+    if (!placeOnShelf(g->width + kPadding, g->height + kPadding, atlasSize, x, y, shelf, g->atlasX, g->atlasY))
+      return false;
   }
   shelfX_ = x;
   shelfY_ = y;
@@ -204,19 +212,11 @@ void Font::requestCharacters(std::string_view utf8, int pixelSize, FontStyle sty
       glyphs_.emplace(key, std::move(g));
       continue;
     }
-    int w = g.width + kPadding, h = g.height + kPadding;
     int x = shelfX_, y = shelfY_, shelf = shelfHeight_;
-    if (x + w > atlasSize_) {
-      x = 0;
-      y += shelf;
-      shelf = 0;
-    }
-    if (y + h <= atlasSize_ && w <= atlasSize_) {
-      g.atlasX = x;
-      g.atlasY = y;
-      shelfX_ = x + w;
+    if (placeOnShelf(g.width + kPadding, g.height + kPadding, atlasSize_, x, y, shelf, g.atlasX, g.atlasY)) {
+      shelfX_ = x;
       shelfY_ = y;
-      shelfHeight_ = std::max(shelf, h);
+      shelfHeight_ = shelf;
       blit(glyphs_.emplace(key, std::move(g)).first->second);
       continue;
     }
