@@ -8,6 +8,7 @@
 
 #include "data/file_util.h"
 #include "data/resource_name.h"
+#include "host/packaged_resources.h"
 
 namespace VantorGfx {
 
@@ -425,7 +426,13 @@ std::string particleTextureName(const std::string& path, std::string_view word, 
   }
   std::string joined;
   for (const std::string& p : parts) joined += (joined.empty() ? "" : "/") + p;
-  return Orvel::Common::pathConvertToHostResource(joined, true);
+  // The naming rule itself can make a ".." ("a.x/.../b.x" loses its extension and "./").
+  std::string name = Orvel::Common::pathConvertToHostResource(joined, true);
+  if (!host::PackagedResources::isSafeName(name)) {
+    if (refused) *refused = true;
+    return {};
+  }
+  return name;
 }
 
 ParticleDefinition readParticleDefinition(std::string_view text, const std::string& path) {

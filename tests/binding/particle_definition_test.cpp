@@ -232,6 +232,8 @@ TEST(ParticleDefinition, TextureNamesStayInsideTheGameFolder) {
       {"../../../outside.png", "", true},
       {"../../../../etc/passwd", "", true},
       {"/etc/passwd", "", true},
+      // Only the naming rule's removal of the extension and of "./" makes this one climb.
+      {".../.mtSe", "", true},
   };
   for (const Case& c : cases) {
     ParticleDefinition d = read(std::string("texture ") + c.word);
