@@ -8,6 +8,7 @@
 
 #include "host/runtime.h"
 #include "pad_rig.h"
+#include "support/sdl_events.h"
 #include "support/test_runtime.h"
 
 namespace {
@@ -120,10 +121,7 @@ TEST(NamedKeys, NamesOutsideTheTableRepeatFlagsAndThePointer) {
   }
 
   // "TOUCH" is the primary pointer button, while the field's cursor is hidden.
-  SDL_Event e{};
-  e.type = SDL_MOUSEBUTTONDOWN;
-  e.button.button = SDL_BUTTON_LEFT;
-  rig.in.handleEvent(e);
+  rig.in.handleEvent(testing_support::leftButtonDown());
   EXPECT_EQ(rig.ctl.getValue("TOUCH"), 0) << "the cursor is visible from the start";
   rig.game.cursorVisible = false;
   EXPECT_EQ(rig.ctl.getValue("TOUCH"), 1);
@@ -197,13 +195,8 @@ TEST(NamedKeys, AKeyHidesThePadUntilTheNextTouch) {
   for (ButtonGadget* g : rig.pad().getShowGadget(ControllerVirtual::ShowGadget::All))
     EXPECT_EQ(g->state(), ButtonGadget::State::Hide);
   // The pointer's button is no key.
-  SDL_Event e{};
-  e.type = SDL_MOUSEBUTTONDOWN;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.x = 500;
-  e.button.y = 100;
   rig.nextFrame();
-  rig.in.handleEvent(e);
+  rig.in.handleEvent(testing_support::leftButtonDown(500, 100));
   rig.update();
   EXPECT_EQ(Controller::inputState, Controller::InputState::TOUCHPANEL);
   EXPECT_TRUE(rig.ctl.isTouchDown(0));

@@ -16,6 +16,7 @@
 #include "binding/resource_image.h"
 #include "binding/sprite_batch.h"
 #include "host/input_state.h"
+#include "support/sdl_events.h"
 
 namespace testing_support {
 
@@ -110,9 +111,9 @@ class PadRig {
     for (int i = 0; i < 30; ++i) step();
   }
 
-  void touchDown(int finger, float x, float y) { in.handleEvent(touchEvent(SDL_FINGERDOWN, finger, x, y)); }
-  void touchMove(int finger, float x, float y) { in.handleEvent(touchEvent(SDL_FINGERMOTION, finger, x, y)); }
-  void touchUp(int finger) { in.handleEvent(touchEvent(SDL_FINGERUP, finger, -960, -540)); }
+  void touchDown(int finger, float x, float y) { in.handleEvent(scriptTouchEvent(SDL_FINGERDOWN, finger, x, y)); }
+  void touchMove(int finger, float x, float y) { in.handleEvent(scriptTouchEvent(SDL_FINGERMOTION, finger, x, y)); }
+  void touchUp(int finger) { in.handleEvent(scriptTouchEvent(SDL_FINGERUP, finger, -960, -540)); }
   // A frame whose only event is this touch.
   void touchDownFrame(int finger, float x, float y) {
     nextFrame();
@@ -164,15 +165,6 @@ class PadRig {
   int frame = 0;
 
  private:
-  static SDL_Event touchEvent(Uint32 type, int finger, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.touchId = 0x4f52564c;  // the runtime's script touches: virtual-screen positions
-    e.tfinger.fingerId = finger;
-    e.tfinger.x = x / 960.0f;
-    e.tfinger.y = y / 540.0f;
-    return e;
-  }
 };
 
 // The gadgets' names, for readable set comparisons.

@@ -6,6 +6,7 @@
 #include "binding/host_input.h"
 #include "binding/sprite_batch.h"
 #include "host/input_state.h"
+#include "support/sdl_events.h"
 
 namespace {
 
@@ -23,13 +24,7 @@ class TouchTable : public ::testing::Test {
   }
   // A device touch, normalised to the window as SDL reports it.
   void finger(Uint32 type, SDL_FingerID id, float nx, float ny) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.touchId = 3;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = nx;
-    e.tfinger.y = ny;
-    in.handleEvent(e);
+    in.handleEvent(testing_support::fingerEvent(type, 3, id, nx, ny));
   }
   void next() { in.setClock(++frame, 1 / 60.0f); }
   host::InputState in;
@@ -38,12 +33,7 @@ class TouchTable : public ::testing::Test {
 
 TEST_F(TouchTable, PointerButtonMakesPointZeroWhenNoFingerIsDown) {
   VantorIO::Touch t;
-  SDL_Event e{};
-  e.type = SDL_MOUSEBUTTONDOWN;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.x = 480;
-  e.button.y = 100;
-  in.handleEvent(e);
+  in.handleEvent(testing_support::leftButtonDown(480, 100));
   t.update();
   ASSERT_EQ(t.GetPoint().size(), 1u);
   EXPECT_EQ(t.GetPoint()[0]->Id, 0);

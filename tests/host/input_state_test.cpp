@@ -9,6 +9,7 @@
 
 #include "host/key_code.h"
 #include "host/runtime.h"
+#include "support/sdl_events.h"
 #include "support/test_runtime.h"
 
 namespace {
@@ -18,8 +19,10 @@ using host::InputState;
 using host::KeyCode;
 using host::PadAxisName;
 using host::PadButtonName;
+using testing_support::fingerEvent;
+using testing_support::kScriptTouchDevice;
+using testing_support::scriptTouchEvent;
 
-constexpr SDL_TouchID kScriptTouch = 0x4f52564c;
 
 SDL_Event key(bool down, SDL_Scancode sc, bool repeat = false) {
   SDL_Event e{};
@@ -46,21 +49,6 @@ SDL_Event padAxis(SDL_JoystickID which, SDL_GameControllerAxis a, Sint16 v) {
   e.caxis.axis = static_cast<Uint8>(a);
   e.caxis.value = v;
   return e;
-}
-
-SDL_Event finger(Uint32 type, SDL_TouchID device, SDL_FingerID id, float x, float y) {
-  SDL_Event e{};
-  e.type = type;
-  e.tfinger.touchId = device;
-  e.tfinger.fingerId = id;
-  e.tfinger.x = x;
-  e.tfinger.y = y;
-  return e;
-}
-
-// A script touch at virtual pixels (x, y).
-SDL_Event scriptTouch(Uint32 type, SDL_FingerID id, float x, float y) {
-  return finger(type, kScriptTouch, id, x / 960.0f, y / 540.0f);
 }
 
 TEST(KeyCodes, EnumerationIsOrderedAndHoldsPointerAndPadButtons) {
@@ -190,7 +178,7 @@ TEST(InputState, ScriptTouchesLandInTheLetterboxedScreen) {
   for (const Row& r : rows) {
     InputState in;
     in.setScreenSize(r.w, r.h);
-    in.handleEvent(scriptTouch(SDL_FINGERDOWN, 0, r.vx, r.vy));
+    in.handleEvent(scriptTouchEvent(SDL_FINGERDOWN, 0, r.vx, r.vy));
     ASSERT_EQ(in.touchCount(), 1);
     HostTouch t = in.touch(0);
     EXPECT_EQ(t.x, r.wantX) << r.w << "x" << r.h;
@@ -199,7 +187,7 @@ TEST(InputState, ScriptTouchesLandInTheLetterboxedScreen) {
   // A device touch is normalised to the window.
   InputState in;
   in.setScreenSize(1000, 500);
-  in.handleEvent(finger(SDL_FINGERDOWN, 12, 99, 0.25f, 0.2f));
+  in.handleEvent(fingerEvent(SDL_FINGERDOWN, 12, 99, 0.25f, 0.2f));
   EXPECT_EQ(in.touch(0).x, 250);
   EXPECT_EQ(in.touch(0).y, 400);
 }
@@ -207,17 +195,17 @@ TEST(InputState, ScriptTouchesLandInTheLetterboxedScreen) {
 TEST(InputState, FingersKeepSmallIdsAndALiftedFingerIsListedInItsFrame) {
   InputState in;
   in.setClock(0, 0);
-  in.handleEvent(scriptTouch(SDL_FINGERDOWN, 5, 10, 10));
-  in.handleEvent(scriptTouch(SDL_FINGERDOWN, 9, 20, 20));
+  in.handleEvent(scriptTouchEvent(SDL_FINGERDOWN, 5, 10, 10));
+  in.handleEvent(scriptTouchEvent(SDL_FINGERDOWN, 9, 20, 20));
   ASSERT_EQ(in.touchCount(), 2);
   EXPECT_EQ(in.touch(0).fingerId, 0);
   EXPECT_EQ(in.touch(1).fingerId, 1);
 
   in.setClock(1, 0);
-  in.handleEvent(scriptTouch(SDL_FINGERMOTION, 5, 30, 40));
-  SDL_Event upNoPos = finger(SDL_FINGERUP, kScriptTouch, 5, -1, -1);
+  in.handleEvent(scriptTouchEvent(SDL_FINGERMOTION, 5, 30, 40));
+  SDL_Event upNoPos = fingerEvent(SDL_FINGERUP, kScriptTouchDevice, 5, -1, -1);
   in.handleEvent(upNoPos);
-  in.handleEvent(scriptTouch(SDL_FINGERDOWN, 6, 50, 50));  // may not take id 0 this frame
+  in.handleEvent(scriptTouchEvent(SDL_FINGERDOWN, 6, 50, 50));  // may not take id 0 this frame
   ASSERT_EQ(in.touchCount(), 3);
   EXPECT_EQ(in.touch(0).fingerId, 0);
   EXPECT_EQ(in.touch(0).x, 30);  // the lift kept the last position
@@ -227,10 +215,10 @@ TEST(InputState, FingersKeepSmallIdsAndALiftedFingerIsListedInItsFrame) {
   in.setClock(2, 0);
   ASSERT_EQ(in.touchCount(), 2);
   EXPECT_EQ(in.touch(0).fingerId, 1);
-  in.handleEvent(scriptTouch(SDL_FINGERDOWN, 7, 1, 1));
+  in.handleEvent(scriptTouchEvent(SDL_FINGERDOWN, 7, 1, 1));
   EXPECT_EQ(in.touch(2).fingerId, 0);  // free again now
   // Motion of a finger never seen, and mouse events made from touches, change nothing.
-  in.handleEvent(scriptTouch(SDL_FINGERMOTION, 42, 1, 1));
+  in.handleEvent(scriptTouchEvent(SDL_FINGERMOTION, 42, 1, 1));
   SDL_Event m{};
   m.type = SDL_MOUSEBUTTONDOWN;
   m.button.which = SDL_TOUCH_MOUSEID;
