@@ -1,6 +1,8 @@
 #include "data/map_object.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "data/catalog.h"
 #include "data/console_log.h"
@@ -9,12 +11,63 @@
 
 namespace Orvel::Common::Rom {
 
+MapObject::CollisionInfo MapObject::CollisionGrid::at(std::size_t x, std::size_t z) const {
+  if (x >= side_ || z >= side_) return {};
+  auto index = static_cast<std::uint16_t>(x * side_ + z);
+  auto it = std::lower_bound(cells_.begin(), cells_.end(), index,
+                             [](const Cell& c, std::uint16_t i) { return c.index < i; });
+  if (it == cells_.end() || it->index != index) return {};
+  return {it->height, it->isRoof};
+}
+
+bool MapObject::CollisionGrid::set(std::size_t x, std::size_t z, const CollisionInfo& info) {
+  if (x >= side_ || z >= side_) return false;
+  auto index = static_cast<std::uint16_t>(x * side_ + z);
+  auto it = std::lower_bound(cells_.begin(), cells_.end(), index,
+                             [](const Cell& c, std::uint16_t i) { return c.index < i; });
+  bool present = it != cells_.end() && it->index == index;
+  if (info.empty()) {
+    if (present) cells_.erase(it);
+  } else if (present) {
+    it->height = info.height;
+    it->isRoof = info.isRoof;
+  } else {
+    cells_.insert(it, Cell{index, info.isRoof, info.height});
+  }
+  return true;
+}
+
+void MapObject::CollisionGrid::reset(std::int32_t side) {
+  if (side < 0 || side > MAX_SIDE)
+    throw std::out_of_range("collision map side " + std::to_string(side) + " is outside 0 to " +
+                            std::to_string(MAX_SIDE));
+  side_ = static_cast<std::size_t>(side);
+  cells_.clear();
+  cells_.shrink_to_fit();
+}
+
+void MapObject::CollisionGrid::assign(std::vector<Cell> cells) {
+  // Stable, so that among cells of one index the last given is the last of its run.
+  std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.index < b.index; });
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (i + 1 < cells.size() && cells[i + 1].index == cells[i].index) continue;
+    if (cells[i].height == 0 && !cells[i].isRoof) continue;
+    cells[kept++] = cells[i];
+  }
+  cells.resize(kept);
+  cells.shrink_to_fit();
+  cells_ = std::move(cells);
+}
+
 MapObject::MapObject() { resizeCollisionMap(heightMapHalfSize); }
 
 void MapObject::resizeCollisionMap(std::int32_t halfSize) {
+  if (halfSize < 0 || halfSize > MAX_HEIGHT_MAP_HALF_SIZE)
+    throw std::out_of_range("collision map half size " + std::to_string(halfSize) + " is outside 0 to " +
+                            std::to_string(MAX_HEIGHT_MAP_HALF_SIZE));
   heightMapHalfSize = halfSize;
-  std::size_t side = static_cast<std::size_t>(2 * halfSize);
-  collisionMap.assign(side, std::vector<CollisionInfo>(side));
+  collisionMap.reset(2 * halfSize);
 }
 
 void MapObject::setPath(const std::string& newPath) {
@@ -50,29 +103,42 @@ void MapObject::load(BinaryReader& r) {
 
 void MapObject::readCollision(BinaryReader& r, std::int32_t storedHalfSize) {
   const std::int32_t side = 2 * heightMapHalfSize;
-  if (Catalog::sRomVersion <= 1) {
-    // Every cell inline, x outer and z inner. A map that could not be made is skipped.
-    if (storedHalfSize != heightMapHalfSize) {
-      std::int64_t storedSide = storedHalfSize > 0 ? 2 * static_cast<std::int64_t>(storedHalfSize) : 0;
-      std::int64_t bytes = storedSide > 0 && storedSide <= (r.Remaining() / 4) / storedSide
-                               ? storedSide * storedSide * 4
-                               : r.Remaining();
-      r.Seek(r.Position() + bytes);
-      return;
+  // The cells read so far are kept also when the data ends inside them.
+  std::vector<CollisionGrid::Cell> cells;
+  auto keep = [&] { collisionMap.assign(std::move(cells)); };
+  try {
+    if (Catalog::sRomVersion <= 1) {
+      // Every cell inline, x outer and z inner. A map that could not be made is skipped.
+      if (storedHalfSize != heightMapHalfSize) {
+        std::int64_t storedSide = storedHalfSize > 0 ? 2 * static_cast<std::int64_t>(storedHalfSize) : 0;
+        std::int64_t bytes = storedSide > 0 && storedSide <= (r.Remaining() / 4) / storedSide
+                                 ? storedSide * storedSide * 4
+                                 : r.Remaining();
+        r.Seek(r.Position() + bytes);
+        return;
+      }
+      for (std::int32_t x = 0; x < side; ++x) {
+        for (std::int32_t z = 0; z < side; ++z) {
+          std::int32_t height = r.ReadInt32();
+          if (height != 0) cells.push_back({static_cast<std::uint16_t>(x * side + z), false, height});
+        }
+      }
+    } else {
+      std::int16_t count = r.ReadInt16();
+      for (std::int32_t i = 0; i < count && r.RemainingPresent() > 0; ++i) {
+        std::int16_t x = r.ReadInt16();
+        std::int16_t z = r.ReadInt16();
+        std::int32_t value = r.ReadInt32();
+        if (x < 0 || x >= side || z < 0 || z >= side) continue;  // outside the map
+        // A later cell of the same place replaces an earlier one, empty or not.
+        cells.push_back({static_cast<std::uint16_t>(x * side + z), (value & 0x10000) != 0, value & 0xFFFF});
+      }
     }
-    for (std::int32_t x = 0; x < side; ++x)
-      for (std::int32_t z = 0; z < side; ++z) collisionMap[x][z].height = r.ReadInt32();
-    return;
+  } catch (const EndOfStreamError&) {
+    keep();
+    throw;
   }
-  std::int16_t count = r.ReadInt16();
-  for (std::int32_t i = 0; i < count && r.RemainingPresent() > 0; ++i) {
-    std::int16_t x = r.ReadInt16();
-    std::int16_t z = r.ReadInt16();
-    std::int32_t value = r.ReadInt32();
-    if (x < 0 || x >= side || z < 0 || z >= side) continue;  // outside the map
-    collisionMap[x][z].height = value & 0xFFFF;
-    collisionMap[x][z].isRoof = (value & 0x10000) != 0;
-  }
+  keep();
 }
 
 void MapObject::updateMinMax() {
@@ -80,18 +146,16 @@ void MapObject::updateMinMax() {
   maxx = maxz = maxy = 0;
   minx = minz = h;
   bool any = false;
-  for (std::int32_t x = 0; x < static_cast<std::int32_t>(collisionMap.size()); ++x) {
-    const auto& column = collisionMap[x];
-    for (std::int32_t z = 0; z < static_cast<std::int32_t>(column.size()); ++z) {
-      std::int32_t height = column[z].height;
-      if (height <= 0) continue;
-      any = true;
-      minx = std::min(minx, x);
-      minz = std::min(minz, z);
-      maxx = std::max(maxx, x);
-      maxz = std::max(maxz, z);
-      maxy = std::max(maxy, height);
-    }
+  for (const auto& cell : collisionMap.cells()) {
+    if (cell.height <= 0) continue;
+    auto x = static_cast<std::int32_t>(collisionMap.cellX(cell));
+    auto z = static_cast<std::int32_t>(collisionMap.cellZ(cell));
+    any = true;
+    minx = std::min(minx, x);
+    minz = std::min(minz, z);
+    maxx = std::max(maxx, x);
+    maxz = std::max(maxz, z);
+    maxy = std::max(maxy, cell.height);
   }
   if (any) {
     minx -= h;
@@ -108,18 +172,14 @@ void MapObject::save(BinaryWriter& w) {
   ResourceItem::save(w);
   w.WriteInt32(heightMapHalfSize);
   std::int16_t count = 0;
-  for (const auto& column : collisionMap)
-    for (const auto& cell : column)
-      if (cell.height != 0) ++count;
+  for (const auto& cell : collisionMap.cells())
+    if (cell.height != 0) ++count;
   w.WriteInt16(count);
-  for (std::size_t x = 0; x < collisionMap.size(); ++x) {
-    for (std::size_t z = 0; z < collisionMap[x].size(); ++z) {
-      const auto& cell = collisionMap[x][z];
-      if (cell.height == 0) continue;
-      w.WriteInt16(static_cast<std::int16_t>(x));
-      w.WriteInt16(static_cast<std::int16_t>(z));
-      w.WriteInt32(cell.height | (cell.isRoof ? 0x10000 : 0));
-    }
+  for (const auto& cell : collisionMap.cells()) {
+    if (cell.height == 0) continue;
+    w.WriteInt16(static_cast<std::int16_t>(collisionMap.cellX(cell)));
+    w.WriteInt16(static_cast<std::int16_t>(collisionMap.cellZ(cell)));
+    w.WriteInt32(cell.height | (cell.isRoof ? 0x10000 : 0));
   }
   w.WriteByte(0);
   w.WriteBoolean(isAnimated);
@@ -140,17 +200,13 @@ void MapObject::describe(FieldSink& s) const {
   ResourceItem::describe(s);
   s.integer("heightMapHalfSize", heightMapHalfSize);
   s.beginList("collisionMap");
-  for (std::size_t x = 0; x < collisionMap.size(); ++x) {
-    for (std::size_t z = 0; z < collisionMap[x].size(); ++z) {
-      const auto& cell = collisionMap[x][z];
-      if (cell.height == 0 && !cell.isRoof) continue;  // only the filled cells
-      s.beginObject("");
-      s.integer("x", static_cast<std::int64_t>(x));
-      s.integer("z", static_cast<std::int64_t>(z));
-      s.integer("height", cell.height);
-      s.boolean("isRoof", cell.isRoof);
-      s.endObject();
-    }
+  for (const auto& cell : collisionMap.cells()) {  // only the filled cells
+    s.beginObject("");
+    s.integer("x", static_cast<std::int64_t>(collisionMap.cellX(cell)));
+    s.integer("z", static_cast<std::int64_t>(collisionMap.cellZ(cell)));
+    s.integer("height", cell.height);
+    s.boolean("isRoof", cell.isRoof);
+    s.endObject();
   }
   s.endList();
   s.integer("maxx", maxx);

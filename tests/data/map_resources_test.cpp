@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <stdexcept>
 
 #include "data/map_chip.h"
 #include "data/map_chip_old.h"
@@ -280,6 +282,87 @@ TEST_F(MapResources, ObjectEndingAfterTheFootholdByte) {
   EXPECT_EQ(fresh.heightMapHalfSize, 32);
   EXPECT_EQ(fresh.collisionMap.size(), 64u);
   EXPECT_EQ(fresh.maxy, 1);
+}
+
+TEST_F(MapResources, ObjectCollisionCellsGivenTwiceAndWritten) {
+  // The later of two cells at one place counts, also when it is empty.
+  auto* obj = readOne<MapObject>(Catalog::SIGNATURE_BUILDING,
+                                 objectPayload(2, {{1, 1, 5}, {2, 2, 3}, {1, 1, 0}, {2, 2, 7 + 0x10000}}));
+  ASSERT_NE(obj, nullptr);
+  EXPECT_EQ(obj->collisionMap[1][1], MapObject::CollisionInfo{});
+  EXPECT_EQ(obj->collisionMap[2][2], (MapObject::CollisionInfo{7, true}));
+  EXPECT_EQ(obj->collisionMap.cells().size(), 1u);
+  EXPECT_EQ(obj->maxy, 7);
+  EXPECT_EQ(obj->minx, 0);
+  EXPECT_EQ(obj->maxx, 0);
+
+  // Cells written into a new record, outside the grid ignored, an empty one erased.
+  MapObject fresh;
+  EXPECT_EQ(fresh.collisionMap.storageBytes(), 0u);
+  EXPECT_TRUE(fresh.collisionMap.set(63, 0, {2, false}));
+  EXPECT_TRUE(fresh.collisionMap.set(0, 63, {0, true}));  // a roof of height 0 is kept
+  EXPECT_TRUE(fresh.collisionMap.set(5, 5, {9, false}));
+  EXPECT_TRUE(fresh.collisionMap.set(5, 5, {}));
+  EXPECT_FALSE(fresh.collisionMap.set(64, 0, {1, false}));
+  EXPECT_FALSE(fresh.collisionMap.set(0, 64, {1, false}));
+  EXPECT_EQ(fresh.collisionMap[63][0], (MapObject::CollisionInfo{2, false}));
+  EXPECT_EQ(fresh.collisionMap[0][63], (MapObject::CollisionInfo{0, true}));
+  EXPECT_EQ(fresh.collisionMap[5][5], MapObject::CollisionInfo{});
+  EXPECT_EQ(fresh.collisionMap[64][0], MapObject::CollisionInfo{});
+  EXPECT_EQ(fresh.collisionMap[0][1000], MapObject::CollisionInfo{});
+  fresh.updateMinMax();
+  EXPECT_EQ(fresh.minx, 0);  // the minima start at the centre
+  EXPECT_EQ(fresh.maxx, 31);
+  EXPECT_EQ(fresh.minz, -32);
+  EXPECT_EQ(fresh.maxz, -32);
+  EXPECT_EQ(fresh.maxy, 2);
+  // Written: the one cell of height above 0 (the height-0 roof is not written).
+  Bytes expected = Bytes::base(fresh.guId.ToString(), "");
+  expected.str(fresh.path).i32(32).i16(1).i16(63).i16(0).i32(2).u8(0).u8(1).u8(0).u8(0);
+  EXPECT_EQ(payloadOf(fresh), expected.b);
+  EXPECT_THROW(fresh.resizeCollisionMap(33), std::out_of_range);
+  EXPECT_THROW(fresh.resizeCollisionMap(-1), std::out_of_range);
+}
+
+TEST_F(MapResources, ObjectCollisionMemoryFollowsTheFile) {
+  // Many small records with a one-cell map each: the grids hold no more than the file.
+  constexpr int kRecords = 2000;
+  Bytes f = Bytes::file(Bytes::container());
+  for (int i = 0; i < kRecords; ++i) {
+    char g[40];
+    std::snprintf(g, sizeof g, "22222222-0000-0000-0000-%012d", i);
+    Bytes p = Bytes::base(g, "o");
+    p.str(".\\res\\map\\object\\house.fbx").i32(32).i16(1).i16(40).i16(40).i32(3).u8(0).u8(1).u8(0).u8(0);
+    f.record(Catalog::SIGNATURE_BUILDING, p);
+  }
+  ASSERT_NE(readFile<MapObject>(f), nullptr);
+  EXPECT_TRUE(log.empty());
+  ASSERT_EQ(catalog->getFullList().size(), static_cast<std::size_t>(kRecords));
+  std::size_t grids = 0;
+  for (const auto& item : catalog->getFullList()) {
+    auto* obj = dynamic_cast<MapObject*>(item.get());
+    ASSERT_NE(obj, nullptr);
+    ASSERT_EQ(obj->collisionMap.size(), 64u);
+    ASSERT_EQ(obj->collisionMap[40][40].height, 3);
+    ASSERT_EQ(obj->maxx, 8);
+    grids += obj->collisionMap.storageBytes();
+  }
+  EXPECT_LE(grids, f.b.size());
+
+  // A full inline map of an old file: at most twice its 4 bytes a cell.
+  auto inlineFull = [] {
+    Bytes p;
+    p.str("obj").guid(kG);
+    p.str(".\\res\\map\\object\\house.fbx").i32(32);
+    for (int i = 0; i < 64 * 64; ++i) p.i32(1 + i % 5);
+    p.u8(0).u8(0).u8(1).u8(1);
+    return p;
+  };
+  auto* obj = readOne<MapObject>(Catalog::SIGNATURE_BUILDING, inlineFull(), 1);
+  ASSERT_NE(obj, nullptr);
+  EXPECT_EQ(obj->collisionMap[63][63].height, 1 + 4095 % 5);
+  EXPECT_EQ(obj->maxy, 5);
+  EXPECT_LE(obj->collisionMap.storageBytes(), 2u * 4u * 64u * 64u);
 }
 
 TEST_F(MapResources, ChipBankAttributes) {
