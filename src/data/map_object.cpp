@@ -53,6 +53,7 @@ void MapObject::CollisionGrid::assign(std::vector<Cell> cells) {
   for (std::size_t i = 0; i < cells.size(); ++i) {
     if (i + 1 < cells.size() && cells[i + 1].index == cells[i].index) continue;
     if (cells[i].height == 0 && !cells[i].isRoof) continue;
+    if (cells[i].index >= side_ * side_) continue;  // outside the grid
     cells[kept++] = cells[i];
   }
   cells.resize(kept);

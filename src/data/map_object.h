@@ -57,8 +57,8 @@ class MapObject : public ResourceItem {
     // Empties the grid and gives it a new side (0 to MAX_SIDE; throws std::out_of_range
     // otherwise).
     void reset(std::int32_t side);
-    // Replaces every cell with the given cells in any order, all inside the grid; of cells
-    // given twice the later one counts.
+    // Replaces every cell with the given cells in any order; of cells given twice the
+    // later one counts, cells outside the grid are dropped.
     void assign(std::vector<Cell> cells);
 
     // The stored cells, x outer and z inner.
