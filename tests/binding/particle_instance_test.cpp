@@ -237,28 +237,10 @@ TEST_F(ParticleInstanceTest, SeededBurstMatchesGolden) {
   inst.update(0, Matrix4::translate(0, 1.5f, 0));
   for (int i = 0; i < 30; ++i) frame(inst, true);
 
-  host::gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
-  host::gl().Viewport(0, 0, rt.windowWidth(), rt.windowHeight());
-  host::gl().ClearColor(0.2f, 0.3f, 0.4f, 1);
-  host::gl().Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  host::Renderer3D renderer;
-  host::renderCameras(scenes(), renderer, kW, kH);
-  int w = 0, h = 0;
-  auto full = rt.readPixels(w, h);
-  std::vector<uint8_t> px(static_cast<size_t>(kW) * kH * 4);
-  for (int y = 0; y < kH; ++y)
-    std::copy_n(&full[(static_cast<size_t>(h - kH + y) * w) * 4], static_cast<size_t>(kW) * 4,
-                &px[static_cast<size_t>(y) * kW * 4]);
+  std::vector<uint8_t> px = drawCameras(rt, kW, kH);
   testing_support::expectGolden(px, kW, kH, "tests/binding/golden/particle_burst.png");
 
-  host::Camera3D cam = host::cameraFrom(*scenes().find("Main Camera")->getComponent<host::CameraComponent>());
-  auto at = [&](host::Vec3 p) {
-    host::Mat4 vp = cam.projection(static_cast<float>(kW) / kH) * cam.view();
-    host::Vec3 n = vp.transformPoint(p);
-    float wv = vp.at(3, 0) * p.x + vp.at(3, 1) * p.y + vp.at(3, 2) * p.z + vp.at(3, 3);
-    int x = static_cast<int>((n.x / wv * 0.5f + 0.5f) * kW), y = static_cast<int>((1 - (n.y / wv * 0.5f + 0.5f)) * kH);
-    return testing_support::pixelAt(px, kW, x, y);
-  };
+  auto at = [&](host::Vec3 p) { return pixelUnder(px, kW, kH, p); };
   // One still particle alive (born every 2.5 s, living 2 s). Its texel (255, 0, 0, 128) is
   // premultiplied to (128, 0, 0) and laid over the sky (51, 77, 102) at 1 - 128/255:
   // (128 + 25.4, 38.3, 50.8).

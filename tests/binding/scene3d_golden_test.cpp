@@ -123,30 +123,11 @@ TEST_F(Scene3DGolden, TerrainQuadsAndTintedModelMatchGolden) {
   host::stepAnimators(scenes(), 0.5f);
   inst.update(0.5f);
   inst.draw(VantorGfx::Render::getDefaultRender());
-  host::gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
-  host::gl().Viewport(0, 0, rt.windowWidth(), rt.windowHeight());
-  host::gl().ClearColor(0.2f, 0.3f, 0.4f, 1);
-  host::gl().Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  host::Renderer3D renderer;
-  host::renderCameras(scenes(), renderer, kW, kH);
-  int w = 0, h = 0;
-  auto full = rt.readPixels(w, h);
-  // The bottom-left kW x kH of the window.
-  std::vector<uint8_t> px(static_cast<size_t>(kW) * kH * 4);
-  for (int y = 0; y < kH; ++y)
-    std::copy_n(&full[(static_cast<size_t>(h - kH + y) * w) * 4], static_cast<size_t>(kW) * 4,
-                &px[static_cast<size_t>(y) * kW * 4]);
+  std::vector<uint8_t> px = drawCameras(rt, kW, kH);
   testing_support::expectGolden(px, kW, kH, "tests/binding/golden/scene3d.png");
 
   // A terrain point in full light: quad (0, 0)'s colour bytes (204, 102, 51) x 0.8214.
-  host::Camera3D cam = host::cameraFrom(*scenes().find("Main Camera")->getComponent<host::CameraComponent>());
-  auto at = [&](host::Vec3 hostPoint) {
-    host::Mat4 vp = cam.projection(static_cast<float>(kW) / kH) * cam.view();
-    host::Vec3 n = vp.transformPoint(hostPoint);
-    float wv = vp.at(3, 0) * hostPoint.x + vp.at(3, 1) * hostPoint.y + vp.at(3, 2) * hostPoint.z + vp.at(3, 3);
-    int x = static_cast<int>((n.x / wv * 0.5f + 0.5f) * kW), y = static_cast<int>((1 - (n.y / wv * 0.5f + 0.5f)) * kH);
-    return testing_support::pixelAt(px, kW, x, y);
-  };
+  auto at = [&](host::Vec3 hostPoint) { return pixelUnder(px, kW, kH, hostPoint); };
   // Game (-2.5, 0, -3.5) is host (2.5, 0, -3.5).
   auto lit = at({2.5f, 0, -3.5f});
   EXPECT_NEAR(lit[0], 168, 1);  // 204 x 0.8214 = 167.6
