@@ -1,6 +1,6 @@
 #include "data/text_case.h"
 
-#include <cstdint>
+#include "data/utf8.h"
 
 namespace Orvel::Common {
 
@@ -31,54 +31,24 @@ char32_t lowerCodePoint(char32_t c) {
   return c;
 }
 
-void append(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
 }  // namespace
 
 std::string toLowerStandard(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {
-    auto b = static_cast<std::uint8_t>(s[i]);
-    int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-    if (len == 0 || i + len > s.size()) {  // not UTF-8: left as it is
+    Utf8Step step = decodeUtf8At(s, i);
+    if (!step.valid) {  // not UTF-8: left as it is
       out.push_back(s[i++]);
       continue;
     }
-    char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-    bool ok = true;
-    for (int k = 1; k < len; ++k) {
-      auto cb = static_cast<std::uint8_t>(s[i + k]);
-      if ((cb & 0xC0) != 0x80) ok = false;
-      c = (c << 6) | (cb & 0x3F);
-    }
-    if (!ok) {
-      out.push_back(s[i++]);
-      continue;
-    }
-    char32_t lower = lowerCodePoint(c);
-    if (lower == c) {
-      out.append(s.substr(i, len));
+    char32_t lower = lowerCodePoint(step.codePoint);
+    if (lower == step.codePoint) {
+      out.append(s.substr(i, step.length));
     } else {
-      append(out, lower);
+      appendUtf8(out, lower);
     }
-    i += len;
+    i += step.length;
   }
   return out;
 }

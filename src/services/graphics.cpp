@@ -10,6 +10,7 @@
 #include "data/binary_reader.h"
 #include "data/catalog.h"
 #include "data/file_util.h"
+#include "data/utf8.h"
 #include "data/util_files.h"
 
 namespace Orvel::Engine {
@@ -33,33 +34,9 @@ std::string toUtf16Le(const std::string& s) {
   };
   size_t i = 0;
   while (i < s.size()) {
-    auto c = static_cast<unsigned char>(s[i]);
-    uint32_t cp = 0xFFFD;
-    size_t len = 1;
-    if (c < 0x80) {
-      cp = c;
-    } else if ((c >> 5) == 0x6) {
-      len = 2, cp = c & 0x1F;
-    } else if ((c >> 4) == 0xE) {
-      len = 3, cp = c & 0x0F;
-    } else if ((c >> 3) == 0x1E) {
-      len = 4, cp = c & 0x07;
-    }
-    if (len > 1) {
-      if (i + len > s.size()) {
-        cp = 0xFFFD, len = 1;
-      } else {
-        for (size_t k = 1; k < len; ++k) {
-          auto cc = static_cast<unsigned char>(s[i + k]);
-          if ((cc >> 6) != 0x2) {
-            cp = 0xFFFD, len = 1;
-            break;
-          }
-          cp = (cp << 6) | (cc & 0x3F);
-        }
-      }
-    }
-    i += len;
+    Common::Utf8Step step = Common::decodeUtf8At(s, i);
+    uint32_t cp = step.valid ? step.codePoint : 0xFFFD;
+    i += step.length;
     if (cp >= 0x10000) {
       cp -= 0x10000;
       put(0xD800 + (cp >> 10));
