@@ -6,38 +6,15 @@
 #include <fstream>
 
 #include "fixture_bytes.h"
+#include "rom_tool_run.h"
 #include "support/temp_dir.h"
 
 using fixture::Bytes;
+using fixture::dump;
+using fixture::ToolRun;
+using fixture::write;
 
 namespace {
-
-struct ToolRun {
-  int exitCode;
-  std::string out;
-};
-
-ToolRun dump(const std::string& args) {
-  std::string cmd = std::string(ORVEL_BINARY_DIR) + "/orvel-rom dump " + args + " 2>/dev/null";
-  ToolRun run{-1, {}};
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) run.out.append(buf, n);
-  int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-void write(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-void write(const std::filesystem::path& path, const std::string& text) {
-  write(path, std::vector<std::uint8_t>(text.begin(), text.end()));
-}
 
 TEST(OrvelRom, WorkedExample) {
   testing_support::TempDir dir;

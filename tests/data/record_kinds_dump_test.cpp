@@ -13,23 +13,13 @@
 #include "data/rom_hero.h"
 #include "data/rom_monster.h"
 #include "data/skill.h"
+#include "rom_tool_run.h"
 #include "support/temp_dir.h"
 
 using namespace Orvel::Common;
+using fixture::dumpJson;
 
 namespace {
-
-std::string dumpJson(const std::string& file) {
-  std::string cmd = std::string(ORVEL_BINARY_DIR) + "/orvel-rom dump --json " + file + " 2>/dev/null";
-  std::string out;
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  pclose(pipe);
-  return out;
-}
 
 TEST(RecordKindsDump, ShowsNestedPartsAndLists) {
   Rom::Hero hero;

@@ -11,30 +11,15 @@
 #include "data/window.h"
 #include "fixture_bytes.h"
 #include "flat_sink.h"
+#include "rom_tool_run.h"
 #include "support/temp_dir.h"
 
 using namespace Orvel::Common;
 using fixture::Bytes;
+using fixture::dumpJson;
+using fixture::write;
 
 namespace {
-
-std::string dumpJson(const std::string& path) {
-  std::string cmd = std::string(ORVEL_BINARY_DIR) + "/orvel-rom dump --json " + path + " 2>/dev/null";
-  std::string out;
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  pclose(pipe);
-  return out;
-}
-
-void write(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
-}
 
 TEST(SettingsDump, EveryFieldOfTheseRecords) {
   testing_support::TempDir dir;
