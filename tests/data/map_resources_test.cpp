@@ -10,6 +10,7 @@
 #include "data/map_chip_old.h"
 #include "data/map_object.h"
 #include "data/util_files.h"
+#include "asset_index.h"
 #include "host/packaged_resources.h"
 #include "record_kind_fixture.h"
 
@@ -39,28 +40,11 @@ const char* const kFiles[] = {
     "res/map/bank/old.png",
 };
 
-// The asset index: a line per folder, then "F", the path and its folder per file.
-std::string indexText() {
-  std::vector<std::string> dirs;
-  std::string files;
-  for (std::string f : kFiles) {
-    std::string dir = f.substr(0, f.rfind('/') + 1);
-    for (std::size_t cut = dir.find('/'); cut != std::string::npos; cut = dir.find('/', cut + 1)) {
-      std::string d = dir.substr(0, cut);
-      if (std::find(dirs.begin(), dirs.end(), d) == dirs.end()) dirs.push_back(d);
-    }
-    files += "F\t" + f + "\t" + dir + "\n";
-  }
-  std::string text;
-  for (const auto& d : dirs) text += "D\t" + d + "\n";
-  return text + files;
-}
-
 class MapResources : public fixture::RecordKind {
  protected:
   void SetUp() override {
     fixture::RecordKind::SetUp();
-    resources.add("assets", indexText());
+    resources.add("assets", fixture::assetIndexText(kFiles));
     ASSERT_TRUE(Util::file.initialize(resources));
   }
   void TearDown() override {

@@ -16,6 +16,7 @@
 #include "data/util_files.h"
 #include "data/window.h"
 #include "host/log.h"
+#include "asset_index.h"
 #include "fixture_bytes.h"
 #include "statics_guard.h"
 
@@ -49,8 +50,7 @@ std::unique_ptr<T> roundTrip(T& item) {
   return copy;
 }
 
-// The packaged files the tests' records name. The index text is written the way the
-// format lays it out: a line per folder, then "F", the path and its folder per file.
+// The packaged files the tests' records name.
 const char* const kFiles[] = {
     "res/a.png",
     "samples/common/res/a.png",
@@ -80,27 +80,11 @@ const char* const kFiles[] = {
     "res/face/empty/readme.txt",
 };
 
-std::string indexText() {
-  std::vector<std::string> dirs;
-  std::string files;
-  for (std::string f : kFiles) {
-    std::string dir = f.substr(0, f.rfind('/') + 1);
-    for (std::size_t cut = dir.find('/'); cut != std::string::npos; cut = dir.find('/', cut + 1)) {
-      std::string d = dir.substr(0, cut);
-      if (std::find(dirs.begin(), dirs.end(), d) == dirs.end()) dirs.push_back(d);
-    }
-    files += "F\t" + f + "\t" + dir + "\n";
-  }
-  std::string text;
-  for (const auto& d : dirs) text += "D\t" + d + "\n";
-  return text + files;
-}
-
 class ResourceRecords : public fixture::CatalogStatics {
  protected:
   void SetUp() override {
     fixture::CatalogStatics::SetUp();
-    resources.add("assets", indexText());
+    resources.add("assets", fixture::assetIndexText(kFiles));
     ASSERT_TRUE(Util::file.initialize(resources));
   }
   void TearDown() override {
