@@ -1,19 +1,12 @@
 #include "data/bgm.h"
 
+#include "data/file_util.h"
 
 namespace Orvel::Common::Rom {
 
-namespace {
-std::string lowerAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-}  // namespace
-
 void SoundResource::setPath(const std::string& newPath) {
   ResourceItem::setPath(newPath);
-  soundType = lowerAscii(pathExtension(newPath)) == ".ogg" ? SoundType::SOUND_OGG : SoundType::SOUND_WAV;
+  soundType = FileUtil::toLower(pathExtension(newPath)) == ".ogg" ? SoundType::SOUND_OGG : SoundType::SOUND_WAV;
 }
 
 const Bgm& Bgm::sNotChangeItem() {

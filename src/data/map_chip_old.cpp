@@ -1,8 +1,8 @@
 #include "data/map_chip_old.h"
 
-#include <algorithm>
 #include <optional>
 
+#include "data/file_util.h"
 #include "data/map_chip.h"
 
 namespace Orvel::Common::Rom {
@@ -18,9 +18,7 @@ struct LegacyName {
 bool isPng(std::string_view file) {
   std::size_t dot = file.rfind('.');
   if (dot == std::string_view::npos) return false;
-  std::string ext(file.substr(dot));
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; });
-  return ext == ".png";
+  return FileUtil::toLower(file.substr(dot)) == ".png";
 }
 
 // "<number>_<name>[_tags].png"; none when the file does not follow it.

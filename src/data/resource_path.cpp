@@ -10,8 +10,6 @@ namespace Orvel::Common::Rom {
 
 namespace {
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // The index holds lower-case names, so the prefix is compared in that form.
 std::string motionPrefix(const Character& character) {
   return FileUtil::toLower(FileUtil::getFileNameWithoutExtension(character.path)) + "_";
@@ -55,10 +53,7 @@ std::vector<std::string> listPngFiles(std::string_view folder) {
 
 bool samePathIgnoringCase(std::string_view a, std::string_view b) {
   std::string fa = FileUtil::removeRelativePathElement(a), fb = FileUtil::removeRelativePathElement(b);
-  if (fa.size() != fb.size()) return false;
-  for (std::size_t i = 0; i < fa.size(); ++i)
-    if (lower(fa[i]) != lower(fb[i])) return false;
-  return true;
+  return FileUtil::toLower(fa) == FileUtil::toLower(fb);
 }
 
 }  // namespace Orvel::Common::Rom
