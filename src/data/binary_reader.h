@@ -132,6 +132,14 @@ class BinaryReaderWrapper : public BinaryReader {
 // Decodes UTF-8, replacing each maximal invalid subsequence by U+FFFD.
 std::string sanitizeUtf8(std::span<const std::uint8_t> bytes);
 
+// A count, then up to that many entries, each read by each(i); the list ends with its data
+// whatever count it declares.
+template <class Each>
+void readCounted(BinaryReader& r, Each each) {
+  std::int32_t n = r.ReadInt32();
+  for (std::int32_t i = 0; i < n && r.RemainingPresent() > 0; ++i) each(i);
+}
+
 namespace Util {
 // Up to 16 bytes: exactly 16 give that GUID, fewer (the data ended) the empty GUID.
 Guid readGuid(BinaryReader& reader);

@@ -52,9 +52,8 @@ void Effect::load(BinaryReader& r) {
   numTiming = r.ReadInt32();
 
   timeline.clear();
-  std::int32_t count = r.ReadInt32();
   bool dropped = false;
-  for (std::int32_t i = 0; i < count && r.RemainingPresent() > 0; ++i) {
+  readCounted(r, [&](std::int32_t) {
     Frame frame;
     readChunk(r, frame);
     auto outside = [this](const NodeDef& n) { return n.index >= nodeNum; };
@@ -64,14 +63,13 @@ void Effect::load(BinaryReader& r) {
       frame.nodes.erase(end, frame.nodes.end());
     }
     timeline.push_back(std::move(frame));
-  }
+  });
   if (dropped)
     ConsoleLog::writeLine("Effect " + name + ": keys of nodes at or above the node count " + std::to_string(nodeNum) +
                           " are ignored.");
 
   extraGraphic.clear();
-  count = r.ReadInt32();
-  for (std::int32_t i = 0; i < count && r.RemainingPresent() > 0; ++i) extraGraphic.push_back(Util::readGuid(r));
+  readCounted(r, [&](std::int32_t) { extraGraphic.push_back(Util::readGuid(r)); });
   origPos = static_cast<OrigPos>(r.ReadInt32());
 }
 

@@ -13,8 +13,7 @@ void Field::load(BinaryReader& r) {
   routes.clear();
   refMap = Util::readGuid(r);
   nextId = r.ReadInt32();
-  std::int32_t spotCount = r.ReadInt32();
-  for (std::int32_t i = 0; i < spotCount && r.RemainingPresent() > 0; ++i) {
+  readCounted(r, [&](std::int32_t) {
     Spot s;
     s.id = r.ReadInt32();
     s.name = r.ReadString();
@@ -28,18 +27,17 @@ void Field::load(BinaryReader& r) {
     if (getSpot(s.id) != nullptr) {
       ConsoleLog::writeLine("World map \"" + name + "\": spot id " + std::to_string(s.id) +
                             " is stored twice; the later spot \"" + s.name + "\" is left out.");
-      continue;
+      return;
     }
     spots.push_back(std::move(s));
-  }
-  std::int32_t routeCount = r.ReadInt32();
-  for (std::int32_t i = 0; i < routeCount && r.RemainingPresent() > 0; ++i) {
+  });
+  readCounted(r, [&](std::int32_t) {
     Route route;
     route.spotId[0] = r.ReadInt32();
     route.spotId[1] = r.ReadInt32();
     route.switchIndex = r.ReadInt32();
     routes.push_back(route);
-  }
+  });
 }
 
 void Field::save(BinaryWriter& w) {

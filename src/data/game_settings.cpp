@@ -53,13 +53,6 @@ void writeTexts(BinaryWriter& w, const G& g, const Texts (&fields)[N]) {
   for (Texts f : fields) w.WriteString(g.*f);
 }
 
-// A count, then up to that many entries; the list ends with its data.
-template <class Each>
-void readCounted(BinaryReader& r, Each each) {
-  std::int32_t n = r.ReadInt32();
-  for (std::int32_t i = 0; i < n && r.RemainingPresent() > 0; ++i) each(i);
-}
-
 void readGuids(BinaryReader& r, std::vector<Guid>& list) {
   readCounted(r, [&](std::int32_t) { list.push_back(Util::readGuid(r)); });
 }

@@ -37,22 +37,20 @@ void Hero::load(BinaryReader& reader) {
 
   // Counted lists end with the data, whatever count they declare.
   skillLearnLevelsList.clear();
-  std::int32_t count = reader.ReadInt32();
-  for (std::int32_t i = 0; i < count && reader.RemainingPresent() > 0; ++i) {
+  readCounted(reader, [&](std::int32_t) {
     SkillLearnLevel entry;
     entry.skill = Util::readGuid(reader);
     entry.level = reader.ReadInt32();
     skillLearnLevelsList.push_back(entry);
-  }
+  });
 
   // An item stored twice keeps its last value.
   availableItemsList.clear();
-  count = reader.ReadInt32();
-  for (std::int32_t i = 0; i < count && reader.RemainingPresent() > 0; ++i) {
+  readCounted(reader, [&](std::int32_t) {
     Guid item = Util::readGuid(reader);
     bool available = reader.ReadBoolean();
     availableItemsList.set(item, available);
-  }
+  });
 
   equipments.weapon = Util::readGuid(reader);
   equipments.shield = Util::readGuid(reader);
@@ -63,9 +61,7 @@ void Hero::load(BinaryReader& reader) {
   isLevelFixed = reader.ReadBoolean();
 
   battleCommandList.clear();
-  count = reader.ReadInt32();
-  for (std::int32_t i = 0; i < count && reader.RemainingPresent() > 0; ++i)
-    battleCommandList.push_back(Util::readGuid(reader));
+  readCounted(reader, [&](std::int32_t) { battleCommandList.push_back(Util::readGuid(reader)); });
 
   equipments.accessory[1] = Util::readGuid(reader);
   description = reader.ReadString();

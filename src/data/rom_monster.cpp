@@ -34,16 +34,15 @@ void Monster::load(BinaryReader& r) {
   aiPattern = static_cast<AIPattern>(r.ReadInt32());
 
   actionList.clear();
-  std::int32_t count = r.ReadInt32();
   // The count is not trusted: the list ends with the data.
-  for (std::int32_t i = 0; i < count && r.RemainingPresent() > 0; ++i) {
+  readCounted(r, [&](std::int32_t) {
     ActionPattern pattern;
     if (Catalog::sRomVersion >= 1)
       readChunk(r, pattern);
     else
       pattern.loadInline(r);
     actionList.push_back(pattern);
-  }
+  });
 
   money = r.ReadInt32();
   exp = r.ReadInt32();
