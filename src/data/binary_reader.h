@@ -140,6 +140,12 @@ void readCounted(BinaryReader& r, Each each) {
   for (std::int32_t i = 0; i < n && r.RemainingPresent() > 0; ++i) each(i);
 }
 
+// An enumeration stored as its 32-bit value.
+template <class E>
+E readEnum(BinaryReader& r) {
+  return static_cast<E>(r.ReadInt32());
+}
+
 namespace Util {
 // Up to 16 bytes: exactly 16 give that GUID, fewer (the data ended) the empty GUID.
 Guid readGuid(BinaryReader& reader);

@@ -40,4 +40,10 @@ class BinaryWriter {
   std::vector<std::uint8_t> bytes_;
 };
 
+// An enumeration stored as its 32-bit value.
+template <class E>
+void writeEnum(BinaryWriter& w, E v) {
+  w.WriteInt32(static_cast<std::int32_t>(v));
+}
+
 }  // namespace Orvel::Common

@@ -79,15 +79,6 @@ void writeNames(BinaryWriter& w, const std::vector<std::optional<std::string>>& 
   }
 }
 
-template <class E>
-E readEnum(BinaryReader& r) {
-  return static_cast<E>(r.ReadInt32());
-}
-template <class E>
-void writeEnum(BinaryWriter& w, E v) {
-  w.WriteInt32(static_cast<std::int32_t>(v));
-}
-
 void describeGuids(FieldSink& sink, std::string_view name, const std::vector<Guid>& list) {
   sink.beginList(name);
   for (const Guid& g : list) sink.guid("", g);

@@ -11,15 +11,6 @@ int hexDigit(char c) {
   return -1;
 }
 
-template <class E>
-E readEnum(BinaryReader& r) {
-  return static_cast<E>(r.ReadInt32());
-}
-template <class E>
-void writeEnum(BinaryWriter& w, E v) {
-  w.WriteInt32(static_cast<std::int32_t>(v));
-}
-
 }  // namespace
 
 GameSettings::TitleScreen::TitleScreen(GameSettings* owner) : gs(owner) {}
