@@ -1,8 +1,6 @@
 // The record dump tool, run as a program on files written by the fixture helper.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <fstream>
 
 #include "fixture_bytes.h"

@@ -1,8 +1,6 @@
 // The orvel-save tool, run as a program over a store written by the player's own code.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,28 +12,15 @@
 #include "host/kv_store.h"
 #include "play_records_fixture.h"
 #include "support/temp_dir.h"
+#include "support/tool_run.h"
 
 namespace {
 
 using namespace Orvel::Common;
 
-struct ToolRun {
-  int code;
-  std::string out;
-};
+using testing_support::ToolRun;
 
-ToolRun run(const std::string& args) {
-  std::string command = std::string(ORVEL_BINARY_DIR) + "/orvel-save " + args + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  ToolRun r{-1, ""};
-  if (pipe == nullptr) return r;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
-  int status = pclose(pipe);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+ToolRun run(const std::string& args) { return testing_support::runTool("orvel-save", args); }
 
 class SaveToolTest : public fixture::PlayCatalog {};
 
@@ -57,27 +42,27 @@ TEST_F(SaveToolTest, ListDumpAndDecode) {
   std::string folder = " --save-dir " + dir.path().string();
 
   ToolRun list = run(folder + " list");
-  EXPECT_EQ(list.code, 0);
+  EXPECT_EQ(list.exitCode, 0);
   EXPECT_NE(list.out.find("1\t"), std::string::npos) << list.out;
   EXPECT_NE(list.out.find("12\tdamaged: the data ends inside the version number"), std::string::npos) << list.out;
 
   ToolRun dump = run(folder + " dump 1 --json");
-  EXPECT_EQ(dump.code, 0);
+  EXPECT_EQ(dump.exitCode, 0);
   for (const char* part : {"\"money\":1234", "\"name\":\"Ari\"", "\"LocalVariables\":[{\"event\":\"00000000-0000-0000-0000-0000000000e1\",\"index\":65536,\"value\":9}]",
                            "\"start\":{\"map\":", "\"x\":17"})
     EXPECT_NE(dump.out.find(part), std::string::npos) << part << "\n" << dump.out.substr(0, 400);
 
   ToolRun damaged = run(folder + " dump 12 --json");
-  EXPECT_EQ(damaged.code, 1);
+  EXPECT_EQ(damaged.exitCode, 1);
   EXPECT_NE(damaged.out.find("\"error\":\"the data ends inside the version number\""), std::string::npos) << damaged.out;
-  EXPECT_EQ(run(folder + " dump 3 --json").code, 1);
+  EXPECT_EQ(run(folder + " dump 3 --json").exitCode, 1);
 
   std::string file = dir.file("slot.txt");
   std::ofstream(file) << "not base64";
   ToolRun decoded = run("decode " + file + " --json");
-  EXPECT_EQ(decoded.code, 1);
+  EXPECT_EQ(decoded.exitCode, 1);
   EXPECT_NE(decoded.out.find("\"error\":\"the value is not Base64 text\""), std::string::npos) << decoded.out;
-  EXPECT_EQ(run("bogus").code, 2);
+  EXPECT_EQ(run("bogus").exitCode, 2);
 }
 
 TEST_F(SaveToolTest, WithTheGameTheSlotReadsAsThePlayerReadsIt) {
@@ -104,14 +89,14 @@ TEST_F(SaveToolTest, WithTheGameTheSlotReadsAsThePlayerReadsIt) {
 
   std::string folder = " --save-dir " + dir.path().string();
   ToolRun with = run("--game " + game.string() + folder + " dump 2 --json");
-  EXPECT_EQ(with.code, 0);
+  EXPECT_EQ(with.exitCode, 0);
   EXPECT_NE(with.out.find("\"members\":[{\"rom\":\"00000000-0000-0000-0000-0000000000a1\""), std::string::npos) << with.out.substr(0, 300);
   EXPECT_NE(with.out.find("\"items\":[{\"item\":\"00000000-0000-0000-0000-0000000000d1\",\"num\":4}]"), std::string::npos);
   ToolRun without = run(folder + " dump 2 --json");
-  EXPECT_EQ(without.code, 0);
+  EXPECT_EQ(without.exitCode, 0);
   EXPECT_NE(without.out.find("\"members\":[],"), std::string::npos) << without.out.substr(0, 300);
   EXPECT_NE(without.out.find("\"items\":[],"), std::string::npos);
-  EXPECT_EQ(run("--game " + dir.file("nowhere") + folder + " list").code, 2);
+  EXPECT_EQ(run("--game " + dir.file("nowhere") + folder + " list").exitCode, 2);
 }
 
 }  // namespace

@@ -1,9 +1,7 @@
 // The record dump tool shows the fields of the hero, item, skill, command, monster and
 // effect records.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <fstream>
 
 #include "data/battle_command.h"

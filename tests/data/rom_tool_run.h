@@ -1,33 +1,18 @@
 #pragma once
 // Runs the built record tool ("orvel-rom dump") and writes the files it is given.
-#include <sys/wait.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/tool_run.h"
+
 namespace fixture {
 
-struct ToolRun {
-  int exitCode;
-  std::string out;
-};
+using testing_support::ToolRun;
 
-inline ToolRun dump(const std::string& args) {
-  std::string cmd = std::string(ORVEL_BINARY_DIR) + "/orvel-rom dump " + args + " 2>/dev/null";
-  ToolRun run{-1, {}};
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) run.out.append(buf, n);
-  int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+inline ToolRun dump(const std::string& args) { return testing_support::runTool("orvel-rom", "dump " + args); }
 
 // What the tool prints for a record file or a game folder in JSON form.
 inline std::string dumpJson(const std::string& path) { return dump("--json " + path).out; }

@@ -1,8 +1,6 @@
 // The record dump shows the fields of the settings, world-map and resource records.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <fstream>
 
 #include "data/catalog.h"
