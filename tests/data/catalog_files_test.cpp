@@ -6,16 +6,16 @@
 #include "data/map.h"
 #include "data/util_files.h"
 #include "fixture_bytes.h"
+#include "fixture_guid.h"
 #include "statics_guard.h"
 
 using namespace Orvel::Common;
 using fixture::Bytes;
+using fixture::G;
 
 namespace {
 
 constexpr const char* kG = "33333333-0000-0000-0000-000000000001";
-
-Guid G(const char* text) { return *Guid::Parse(text); }
 
 std::vector<std::uint8_t> fileOf(std::initializer_list<std::pair<std::int16_t, Bytes>> records) {
   Bytes f = Bytes::file(Bytes::container());

@@ -6,15 +6,16 @@
 #include "data/event.h"
 #include "data/script.h"
 #include "fixture_bytes.h"
+#include "fixture_guid.h"
 #include "statics_guard.h"
 
 using namespace Orvel::Common;
 using fixture::Bytes;
+using fixture::G;
 using Rules = Catalog::OVERWRITE_RULES;
 
 namespace {
 
-Guid G(const char* text) { return *Guid::Parse(text); }
 constexpr const char* kG = "11111111-0000-0000-0000-000000000001";
 
 template <class T>

@@ -7,16 +7,17 @@
 #include "data/console_log.h"
 #include "data/game_settings.h"
 #include "fixture_bytes.h"
+#include "fixture_guid.h"
 #include "flat_sink.h"
 #include "statics_guard.h"
 
 using namespace Orvel::Common;
 using fixture::Bytes;
+using fixture::G;
 using Rom::GameSettings;
 
 namespace {
 
-Guid G(const char* text) { return *Guid::Parse(text); }
 // GUIDs of the fixture: 000000nn-0000-0000-0000-0000000000nn.
 std::string gid(int n) {
   char buf[40];

@@ -12,6 +12,7 @@
 #include "data/catalog.h"
 #include "data/console_log.h"
 #include "fixture_bytes.h"
+#include "fixture_guid.h"
 #include "statics_guard.h"
 
 namespace fixture {
@@ -24,8 +25,6 @@ inline Bytes& chunk(Bytes& b, const Bytes& inner) {
   b.i32(static_cast<std::int32_t>(inner.b.size()));
   return b.append(inner);
 }
-
-inline Orvel::Common::Guid G(const char* text) { return *Orvel::Common::Guid::Parse(text); }
 
 class RecordKind : public CatalogStatics {
  protected:

@@ -18,18 +18,18 @@
 #include "host/log.h"
 #include "asset_index.h"
 #include "fixture_bytes.h"
+#include "fixture_guid.h"
 #include "statics_guard.h"
 
 using namespace Orvel::Common;
 using fixture::Bytes;
+using fixture::G;
 using Rom::ResourceItem;
 
 namespace {
 
 constexpr const char* kG = "11111111-2222-3333-4444-555555555555";
 constexpr const char* kPack = "0a0b0c0d-0000-4000-8000-00000000beef";
-
-Guid G(const char* text) { return *Guid::Parse(text); }
 
 template <class T>
 void loadFrom(T& item, const Bytes& payload) {

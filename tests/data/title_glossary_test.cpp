@@ -6,15 +6,15 @@
 #include "data/console_log.h"
 #include "data/game_settings.h"
 #include "fixture_bytes.h"
+#include "fixture_guid.h"
 #include "flat_sink.h"
 
 using namespace Orvel::Common;
 using fixture::Bytes;
+using fixture::G;
 using Title = Rom::GameSettings::TitleScreen;
 
 namespace {
-
-Guid G(const char* text) { return *Guid::Parse(text); }
 
 // The title chunk payload as the format lays it out, up to and including cursorGraphics.
 Bytes titlePayload() {
