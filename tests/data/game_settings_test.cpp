@@ -8,12 +8,14 @@
 #include "data/game_settings.h"
 #include "fixture_bytes.h"
 #include "fixture_guid.h"
+#include "payload_load.h"
 #include "flat_sink.h"
 #include "statics_guard.h"
 
 using namespace Orvel::Common;
 using fixture::Bytes;
 using fixture::G;
+using fixture::loadFrom;
 using Rom::GameSettings;
 
 namespace {
@@ -167,11 +169,6 @@ Bytes payloadUpTo(const std::string& last = "") {
     if (step.label == last) break;
   }
   return p;
-}
-
-void loadFrom(GameSettings& gs, const Bytes& payload) {
-  BinaryReaderWrapper r(payload.b);
-  gs.load(r);
 }
 
 using Settings = fixture::CatalogStatics;

@@ -19,23 +19,19 @@
 #include "asset_index.h"
 #include "fixture_bytes.h"
 #include "fixture_guid.h"
+#include "payload_load.h"
 #include "statics_guard.h"
 
 using namespace Orvel::Common;
 using fixture::Bytes;
 using fixture::G;
+using fixture::loadFrom;
 using Rom::ResourceItem;
 
 namespace {
 
 constexpr const char* kG = "11111111-2222-3333-4444-555555555555";
 constexpr const char* kPack = "0a0b0c0d-0000-4000-8000-00000000beef";
-
-template <class T>
-void loadFrom(T& item, const Bytes& payload) {
-  BinaryReaderWrapper r(payload.b);
-  item.load(r);
-}
 
 // save, then load into a fresh record of the same kind.
 template <class T>

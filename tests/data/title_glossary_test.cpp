@@ -7,11 +7,13 @@
 #include "data/game_settings.h"
 #include "fixture_bytes.h"
 #include "fixture_guid.h"
+#include "payload_load.h"
 #include "flat_sink.h"
 
 using namespace Orvel::Common;
 using fixture::Bytes;
 using fixture::G;
+using fixture::loadFrom;
 using Title = Rom::GameSettings::TitleScreen;
 
 namespace {
@@ -34,12 +36,6 @@ Bytes titlePayload() {
   b.i32(1).i32(2);                                  // outline, cursor animation
   b.guid("00000000-0000-0000-0000-0000000000a6");   // cursorGraphics
   return b;
-}
-
-template <class T>
-void loadFrom(T& item, const Bytes& payload) {
-  BinaryReaderWrapper r(payload.b);
-  item.load(r);
 }
 
 TEST(TitleScreen, ColourTexts) {
