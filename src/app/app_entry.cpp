@@ -104,7 +104,8 @@ void AppEntry::blackout() {
 
 void AppEntry::drawCapturedFB() {
   if (!sFrameBuffer) return;
-  VantorGfx::SpriteBatch::drawScreenTexture(*sFrameBuffer, 0, 0, static_cast<float>(Vantor::Entry::getMainWindowWidth()),
+  VantorGfx::SpriteBatch::drawScreenTexture(*sFrameBuffer, 0, 0,
+                                            static_cast<float>(Vantor::Entry::getMainWindowWidth()),
                                             static_cast<float>(Vantor::Entry::getMainWindowHeight()));
 }
 

@@ -67,8 +67,10 @@ std::optional<BattleTestArguments> BattleTestArguments::parse(std::string_view a
       for (const auto& [key, value] : entry) {
         std::optional<Common::Guid> g = Common::Guid::Parse(value);
         if (!g) continue;
-        if (key == "GUID") out.monsters.push_back(*g);
-        else if (key == "AREA-GUID") out.areas.push_back(*g);
+        if (key == "GUID")
+          out.monsters.push_back(*g);
+        else if (key == "AREA-GUID")
+          out.areas.push_back(*g);
       }
   }
   std::optional<std::string> pos, bg;

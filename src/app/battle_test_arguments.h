@@ -23,9 +23,9 @@ struct BattleTestArguments {
   using Token = std::pair<std::string, std::string>;
 
   std::optional<Common::Guid> map;
-  std::vector<std::vector<Token>> party;  // one token list per hero entry
-  std::vector<Common::Guid> monsters;     // the "GUID" tokens of the monster part
-  std::vector<Common::Guid> areas;        // the "AREA-GUID" tokens, in order
+  std::vector<std::vector<Token>> party;          // one token list per hero entry
+  std::vector<Common::Guid> monsters;             // the "GUID" tokens of the monster part
+  std::vector<Common::Guid> areas;                // the "AREA-GUID" tokens, in order
   std::optional<std::vector<xna::Point>> layout;  // one point per "POS" item
   struct Background {
     std::optional<Common::Guid> guid;

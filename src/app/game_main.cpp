@@ -36,11 +36,16 @@ using Common::ConsoleLog;
 
 const char* sceneName(GameMain::Scenes scene) {
   switch (scene) {
-    case GameMain::Scenes::NONE: return "NONE";
-    case GameMain::Scenes::LOGO: return "LOGO";
-    case GameMain::Scenes::TITLE: return "TITLE";
-    case GameMain::Scenes::MAP: return "MAP";
-    case GameMain::Scenes::BATTLE_TEST: return "BATTLE_TEST";
+    case GameMain::Scenes::NONE:
+      return "NONE";
+    case GameMain::Scenes::LOGO:
+      return "LOGO";
+    case GameMain::Scenes::TITLE:
+      return "TITLE";
+    case GameMain::Scenes::MAP:
+      return "MAP";
+    case GameMain::Scenes::BATTLE_TEST:
+      return "BATTLE_TEST";
   }
   return "?";
 }
@@ -59,12 +64,11 @@ void GameMain::SpriteDrawer::draw(VantorGfx::Render* render) {
 GameMain::GameMain(SceneMakers makers) : makers_(std::move(makers)) {
   controller = std::make_unique<VantorIO::Controller>();
   controller->setGameMain(&state_);
-  const std::pair<const char*, int> desktopKeys[] = {{"F1", 112},          {"F2", 113},          {"F3", 114},
-                                                     {"F4", 115},          {"F5", 116},          {"ReturnTitle", 67},
+  const std::pair<const char*, int> desktopKeys[] = {{"F1", 112},          {"F2", 113},           {"F3", 114},
+                                                     {"F4", 115},          {"F5", 116},           {"ReturnTitle", 67},
                                                      {"ControlLeft", 162}, {"ControlRight", 163}, {"Enter", 13},
                                                      {"AltLeft", 164},     {"AltRight", 165}};
-  for (const auto& [name, code] : desktopKeys)
-    controller->addInput(name, code, VantorIO::INPUTID::kKEYBOARD_BEGIN, 0);
+  for (const auto& [name, code] : desktopKeys) controller->addInput(name, code, VantorIO::INPUTID::kKEYBOARD_BEGIN, 0);
   sInstance = this;
 }
 
@@ -147,7 +151,9 @@ void GameMain::update(float elapsed) {
   // save and load of the play, which are not here yet.
 
   switch (nowScene) {
-    case Scenes::NONE: startStep(); break;
+    case Scenes::NONE:
+      startStep();
+      break;
     case Scenes::LOGO:
       if (logoScene) logoScene->Update();
       break;
@@ -226,7 +232,7 @@ void GameMain::applyBattleTest(const BattleTestArguments& args) {
   if (mapScene && args.map) mapScene->ChangeMapTiny(*args.map);
   if (data && data->party && catalog) {
     static constexpr std::pair<std::string_view, int> kSlots[] = {{"Weapon", 0}, {"Shield", 1}, {"Head", 2},
-                                                                 {"Armor", 3},  {"Acc1", 4},   {"Acc2", 5}};
+                                                                  {"Armor", 3},  {"Acc1", 4},   {"Acc2", 5}};
     data->party->members.clear();
     for (const auto& entry : args.party) {
       Common::GameData::Hero* hero = nullptr;
@@ -241,7 +247,8 @@ void GameMain::applyBattleTest(const BattleTestArguments& args) {
         } else {
           for (const auto& [name, slot] : kSlots)
             if (key == name && hero)
-              hero->equipments[static_cast<size_t>(slot)] = g ? catalog->getItemFromGuid<Common::Rom::Item>(*g) : nullptr;
+              hero->equipments[static_cast<size_t>(slot)] = g ? catalog->getItemFromGuid<Common::Rom::Item>(*g)
+                                                              : nullptr;
         }
       }
       if (hero) hero->refreshEquipmentEffect(true);
@@ -289,15 +296,17 @@ void GameMain::ChangeScene(Scenes scene) {
   const bool present = (scene == Scenes::LOGO && logoScene) || (scene == Scenes::TITLE && titleScene) ||
                        (scene == Scenes::MAP && mapScene) || (scene == Scenes::BATTLE_TEST && battleTestScene) ||
                        scene == Scenes::NONE;
-  if (!present) ConsoleLog::writeLine(std::string("GameMain: the scene ") + sceneName(scene) +
-                                      " is not available yet; nothing is drawn");
+  if (!present)
+    ConsoleLog::writeLine(std::string("GameMain: the scene ") + sceneName(scene) +
+                          " is not available yet; nothing is drawn");
   nowScene = scene;
   update(0);
 }
 
 void GameMain::draw() {
   switch (nowScene) {
-    case Scenes::NONE: break;
+    case Scenes::NONE:
+      break;
     case Scenes::LOGO:
       if (logoScene) logoScene->Draw();
       break;

@@ -12,8 +12,7 @@ void AnimationTerrain_ChipVariations::MakeTexture() {
   for (size_t i = 0; i < px.size() && i < ColorData.size(); ++i) {
     uint32_t c = ColorData[i];
     auto a = static_cast<uint8_t>(c & 0xFF);
-    if (a != 0)
-      px[i] = {static_cast<uint8_t>(c >> 24), static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), a};
+    if (a != 0) px[i] = {static_cast<uint8_t>(c >> 24), static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), a};
   }
   ColorTexture->setPixels(0, 0, w, h, px.data(), px.size());
   ColorTexture->apply();
@@ -50,7 +49,8 @@ void AnimationTerrain::update(float dt) {
       if (!v.ColorTexture) break;
       int srcY = (rows - 1 - j) * kCell;
       for (int y = 0; y < kCell; ++y)
-        for (int x = 0; x < kCell; ++x) block[static_cast<size_t>(y) * kCell + x] = v.ColorTexture->pixel(srcX + x, srcY + y);
+        for (int x = 0; x < kCell; ++x)
+          block[static_cast<size_t>(y) * kCell + x] = v.ColorTexture->pixel(srcX + x, srcY + y);
       int dstX = static_cast<int>(v.UvList[j].x);
       int dstY = MapTextureHeight - static_cast<int>(v.UvList[j].y) - kCell;
       mTexture->setPixels(dstX, dstY, kCell, kCell, block.data(), block.size());

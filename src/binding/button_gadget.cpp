@@ -12,12 +12,16 @@ namespace {
 int pairOf(ButtonGadget::State s) {
   switch (s) {
     case ButtonGadget::State::ShowMove:
-    case ButtonGadget::State::Show: return 1;
+    case ButtonGadget::State::Show:
+      return 1;
     case ButtonGadget::State::DisableMove:
-    case ButtonGadget::State::Disable: return 2;
+    case ButtonGadget::State::Disable:
+      return 2;
     case ButtonGadget::State::HideMove:
-    case ButtonGadget::State::Hide: return 3;
-    case ButtonGadget::State::None: break;
+    case ButtonGadget::State::Hide:
+      return 3;
+    case ButtonGadget::State::None:
+      break;
   }
   return 0;
 }
@@ -71,10 +75,17 @@ void ButtonGadget::setState(float inTime, State inState) {
 void ButtonGadget::update() {
   State done;
   switch (mState) {
-    case State::ShowMove: done = State::Show; break;
-    case State::DisableMove: done = State::Disable; break;
-    case State::HideMove: done = State::Hide; break;
-    default: return;
+    case State::ShowMove:
+      done = State::Show;
+      break;
+    case State::DisableMove:
+      done = State::Disable;
+      break;
+    case State::HideMove:
+      done = State::Hide;
+      break;
+    default:
+      return;
   }
   mMoveElapsedTime += VantorIO::hostInput().deltaTime();
   const float length = mMoveEndTime - mMoveStartTime;

@@ -15,7 +15,7 @@ class ButtonGadget {
  public:
   enum class State { None = 0, ShowMove = 1, Show = 2, DisableMove = 3, Disable = 4, HideMove = 5, Hide = 6 };
   struct AnimData {
-    VantorMath::Vector3 Pos;  // top-left corner in virtual pixels, z order
+    VantorMath::Vector3 Pos;                   // top-left corner in virtual pixels, z order
     std::optional<VantorMath::Vector4> Color;  // absolute factors 0 to 1; none: the base colour
   };
 

@@ -17,7 +17,7 @@ class ChipGraphics {
   // Never negative: an image that cannot be loaded becomes a blank placeholder.
   virtual int LoadImageDiv(const std::string& fileName, int divX, int divY) = 0;
   virtual void UnloadImage(int imageId) = 0;
-  virtual int GetDivWidth(int imageId) const = 0;   // 0 for an id that is not loaded
+  virtual int GetDivWidth(int imageId) const = 0;  // 0 for an id that is not loaded
   virtual int GetDivHeight(int imageId) const = 0;
   // One sprite of the cell block at (srcChipX, srcChipY) spanning srcChipSizeW x
   // srcChipSizeH cells, into (x, y, destSizeX, destSizeY), turned by angle degrees about the

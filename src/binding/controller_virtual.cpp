@@ -73,13 +73,11 @@ void ControllerVirtual::initialize() {
   w = size(Parts::FPS);
   lay(*getButton(Button::FPS), Parts::FPS, {G.x - 10, B - w.y}, {0, -M.y}, std::nullopt, std::nullopt);
   w = size(Parts::RESET);
-  lay(*getButton(Button::RESET), Parts::RESET, {S.x - G.x - w.x + 10, B - w.y}, {0, -M.y}, std::nullopt,
-      std::nullopt);
+  lay(*getButton(Button::RESET), Parts::RESET, {S.x - G.x - w.x + 10, B - w.y}, {0, -M.y}, std::nullopt, std::nullopt);
   w = size(Parts::PLUS);
   lay(*getButton(Button::ZOOM_PLUS), Parts::PLUS, {C - w.x / 2, G.y * 3}, {M.x, 0}, std::nullopt, std::nullopt);
   w = size(Parts::MINUS);
-  lay(*getButton(Button::ZOOM_MINUS), Parts::MINUS, {C - w.x / 2, G.y * 1.75f}, {M.x, 0}, std::nullopt,
-      std::nullopt);
+  lay(*getButton(Button::ZOOM_MINUS), Parts::MINUS, {C - w.x / 2, G.y * 1.75f}, {M.x, 0}, std::nullopt, std::nullopt);
 
   w = size(Parts::SLIDER);
   SliderGadget& vertical = *getSlider(Slider::CAMERA_VERTICAL);
@@ -155,10 +153,13 @@ ControllerVirtual::GadgetList ControllerVirtual::getShowGadget(ShowGadget inShow
   ButtonGadget* stick = getStick(Stick::MOVE);
   bool cameraStep = true;
   switch (inShowGadget) {
-    case ShowGadget::Logo: break;
+    case ShowGadget::Logo:
+      break;
     case ShowGadget::Title:
     case ShowGadget::MessageChoices:
-    case ShowGadget::Menu: D = {check, stick}; break;
+    case ShowGadget::Menu:
+      D = {check, stick};
+      break;
     case ShowGadget::Message:
     case ShowGadget::Event:
     case ShowGadget::Movie:
@@ -168,7 +169,9 @@ ControllerVirtual::GadgetList ControllerVirtual::getShowGadget(ShowGadget inShow
     case ShowGadget::Battle:
       A = {getButton(Button::DASH), check, stick};
       break;
-    default: A = all; break;  // Walk, and any value outside the sets
+    default:
+      A = all;
+      break;  // Walk, and any value outside the sets
   }
   std::erase(A, nullptr);
   std::erase(D, nullptr);

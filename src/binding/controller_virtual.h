@@ -17,13 +17,32 @@ class GameMainState;
 
 class ControllerVirtual {
  public:
-  enum class Button { CHECK = 0, DASH = 1, MENU = 2, CAMERA = 3, FPS = 4, RESET = 5, ZOOM_PLUS = 6, ZOOM_MINUS = 7,
-                      MAX = 8 };
+  enum class Button {
+    CHECK = 0,
+    DASH = 1,
+    MENU = 2,
+    CAMERA = 3,
+    FPS = 4,
+    RESET = 5,
+    ZOOM_PLUS = 6,
+    ZOOM_MINUS = 7,
+    MAX = 8
+  };
   enum class Stick { MOVE = 0, MAX = 1 };
   enum class Slider { CAMERA_VERTICAL = 0, CAMERA_HORIZONTAL = 1, MAX = 2 };
   enum class Mode { Normal = 0, CameraShow = 1, Photo = 2, MAX = 3 };
-  enum class ShowGadget { All = 0, Logo = 1, Title = 2, Message = 3, MessageChoices = 4, Event = 5, Movie = 6,
-                          Menu = 7, Walk = 8, Battle = 9 };
+  enum class ShowGadget {
+    All = 0,
+    Logo = 1,
+    Title = 2,
+    Message = 3,
+    MessageChoices = 4,
+    Event = 5,
+    Movie = 6,
+    Menu = 7,
+    Walk = 8,
+    Battle = 9
+  };
   using GadgetList = std::vector<ButtonGadget*>;
 
   static constexpr float ShowTime = 0.4f;

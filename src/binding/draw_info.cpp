@@ -64,8 +64,7 @@ void DrawInfo::setVertexBuffer(VertexBuffer* vb, int state, int mHcount, int mDc
       for (int a = 0; a <= mHcount + 1; ++a)
         for (int j = 0; j <= mDcount + 1; ++j) {
           const bool border = a == 0 || a == mHcount + 1 || j == 0 || j == mDcount + 1;
-          if (border)
-            makeMesh(vb, {static_cast<float>((a - 1) * t), 0.0f, static_cast<float>((j - 1) * t)});
+          if (border) makeMesh(vb, {static_cast<float>((a - 1) * t), 0.0f, static_cast<float>((j - 1) * t)});
         }
       break;
     }

@@ -24,8 +24,8 @@ inline Rectangle fromXna(const xna::Rectangle& r) {
 }
 // Both are row-vector matrices with the translation in the last row: element mRC is M(R+1)(C+1).
 inline Matrix4 fromXna(const xna::Matrix& m) {
-  return Matrix4({m.M11, m.M12, m.M13, m.M14, m.M21, m.M22, m.M23, m.M24,
-                  m.M31, m.M32, m.M33, m.M34, m.M41, m.M42, m.M43, m.M44});
+  return Matrix4(
+      {m.M11, m.M12, m.M13, m.M14, m.M21, m.M22, m.M23, m.M24, m.M31, m.M32, m.M33, m.M34, m.M41, m.M42, m.M43, m.M44});
 }
 
 inline xna::Vector2 toXna(Vector2 v) { return {v.x, v.y}; }

@@ -81,10 +81,8 @@ Matrix4 Matrix4::lookat(Vector3 eye, Vector3 target, Vector3 upvec) {
   Vector3 f = Vector3::normalize(target - eye);
   Vector3 right = Vector3::normalize(Vector3::crossProduct(upvec, f));
   Vector3 u = Vector3::crossProduct(f, right);
-  return Matrix4({right.x, right.y, right.z, 0.0f,
-                  u.x, u.y, u.z, 0.0f,
-                  f.x, f.y, f.z, 0.0f,
-                  eye.x, eye.y, eye.z, 1.0f});
+  return Matrix4(
+      {right.x, right.y, right.z, 0.0f, u.x, u.y, u.z, 0.0f, f.x, f.y, f.z, 0.0f, eye.x, eye.y, eye.z, 1.0f});
 }
 
 Matrix4 Matrix4::ortho(float l, float r, float t, float b, int n, int f) {
@@ -128,7 +126,8 @@ Vector4 operator*(const Matrix4& mtx, Vector3 vec) { return mtx * Vector4(vec.x,
 Vector4 operator*(const Matrix4& mtx, const Vector4& vec) {
   float p[4] = {vec.x, vec.y, vec.z, vec.w};
   float out[4];
-  for (int c = 0; c < 4; ++c) out[c] = p[0] * mtx.at(0, c) + p[1] * mtx.at(1, c) + p[2] * mtx.at(2, c) + p[3] * mtx.at(3, c);
+  for (int c = 0; c < 4; ++c)
+    out[c] = p[0] * mtx.at(0, c) + p[1] * mtx.at(1, c) + p[2] * mtx.at(2, c) + p[3] * mtx.at(3, c);
   return {out[0], out[1], out[2], out[3]};
 }
 

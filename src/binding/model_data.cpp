@@ -97,7 +97,8 @@ host::Renderer* ModelData::meshOf(host::SceneObject* o, int idx) {
   if (!o || idx < 0) return nullptr;
   auto list = meshObjects(o);
   if (list.empty()) return idx == 0 ? o->getComponent<host::Renderer>() : nullptr;
-  return static_cast<size_t>(idx) < list.size() ? list[static_cast<size_t>(idx)]->getComponent<host::Renderer>() : nullptr;
+  return static_cast<size_t>(idx) < list.size() ? list[static_cast<size_t>(idx)]->getComponent<host::Renderer>()
+                                                : nullptr;
 }
 
 bool ModelData::getMaterialIndexImpl(const std::string& mtlname, int startIndex, int& index, bool stripName) {
@@ -320,7 +321,8 @@ VantorMath::Matrix4 ModelInstance::getNodeMatrix(const std::string& name) const 
 }
 
 int ModelInstance::getMeshMaterialIndex(int didx) const {
-  return didx >= 0 && static_cast<size_t>(didx) < materialIndexes.size() ? materialIndexes[static_cast<size_t>(didx)] : 0;
+  return didx >= 0 && static_cast<size_t>(didx) < materialIndexes.size() ? materialIndexes[static_cast<size_t>(didx)]
+                                                                         : 0;
 }
 
 void ModelInstance::Release() {

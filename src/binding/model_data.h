@@ -23,9 +23,9 @@ class ModelInstance;
 
 class ModelData {
  public:
-  std::string path;   // as passed to load
-  int refcount = 0;   // live instances
-  host::SceneRef obj; // the template object
+  std::string path;    // as passed to load
+  int refcount = 0;    // live instances
+  host::SceneRef obj;  // the template object
   // Templates loaded successfully (not owned); Release and destruction remove entries.
   static inline std::vector<ModelData*> models;
   static constexpr float SCALE_FOR_HOST = 100.0f;

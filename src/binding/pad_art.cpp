@@ -70,8 +70,8 @@ void paint(PadStrip& strip, int left, int w, int h, const Shape& shape, float al
             ++hits;
       if (hits == 0) continue;
       uint32_t a = static_cast<uint32_t>(std::lround(alpha * 255.0f * static_cast<float>(hits) / 16.0f));
-      uint32_t& px = strip.pixels[static_cast<size_t>(y) * static_cast<size_t>(strip.width) +
-                                  static_cast<size_t>(left + x)];
+      uint32_t& px =
+          strip.pixels[static_cast<size_t>(y) * static_cast<size_t>(strip.width) + static_cast<size_t>(left + x)];
       if (a <= (px & 0xff)) continue;
       px = 0xffffff00u | a;  // white, straight alpha
     }
@@ -94,9 +94,10 @@ PadStrip stripA() {
   // 4: stick knob
   paint(s, 4 * c, c, c, disc(m, m, 34), 1);
   // 5: dash, a double chevron
-  paint(s, 5 * c, c, c,
-        any({frame, line(40, 44, 60, 64, 9), line(60, 64, 40, 84, 9), line(66, 44, 86, 64, 9), line(86, 64, 66, 84, 9)}),
-        1);
+  paint(
+      s, 5 * c, c, c,
+      any({frame, line(40, 44, 60, 64, 9), line(60, 64, 40, 84, 9), line(66, 44, 86, 64, 9), line(86, 64, 66, 84, 9)}),
+      1);
   return s;
 }
 

@@ -71,9 +71,9 @@ int PadChipGraphics::GetDivHeight(int imageId) const {
   return it == images_.end() ? 0 : it->second.divH;
 }
 
-void PadChipGraphics::DrawChipImage(int imageId, int x, int y, int destSizeX, int destSizeY, int srcChipX,
-                                    int srcChipY, uint8_t r, uint8_t g, uint8_t b, uint8_t a, int angle, int zOrder,
-                                    int srcChipSizeW, int srcChipSizeH) {
+void PadChipGraphics::DrawChipImage(int imageId, int x, int y, int destSizeX, int destSizeY, int srcChipX, int srcChipY,
+                                    uint8_t r, uint8_t g, uint8_t b, uint8_t a, int angle, int zOrder, int srcChipSizeW,
+                                    int srcChipSizeH) {
   auto it = images_.find(imageId);
   if (it == images_.end()) return;
   const Loaded& l = it->second;

@@ -227,8 +227,8 @@ class Reader {
       st.texPatternStart = static_cast<float>(parseParticleInt(word(1))) / tiles(s);
     } else if (key == "texPatternEnd") {
       float end = static_cast<float>(parseParticleInt(word(1))) / tiles(s);
-      s.textureSheetAnimation.startFrame =
-          st.texPatternStart == end ? MinMaxCurve::constant(end) : between(st.texPatternStart, end);
+      s.textureSheetAnimation.startFrame = st.texPatternStart == end ? MinMaxCurve::constant(end)
+                                                                     : between(st.texPatternStart, end);
     } else if (key == "texPatternCycle") {
       s.textureSheetAnimation.frameOverTime = MinMaxCurve::constant(0);
     } else if (key == "billboard") {
@@ -399,8 +399,8 @@ std::string particleTextureName(const std::string& path, std::string_view word, 
   if (word.empty()) return {};
   // The name is folded inside the package: a ".." that climbs above its root leaves the
   // game folder and the texture is refused.
-  std::string full =
-      Orvel::Common::pathConvertToHostResource(Orvel::Common::FileUtil::getDirName(path), false) + "/textures/";
+  std::string full = Orvel::Common::pathConvertToHostResource(Orvel::Common::FileUtil::getDirName(path), false) +
+                     "/textures/";
   std::vector<std::string> parts;
   auto take = [&](std::string_view s, bool fromWord) {
     size_t start = 0;

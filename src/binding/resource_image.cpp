@@ -26,19 +26,32 @@ constexpr float kB = 0.75f;  // the common scale of the second strip
 PartRow row(Image::Parts p) {
   using F = Image::File;
   switch (p) {
-    case Image::Parts::STICK: return {F::VRCtrlParts, 0, 1, 1, 1, 1, kPadColor};
-    case Image::Parts::CHECK: return {F::VRCtrlParts, 1, 1, 1, 1, 1, kPadColor};
-    case Image::Parts::MENU: return {F::VRCtrlParts, 2, 1, 1, 1, 1, kPadColor};
-    case Image::Parts::CAMERA: return {F::VRCtrlParts, 3, 1, 1, 1, 1, kPadColor};
-    case Image::Parts::STICK_CENTER: return {F::VRCtrlParts, 4, 1, 1, 1, 1, kPadColor};
-    case Image::Parts::DASH: return {F::VRCtrlParts, 5, 1, 1, 1, 1, kPadColor};
-    case Image::Parts::SLIDER: return {F::VRCtrlPartsB, 0, 4, 1, kB * 0.8f, kB, kPadColor};
-    case Image::Parts::SLIDER_CENTER: return {F::VRCtrlPartsB, 4, 2, 1, kB, kB, kPadColor};
-    case Image::Parts::FPS: return {F::VRCtrlPartsB, 6, 2, 1, kB, kB, kPadColor};
-    case Image::Parts::RESET: return {F::VRCtrlPartsB, 8, 2, 1, kB, kB, kPadColor};
-    case Image::Parts::MINUS: return {F::VRCtrlPartsB, 10, 1, 1, kB, kB, kPadColor};
-    case Image::Parts::PLUS: return {F::VRCtrlPartsB, 11, 1, 1, kB, kB, kPadColor};
-    case Image::Parts::None: break;
+    case Image::Parts::STICK:
+      return {F::VRCtrlParts, 0, 1, 1, 1, 1, kPadColor};
+    case Image::Parts::CHECK:
+      return {F::VRCtrlParts, 1, 1, 1, 1, 1, kPadColor};
+    case Image::Parts::MENU:
+      return {F::VRCtrlParts, 2, 1, 1, 1, 1, kPadColor};
+    case Image::Parts::CAMERA:
+      return {F::VRCtrlParts, 3, 1, 1, 1, 1, kPadColor};
+    case Image::Parts::STICK_CENTER:
+      return {F::VRCtrlParts, 4, 1, 1, 1, 1, kPadColor};
+    case Image::Parts::DASH:
+      return {F::VRCtrlParts, 5, 1, 1, 1, 1, kPadColor};
+    case Image::Parts::SLIDER:
+      return {F::VRCtrlPartsB, 0, 4, 1, kB * 0.8f, kB, kPadColor};
+    case Image::Parts::SLIDER_CENTER:
+      return {F::VRCtrlPartsB, 4, 2, 1, kB, kB, kPadColor};
+    case Image::Parts::FPS:
+      return {F::VRCtrlPartsB, 6, 2, 1, kB, kB, kPadColor};
+    case Image::Parts::RESET:
+      return {F::VRCtrlPartsB, 8, 2, 1, kB, kB, kPadColor};
+    case Image::Parts::MINUS:
+      return {F::VRCtrlPartsB, 10, 1, 1, kB, kB, kPadColor};
+    case Image::Parts::PLUS:
+      return {F::VRCtrlPartsB, 11, 1, 1, kB, kB, kPadColor};
+    case Image::Parts::None:
+      break;
   }
   return {F::None, 0, 1, 1, 1, 1, VantorMath::Vector4(255, 255, 255, 255)};
 }

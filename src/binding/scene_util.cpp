@@ -81,10 +81,17 @@ void SceneUtil::setParent(ParentType parent, host::SceneObject* object) {
   if (!object) return;
   host::SceneObject* target = nullptr;
   switch (parent) {
-    case ParentType::SOUND: target = parents[2].get(); break;
-    case ParentType::TEMPLATE: target = parents[3].get(); break;
-    case ParentType::OBJECT: target = (currentScene != SceneType::MAP ? parents[1] : parents[0]).get(); break;
-    default: return;  // ROOT and CAMERA leave the object where it is
+    case ParentType::SOUND:
+      target = parents[2].get();
+      break;
+    case ParentType::TEMPLATE:
+      target = parents[3].get();
+      break;
+    case ParentType::OBJECT:
+      target = (currentScene != SceneType::MAP ? parents[1] : parents[0]).get();
+      break;
+    default:
+      return;  // ROOT and CAMERA leave the object where it is
   }
   // Without the parents (no entry scene) the object stays at the root.
   if (target) object->setParent(target, true);

@@ -24,7 +24,6 @@ class SceneLoad;
 enum class SceneLoadMode;
 }  // namespace host
 
-
 class SceneUtil {
  public:
   enum class SceneType { MAP = 0, BATTLE = 1, COUNT = 2 };

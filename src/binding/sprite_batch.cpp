@@ -107,8 +107,8 @@ void SpriteBatch::drawRect(int x, int y, int w, int h, float rot, float r, float
   drawCalls.push_back(std::move(c));
 }
 
-void SpriteBatch::drawText(const Font& font, const std::string& bytes, int x, int y, float r, float g, float b,
-                           float a, float scale, int zOrder, bool italic) {
+void SpriteBatch::drawText(const Font& font, const std::string& bytes, int x, int y, float r, float g, float b, float a,
+                           float scale, int zOrder, bool italic) {
   initialize();
   defaultFont = host::TextureStore::instance().gameFont();  // the game's, once its resources are known
   DrawCall c;

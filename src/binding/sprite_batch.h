@@ -47,7 +47,7 @@ class SpriteBatch {
     Rect src;   // normalised, origin bottom left
     Rect dest;  // virtual pixels
     Color col;
-    float rot = 0;  // degrees, clockwise on the screen
+    float rot = 0;   // degrees, clockwise on the screen
     int zOrder = 0;  // kept, never used for ordering
     std::string text;
     TextStyle style;

@@ -39,14 +39,17 @@ StickGadget::Button StickGadget::getTouchButton() {
   }
   switch (mState) {
     case State::ShowMove:
-    case State::Show: break;
+    case State::Show:
+      break;
     case State::Disable:
       if (mController->fieldShowsMessageOrChoices()) {
         axis = {};
         return Button::None;
       }
       break;
-    default: axis = {}; return Button::None;
+    default:
+      axis = {};
+      return Button::None;
   }
   VantorMath::Vector2 size = ResourceManager::Image::getSize(mParts);
   VantorMath::Vector2 c(mAnimShow.Pos.x + size.x / 2, mAnimShow.Pos.y + size.y / 2);
@@ -92,15 +95,36 @@ void StickGadget::update() {
   }
   const float d = dash ? 28.284271f : 14.142136f;
   switch (getTouchButton()) {
-    case Button::RIGHT: mPosCenter.x += s; break;
-    case Button::UP: mPosCenter.y -= s; break;
-    case Button::LEFT: mPosCenter.x -= s; break;
-    case Button::DOWN: mPosCenter.y += s; break;
-    case Button::RIGHT_UP: mPosCenter.x += d; mPosCenter.y -= d; break;
-    case Button::LEFT_UP: mPosCenter.x -= d; mPosCenter.y -= d; break;
-    case Button::LEFT_DOWN: mPosCenter.x -= d; mPosCenter.y += d; break;
-    case Button::RIGHT_DOWN: mPosCenter.x += d; mPosCenter.y += d; break;
-    case Button::None: break;
+    case Button::RIGHT:
+      mPosCenter.x += s;
+      break;
+    case Button::UP:
+      mPosCenter.y -= s;
+      break;
+    case Button::LEFT:
+      mPosCenter.x -= s;
+      break;
+    case Button::DOWN:
+      mPosCenter.y += s;
+      break;
+    case Button::RIGHT_UP:
+      mPosCenter.x += d;
+      mPosCenter.y -= d;
+      break;
+    case Button::LEFT_UP:
+      mPosCenter.x -= d;
+      mPosCenter.y -= d;
+      break;
+    case Button::LEFT_DOWN:
+      mPosCenter.x -= d;
+      mPosCenter.y += d;
+      break;
+    case Button::RIGHT_DOWN:
+      mPosCenter.x += d;
+      mPosCenter.y += d;
+      break;
+    case Button::None:
+      break;
   }
 }
 

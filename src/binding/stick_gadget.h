@@ -5,8 +5,17 @@
 
 class StickGadget : public ButtonGadget {
  public:
-  enum class Button { None = 0, RIGHT = 1, RIGHT_UP = 2, UP = 3, LEFT_UP = 4, LEFT = 5, LEFT_DOWN = 6, DOWN = 7,
-                      RIGHT_DOWN = 8 };
+  enum class Button {
+    None = 0,
+    RIGHT = 1,
+    RIGHT_UP = 2,
+    UP = 3,
+    LEFT_UP = 4,
+    LEFT = 5,
+    LEFT_DOWN = 6,
+    DOWN = 7,
+    RIGHT_DOWN = 8
+  };
 
   using ButtonGadget::ButtonGadget;
   void update() override;

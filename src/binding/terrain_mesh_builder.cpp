@@ -35,7 +35,8 @@ uint8_t terrainColorByte(float vertexComponent, float drawComponent) {
   return static_cast<uint8_t>(v);
 }
 
-std::shared_ptr<host::Mesh> buildTerrainHostMesh(const VertexBuffer& vb, VantorMath::Vector3 offset, const Color& color) {
+std::shared_ptr<host::Mesh> buildTerrainHostMesh(const VertexBuffer& vb, VantorMath::Vector3 offset,
+                                                 const Color& color) {
   std::vector<host::Vec3> pos;
   std::vector<host::Vec2> uv;
   std::vector<host::Color32> col;

@@ -17,7 +17,8 @@ uint8_t terrainColorByte(float vertexComponent, float drawComponent);
 // Positions (-(pos.x + offset.x), pos.y + offset.y, pos.z + offset.z), coordinates tc,
 // colour bytes from the vertex and draw colours, one index per vertex trimmed to whole
 // triangles, normals recomputed. A buffer holding both arrays gives an empty mesh.
-std::shared_ptr<host::Mesh> buildTerrainHostMesh(const VertexBuffer& vb, VantorMath::Vector3 offset, const Color& color);
+std::shared_ptr<host::Mesh> buildTerrainHostMesh(const VertexBuffer& vb, VantorMath::Vector3 offset,
+                                                 const Color& color);
 
 // Positions (-pos.x, pos.y, pos.z) and coordinates tc; the vertex colours are not used.
 std::shared_ptr<host::Mesh> buildVolatileHostMesh(const std::vector<VertexPositionTextureColor>& vertices);

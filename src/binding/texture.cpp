@@ -91,8 +91,10 @@ bool Texture::Unref() {
   if (it == sTextureRefDic.end()) return false;
   if (--it->second > 0) return false;
   sTextureRefDic.erase(it);
-  if (store().isPackaged(mObj)) store().unloadPackaged(mObj);
-  else store().destroy(mObj);
+  if (store().isPackaged(mObj))
+    store().unloadPackaged(mObj);
+  else
+    store().destroy(mObj);
   mObj = nullptr;
   mRefUniqId = 0;
   return true;

@@ -64,8 +64,7 @@ class Texture {
   // lower-left corner at (x, y); words with alpha 0 become transparent black. A block that
   // reaches outside pix writes nothing.
   template <typename Format>
-  void storeSubPixel2D(int x, int y, int w, int h, std::span<const uint32_t> pix, Format, int sx, int sy,
-                       int swidth) {
+  void storeSubPixel2D(int x, int y, int w, int h, std::span<const uint32_t> pix, Format, int sx, int sy, int swidth) {
     storeSubPixel(x, y, w, h, pix, sx, sy, swidth);
   }
 

@@ -46,8 +46,10 @@ void TinyDefLoader::parse(std::string_view text) {
       motions.push_back(std::move(mi));
     } else if (section == Section::Material && current && w.size() >= 2) {
       if (w[0] == "blend") {
-        if (w[1] == "add") current->blend = 2;
-        else if (w[1] == "modulate") current->blend = 4;
+        if (w[1] == "add")
+          current->blend = 2;
+        else if (w[1] == "modulate")
+          current->blend = 4;
       } else if (w[0] == "shader") {
         current->shader = std::string(w[1]);
       }

@@ -15,7 +15,7 @@ class Touch {
   class Point {
    public:
     enum class StateEnum { None = 0, Down = 1, Hold = 2, Up = 3 };
-    int Id = -1;  // host finger id + 1, 0 for the pointer
+    int Id = -1;              // host finger id + 1, 0 for the pointer
     VantorMath::Vector2 Pos;  // whole virtual pixels, origin top left, y down
     StateEnum State = StateEnum::None;
   };

@@ -37,19 +37,30 @@ struct Vector3 {
   // 0, 1, 2 give x, y, z; any other index gives NaN rather than an error.
   constexpr float operator[](int index) const {
     switch (index) {
-      case 0: return x;
-      case 1: return y;
-      case 2: return z;
-      default: return std::numeric_limits<float>::quiet_NaN();
+      case 0:
+        return x;
+      case 1:
+        return y;
+      case 2:
+        return z;
+      default:
+        return std::numeric_limits<float>::quiet_NaN();
     }
   }
   Element operator[](int index) { return Element(*this, index); }
   constexpr void set(int inIndex, float inValue) {
     switch (inIndex) {
-      case 0: x = inValue; break;
-      case 1: y = inValue; break;
-      case 2: z = inValue; break;
-      default: break;
+      case 0:
+        x = inValue;
+        break;
+      case 1:
+        y = inValue;
+        break;
+      case 2:
+        z = inValue;
+        break;
+      default:
+        break;
     }
   }
 

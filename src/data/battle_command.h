@@ -11,7 +11,16 @@ namespace Orvel::Common::Rom {
 
 class BattleCommand : public RomItem {
  public:
-  enum class CommandType { ATTACK = 0, CHARGE = 1, GUARD = 2, SKILL = 3, SKILLMENU = 4, ITEMMENU = 5, ESCAPE = 6, BACK = 7 };
+  enum class CommandType {
+    ATTACK = 0,
+    CHARGE = 1,
+    GUARD = 2,
+    SKILL = 3,
+    SKILLMENU = 4,
+    ITEMMENU = 5,
+    ESCAPE = 6,
+    BACK = 7
+  };
 
   void save(BinaryWriter& writer) override;
   void load(BinaryReader& reader) override;

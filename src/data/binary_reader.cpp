@@ -231,9 +231,7 @@ std::string BinaryReaderWrapper::ReadString() {
   return s;
 }
 
-void BinaryReaderWrapper::init() {
-  wordDic = dictType == DictionaryType::SYSTEM ? createSystemDict() : nullptr;
-}
+void BinaryReaderWrapper::init() { wordDic = dictType == DictionaryType::SYSTEM ? createSystemDict() : nullptr; }
 
 void BinaryReaderWrapper::SetToUseDictionary(DictionaryType type, const std::optional<std::string>& loadingPath) {
   projectDir = loadingPath;

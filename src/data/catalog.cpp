@@ -99,8 +99,8 @@ int Catalog::load(std::span<const std::uint8_t> file, OVERWRITE_RULES overwrite,
     reader.ReadInt16();  // tag, ignored
     std::int64_t start = reader.Position();
     if (length < 0) {
-      ConsoleLog::writeLine(prefixed(fileName, "The system container has a negative length (" +
-                                                   std::to_string(length) + "); the file is skipped."));
+      ConsoleLog::writeLine(prefixed(fileName, "The system container has a negative length (" + std::to_string(length) +
+                                                   "); the file is skipped."));
       resetCurrentRomVersion();
       return RESULT_NOERROR;
     }
@@ -156,7 +156,8 @@ int Catalog::load(std::span<const std::uint8_t> file, OVERWRITE_RULES overwrite,
     } catch (const FileNotFoundError& e) {
       keep = false;
       ConsoleLog::writeLine(item->name + " : " + e.what());
-      if (auto* res = dynamic_cast<Rom::ResourceItem*>(item.get()); res != nullptr && !missingItemDic.contains(res->guId)) {
+      if (auto* res = dynamic_cast<Rom::ResourceItem*>(item.get());
+          res != nullptr && !missingItemDic.contains(res->guId)) {
         item.release();
         missingItemDic.emplace(res->guId, res);
         missingItemList.emplace_back(res);
@@ -168,8 +169,8 @@ int Catalog::load(std::span<const std::uint8_t> file, OVERWRITE_RULES overwrite,
     } catch (const std::exception& e) {
       keep = false;
       stop = true;
-      ConsoleLog::writeLine(prefixed(fileName, where + " could not be read (" + e.what() +
-                                                   "); the rest of the file is skipped."));
+      ConsoleLog::writeLine(
+          prefixed(fileName, where + " could not be read (" + e.what() + "); the rest of the file is skipped."));
     }
     if (keep) addItem(std::move(item), overwrite);
     if (stop) break;
@@ -295,8 +296,7 @@ Rom::RomItem* Catalog::addItem(std::unique_ptr<Rom::RomItem> item, OVERWRITE_RUL
   auto found = itemDic.find(item->guId);
   if (found != itemDic.end()) {
     bool replace = overwrite == OVERWRITE_RULES::ALWAYS ||
-                   (overwrite == OVERWRITE_RULES::EQUAL_TO_IGNOREITEM &&
-                    isTombstone(*found->second));
+                   (overwrite == OVERWRITE_RULES::EQUAL_TO_IGNOREITEM && isTombstone(*found->second));
     if (!replace) return nullptr;
     Rom::RomItem* old = found->second;
     itemDic.erase(found);

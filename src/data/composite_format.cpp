@@ -107,7 +107,8 @@ std::optional<std::string> formatInteger(std::int64_t v, std::string_view fmt) {
     case 'X':
     case 'x': {
       // Negative values show their two's complement in the width of their type.
-      std::uint64_t bits = (v >= INT32_MIN && v <= INT32_MAX) ? static_cast<std::uint32_t>(v) : static_cast<std::uint64_t>(v);
+      std::uint64_t bits = (v >= INT32_MIN && v <= INT32_MAX) ? static_cast<std::uint32_t>(v)
+                                                              : static_cast<std::uint64_t>(v);
       char buf[32];
       std::snprintf(buf, sizeof buf, kind == 'X' ? "%llX" : "%llx", static_cast<unsigned long long>(bits));
       std::string digits = buf;

@@ -19,7 +19,7 @@ class Face : public ResourceItem {
   std::vector<std::string> getRelatedFiles() const override;
 
   std::optional<std::array<std::string, 4>> filePathArray;  // made on first use
-  bool isSingle = false;  // one image serves every expression
+  bool isSingle = false;                                    // one image serves every expression
 
  private:
   std::array<std::string, 4> listExpressions(bool& single) const;

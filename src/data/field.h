@@ -19,10 +19,10 @@ class Field : public RomItem {
     std::int32_t id = 0;
     std::string name;
     Icon::Ref icon;
-    std::int32_t x = 0, y = 0;          // grid cell
-    std::int32_t switchIndex = -1;      // switch that shows the spot; -1: none
-    Guid map;                           // destination map
-    std::int32_t entX = 0, entY = 0;    // entry cell on that map
+    std::int32_t x = 0, y = 0;        // grid cell
+    std::int32_t switchIndex = -1;    // switch that shows the spot; -1: none
+    Guid map;                         // destination map
+    std::int32_t entX = 0, entY = 0;  // entry cell on that map
   };
 
   struct Route {

@@ -54,8 +54,8 @@ void Hero::AddExp(int addexp, Catalog& catalog) {
   const std::int64_t dHp = static_cast<std::int64_t>(maxHitpoint) - calcMaxHitPoint(r);
   const std::int64_t dMp = static_cast<std::int64_t>(maxMagicpoint) - calcMaxMagicPoint(r);
   const std::int64_t dPower = static_cast<std::int64_t>(power) - calcStatus(r.power, r.powerGrowth, r.powerGrowthRate);
-  const std::int64_t dVitality =
-      static_cast<std::int64_t>(vitality) - calcStatus(r.vitality, r.vitalityGrowth, r.vitalityGrowthRate);
+  const std::int64_t dVitality = static_cast<std::int64_t>(vitality) -
+                                 calcStatus(r.vitality, r.vitalityGrowth, r.vitalityGrowthRate);
   const std::int64_t dMagic = static_cast<std::int64_t>(magic) - calcStatus(r.magic, r.magicGrowth, r.magicGrowthRate);
   const std::int64_t dSpeed = static_cast<std::int64_t>(speed) - calcStatus(r.speed, r.speedGrowth, r.speedGrowthRate);
 
@@ -217,7 +217,8 @@ void Hero::consistency() {
 }
 
 void Hero::EquipmentEffect::save(BinaryWriter& w) const {
-  for (std::int32_t v : {maxHitpoint, maxMagicpoint, hitpoint, magicpoint, power, vitality, speed, magic}) w.WriteInt32(v);
+  for (std::int32_t v : {maxHitpoint, maxMagicpoint, hitpoint, magicpoint, power, vitality, speed, magic})
+    w.WriteInt32(v);
 }
 
 void Hero::EquipmentEffect::load(Catalog&, BinaryReader& r) {
@@ -227,8 +228,8 @@ void Hero::EquipmentEffect::load(Catalog&, BinaryReader& r) {
 
 void Hero::save(BinaryWriter& w) const {
   w.WriteGuid(rom != nullptr ? rom->guId : Guid());
-  for (std::int32_t v : {level, maxHitpoint, maxMagicpoint, hitpoint, magicpoint, power, vitality, magic, speed, exp,
-                         statusAilments})
+  for (std::int32_t v :
+       {level, maxHitpoint, maxMagicpoint, hitpoint, magicpoint, power, vitality, magic, speed, exp, statusAilments})
     w.WriteInt32(v);
   for (const Rom::Item* item : equipments) w.WriteGuid(item != nullptr ? item->guId : Guid());
   w.WriteInt32(static_cast<std::int32_t>(skills.size()));
@@ -238,8 +239,8 @@ void Hero::save(BinaryWriter& w) const {
 
 void Hero::load(Catalog& catalog, BinaryReader& r) {
   rom = dynamic_cast<const Rom::Hero*>(catalog.getItemFromGuid(Util::readGuid(r)));
-  for (std::int32_t* v : {&level, &maxHitpoint, &maxMagicpoint, &hitpoint, &magicpoint, &power, &vitality, &magic, &speed,
-                          &exp, &statusAilments})
+  for (std::int32_t* v : {&level, &maxHitpoint, &maxMagicpoint, &hitpoint, &magicpoint, &power, &vitality, &magic,
+                          &speed, &exp, &statusAilments})
     *v = r.ReadInt32();
   for (auto& slot : equipments) slot = dynamic_cast<const Rom::Item*>(catalog.getItemFromGuid(Util::readGuid(r)));
   equipmentEffect = calcEquipmentEffect(equipments);

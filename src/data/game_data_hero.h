@@ -79,7 +79,8 @@ class Hero : public IGameDataItem {
   // The start of level (1..99) with full HP and MP.
   void SetLevel(int level, Catalog& catalog);
 
-  static std::unique_ptr<EquipmentEffect> calcEquipmentEffect(const std::array<const Rom::Item*, EQUIPMENT_SLOTS>& equipments);
+  static std::unique_ptr<EquipmentEffect> calcEquipmentEffect(
+      const std::array<const Rom::Item*, EQUIPMENT_SLOTS>& equipments);
   void equipmentConsistency();
   void refreshEquipmentEffect(bool applyConsistency);
   void consistency();

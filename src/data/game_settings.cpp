@@ -10,37 +10,93 @@ using G = GameSettings::Glossary;
 using Texts = std::string G::*;
 
 // The glossary texts of the payload, step by step (the glossary has no payload of its own).
-constexpr Texts kShopTexts[] = {&G::moneyName, &G::innOK,        &G::innCancel,     &G::notEnoughMoney, &G::buy,
-                                &G::sell,      &G::shopCancel,   &G::tradeComplete, &G::sellComplete};
-constexpr Texts kMenuTexts[] = {
-    &G::battle_result, &G::saved,      &G::askOverwrite, &G::askExitGame,    &G::decide,     &G::moveCursor,
-    &G::changeCharacter, &G::changeSetting, &G::close,  &G::dexterity,      &G::skillCostStr, &G::noItem,
-    &G::expendableItem, &G::weapon,    &G::attackPower,  &G::armor,          &G::defense,    &G::shield,
-    &G::evasion,       &G::head,       &G::accessory,    &G::holdNum,        &G::item,       &G::skill,
-    &G::equipment,     &G::status,     &G::save,         &G::exit,           &G::use,        &G::throwaway,
-    &G::level,         &G::hp,         &G::mp,           &G::ailments,       &G::normal,     &G::poison,
-    &G::dead,          &G::skillUser,  &G::noSkill,      &G::equipTarget,    &G::removeItem, &G::nothing,
-    &G::showStatus,    &G::power,      &G::vitarity,     &G::magic,          &G::speed,      &G::exp,
-    &G::nextLevel,     &G::gameover};
+constexpr Texts kShopTexts[] = {&G::moneyName, &G::innOK,      &G::innCancel,     &G::notEnoughMoney, &G::buy,
+                                &G::sell,      &G::shopCancel, &G::tradeComplete, &G::sellComplete};
+constexpr Texts kMenuTexts[] = {&G::battle_result,
+                                &G::saved,
+                                &G::askOverwrite,
+                                &G::askExitGame,
+                                &G::decide,
+                                &G::moveCursor,
+                                &G::changeCharacter,
+                                &G::changeSetting,
+                                &G::close,
+                                &G::dexterity,
+                                &G::skillCostStr,
+                                &G::noItem,
+                                &G::expendableItem,
+                                &G::weapon,
+                                &G::attackPower,
+                                &G::armor,
+                                &G::defense,
+                                &G::shield,
+                                &G::evasion,
+                                &G::head,
+                                &G::accessory,
+                                &G::holdNum,
+                                &G::item,
+                                &G::skill,
+                                &G::equipment,
+                                &G::status,
+                                &G::save,
+                                &G::exit,
+                                &G::use,
+                                &G::throwaway,
+                                &G::level,
+                                &G::hp,
+                                &G::mp,
+                                &G::ailments,
+                                &G::normal,
+                                &G::poison,
+                                &G::dead,
+                                &G::skillUser,
+                                &G::noSkill,
+                                &G::equipTarget,
+                                &G::removeItem,
+                                &G::nothing,
+                                &G::showStatus,
+                                &G::power,
+                                &G::vitarity,
+                                &G::magic,
+                                &G::speed,
+                                &G::exp,
+                                &G::nextLevel,
+                                &G::gameover};
 constexpr Texts kBattleTexts[] = {
-    &G::battle_attacktarget, &G::battle_target,   &G::battle_wait,     &G::battle_sleep,      &G::battle_paralysis,
-    &G::battle_critical,     &G::battle_guard,    &G::battle_charge,   &G::battle_attack,     &G::battle_skill,
-    &G::battle_item,         &G::battle_start,    &G::battle_win,      &G::battle_lose,       &G::battle_escape,
-    &G::battle_get_money,    &G::battle_get_item, &G::battle_get_exp,  &G::battle_levelup,    &G::battle_escape_command,
+    &G::battle_attacktarget, &G::battle_target,   &G::battle_wait,    &G::battle_sleep,   &G::battle_paralysis,
+    &G::battle_critical,     &G::battle_guard,    &G::battle_charge,  &G::battle_attack,  &G::battle_skill,
+    &G::battle_item,         &G::battle_start,    &G::battle_win,     &G::battle_lose,    &G::battle_escape,
+    &G::battle_get_money,    &G::battle_get_item, &G::battle_get_exp, &G::battle_levelup, &G::battle_escape_command,
     &G::battle_cancel,       &G::battle_miss,     &G::battle_back};
 constexpr Texts kAnswerTexts[] = {&G::yes, &G::no};
-constexpr Texts kConfigTexts[] = {&G::message_moment, &G::message_fast,    &G::message_normal,    &G::message_slow,
-                                  &G::config_memory,  &G::config_not_memory, &G::bgm,             &G::se,
-                                  &G::message_speed,  &G::cursor_position, &G::restore_defaults, &G::config,
+constexpr Texts kConfigTexts[] = {&G::message_moment,
+                                  &G::message_fast,
+                                  &G::message_normal,
+                                  &G::message_slow,
+                                  &G::config_memory,
+                                  &G::config_not_memory,
+                                  &G::bgm,
+                                  &G::se,
+                                  &G::message_speed,
+                                  &G::cursor_position,
+                                  &G::restore_defaults,
+                                  &G::config,
                                   &G::elementAttackPower};
 constexpr Texts kSaveLabelTexts[] = {&G::money, &G::playTime};
-constexpr Texts kAilmentTexts[] = {&G::battle_result_continue,    &G::battle_poison,
-                                   &G::battle_confusion,          &G::battle_fascination,
-                                   &G::battle_enemy_escape,       &G::battle_recover_confusion,
-                                   &G::battle_recover_dead,       &G::battle_recover_fascination,
-                                   &G::battle_recover_paralysis,  &G::battle_recover_poison,
-                                   &G::battle_recover_sleep,      &G::battle_escape_failed,
-                                   &G::battle_lv,                 &G::battle_exp};
+constexpr Texts kAilmentTexts[] = {&G::battle_result_continue,
+                                   &G::battle_poison,
+                                   &G::battle_confusion,
+                                   &G::battle_fascination,
+                                   &G::battle_enemy_escape,
+                                   &G::battle_recover_confusion,
+                                   &G::battle_recover_dead,
+                                   &G::battle_recover_fascination,
+                                   &G::battle_recover_paralysis,
+                                   &G::battle_recover_poison,
+                                   &G::battle_recover_sleep,
+                                   &G::battle_escape_failed,
+                                   &G::battle_lv,
+                                   &G::battle_exp};
 constexpr Texts kInventoryTexts[] = {&G::inventoryFull, &G::inventoryWitchItemThrowAway,
                                      &G::inventoryAllOfStackThrowAway, &G::inventoryAbandonItem};
 
@@ -71,7 +127,8 @@ void readNames(BinaryReader& r, std::vector<std::optional<std::string>>& names) 
   }
 }
 void writeNames(BinaryWriter& w, const std::vector<std::optional<std::string>>& names) {
-  w.WriteInt32(static_cast<std::int32_t>(std::count_if(names.begin(), names.end(), [](const auto& n) { return n.has_value(); })));
+  w.WriteInt32(static_cast<std::int32_t>(
+      std::count_if(names.begin(), names.end(), [](const auto& n) { return n.has_value(); })));
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (!names[i]) continue;
     w.WriteInt32(static_cast<std::int32_t>(i));
@@ -340,56 +397,56 @@ void GameSettings::load(BinaryReader& r) {
   battleEvents.clear();
   Glossary& g = *glossary;
 
-  readGuids(r, party);                                                             // 1
-  readCounted(r, [&](std::int32_t) {                                               // 2
+  readGuids(r, party);                // 1
+  readCounted(r, [&](std::int32_t) {  // 2
     ItemStack stack;
     stack.guid = Util::readGuid(r);
     stack.num = r.ReadInt32();
     items.push_back(stack);
   });
-  money = r.ReadInt32();                                                           // 3
+  money = r.ReadInt32();  // 3
   startX = r.ReadInt32();
   startY = r.ReadInt32();
   startMap = Util::readGuid(r);
-  readNames(r, switchNames);                                                       // 4
-  readNames(r, variableNames);                                                     // 5
+  readNames(r, switchNames);                                                                                 // 4
+  readNames(r, variableNames);                                                                               // 5
   for (Guid* f : {&messageWindow, &selectedBox, &worldMapCursor, &pageIcon, &scrollIcon, &equipEffectIcon})  // 6
     *f = Util::readGuid(r);
-  readTexts(r, g, kShopTexts);                                                     // 7
-  readCounted(r, [&](std::int32_t i) {                                             // 8
+  readTexts(r, g, kShopTexts);          // 7
+  readCounted(r, [&](std::int32_t i) {  // 8
     std::string text = r.ReadString();
     // Beyond the fixed slots: read and dropped, so that later fields stay in place.
     if (static_cast<std::size_t>(i) < g.attrNames.size()) g.attrNames[static_cast<std::size_t>(i)] = std::move(text);
   });
-  route = Util::readGuid(r);                                                       // 9
-  readTexts(r, g, kMenuTexts);                                                     // 10
-  battleBgm = Util::readGuid(r);                                                   // 11
-  readTexts(r, g, kBattleTexts);                                                   // 12
+  route = Util::readGuid(r);                                                              // 9
+  readTexts(r, g, kMenuTexts);                                                            // 10
+  battleBgm = Util::readGuid(r);                                                          // 11
+  readTexts(r, g, kBattleTexts);                                                          // 12
   for (Guid* f : {&battleWinBgm, &gameoverBgm, &seBuy, &seCancel, &seDecide, &seSelect})  // 13
     *f = Util::readGuid(r);
-  seItem = seSkill = Util::readGuid(r);                                            // 14
-  seLevelUp = Util::readGuid(r);                                                   // 15
+  seItem = seSkill = Util::readGuid(r);  // 14
+  seLevelUp = Util::readGuid(r);         // 15
   menuWindow = Util::readGuid(r);
   choicesWindow = Util::readGuid(r);
-  readChunk(r, *title);                                                            // 16
+  readChunk(r, *title);  // 16
   title->gs = this;
-  readTexts(r, g, kAnswerTexts);                                                   // 17
+  readTexts(r, g, kAnswerTexts);  // 17
   description = r.ReadString();
-  readTexts(r, g, kConfigTexts);                                                   // 18
-  dlcList.clear();                                                                 // 19
+  readTexts(r, g, kConfigTexts);  // 18
+  dlcList.clear();                // 19
   readCounted(r, [&](std::int32_t) {
     Guid pack = Util::readGuid(r);
     if (std::find(dlcList.begin(), dlcList.end(), pack) == dlcList.end()) dlcList.push_back(pack);
   });
-  readTexts(r, g, kSaveLabelTexts);                                                // 20
+  readTexts(r, g, kSaveLabelTexts);  // 20
   subTitle = r.ReadString();
-  readTexts(r, g, kAilmentTexts);                                                  // 21
-  seEscape = Util::readGuid(r);                                                    // 22
+  readTexts(r, g, kAilmentTexts);  // 21
+  seEscape = Util::readGuid(r);    // 22
   seDefeat = Util::readGuid(r);
   innJingle = Util::readGuid(r);
   gameFont = r.ReadString();
   g.saveData = r.ReadString();
-  readChunk(r, tpCamera);                                                          // 23
+  readChunk(r, tpCamera);  // 23
   readChunk(r, fpCamera);
   readCounted(r, [&](std::int32_t) {
     CameraPreset preset;
@@ -409,37 +466,37 @@ void GameSettings::load(BinaryReader& r) {
     readChunk(r, *preset.fpPreset);
     fpCameraPresets.push_back(std::move(preset));
   });
-  controlMode = readEnum<ControlMode>(r);                                          // 24
+  controlMode = readEnum<ControlMode>(r);  // 24
   battleType = readEnum<BattleType>(r);
   if (r.Remaining() > 0) seSkill = Util::readGuid(r);
-  if (r.Remaining() > 0) {                                                         // 25
+  if (r.Remaining() > 0) {  // 25
     escapeIcon.load(r);
     returnIcon.load(r);
     newItemIcon.load(r);
   }
-  readChunk(r, battleCamera);                                                      // 26
+  readChunk(r, battleCamera);  // 26
   vrEnabled = r.ReadBoolean();
-  readGuids(r, commonEvents);                                                      // 27
-  allowExport = r.ReadBoolean();                                                   // 28
+  readGuids(r, commonEvents);     // 27
+  allowExport = r.ReadBoolean();  // 28
   readGuids(r, notAllowExportResources);
-  screenWidth = r.ReadInt32();                                                     // 29
+  screenWidth = r.ReadInt32();  // 29
   screenHeight = r.ReadInt32();
   gridMode = readEnum<GridMode>(r);
-  readChunk(r, exportSettings);                                                    // 30
-  seTextInput = Util::readGuid(r);                                                 // 31
+  readChunk(r, exportSettings);     // 30
+  seTextInput = Util::readGuid(r);  // 31
   seTextDelete = Util::readGuid(r);
-  for (int i = 0; i < 4; ++i) r.ReadString();                                      // 32, unused
-  readTexts(r, g, kInventoryTexts);                                                // 33
+  for (int i = 0; i < 4; ++i) r.ReadString();  // 32, unused
+  readTexts(r, g, kInventoryTexts);            // 33
   inventoryMax = r.ReadInt32();
-  readNames(r, strVariableNames);                                                  // 34
-  g.inventoryFullRemoveEquip = r.ReadString();                                     // 35
+  readNames(r, strVariableNames);               // 34
+  g.inventoryFullRemoveEquip = r.ReadString();  // 35
   defaultBgmVolume = r.ReadInt32();
   defaultSeVolume = r.ReadInt32();
   gameFontUseOldMethod = r.ReadBoolean();
-  readChunk(r, systemGraphics);                                                    // 36
-  readGuids(r, battleEvents);                                                      // 37
-  g.nowLoading = r.ReadString();                                                   // 38
-  readCounted(r, [&](std::int32_t i) {                                             // 39
+  readChunk(r, systemGraphics);         // 36
+  readGuids(r, battleEvents);           // 37
+  g.nowLoading = r.ReadString();        // 38
+  readCounted(r, [&](std::int32_t i) {  // 39
     std::uint8_t red = r.ReadByte(), green = r.ReadByte(), blue = r.ReadByte(), alpha = r.ReadByte();
     // Beyond the fixed slots: read and dropped.
     if (static_cast<std::size_t>(i) < damageNumColors.size())
@@ -451,47 +508,47 @@ void GameSettings::save(BinaryWriter& w) {
   RomItem::save(w);
   const Glossary& g = *glossary;
 
-  writeGuids(w, party);                                                            // 1
-  w.WriteInt32(static_cast<std::int32_t>(items.size()));                           // 2
+  writeGuids(w, party);                                   // 1
+  w.WriteInt32(static_cast<std::int32_t>(items.size()));  // 2
   for (const ItemStack& stack : items) {
     w.WriteGuid(stack.guid);
     w.WriteInt32(stack.num);
   }
-  w.WriteInt32(money);                                                             // 3
+  w.WriteInt32(money);  // 3
   w.WriteInt32(startX);
   w.WriteInt32(startY);
   w.WriteGuid(startMap);
-  writeNames(w, switchNames);                                                      // 4
-  writeNames(w, variableNames);                                                    // 5
+  writeNames(w, switchNames);                                                                                      // 4
+  writeNames(w, variableNames);                                                                                    // 5
   for (const Guid* f : {&messageWindow, &selectedBox, &worldMapCursor, &pageIcon, &scrollIcon, &equipEffectIcon})  // 6
     w.WriteGuid(*f);
-  writeTexts(w, g, kShopTexts);                                                    // 7
-  w.WriteInt32(static_cast<std::int32_t>(g.attrNames.size()));                     // 8
+  writeTexts(w, g, kShopTexts);                                 // 7
+  w.WriteInt32(static_cast<std::int32_t>(g.attrNames.size()));  // 8
   for (const std::string& name : g.attrNames) w.WriteString(name);
-  w.WriteGuid(route);                                                              // 9
-  writeTexts(w, g, kMenuTexts);                                                    // 10
-  w.WriteGuid(battleBgm);                                                          // 11
-  writeTexts(w, g, kBattleTexts);                                                  // 12
+  w.WriteGuid(route);                                                                           // 9
+  writeTexts(w, g, kMenuTexts);                                                                 // 10
+  w.WriteGuid(battleBgm);                                                                       // 11
+  writeTexts(w, g, kBattleTexts);                                                               // 12
   for (const Guid* f : {&battleWinBgm, &gameoverBgm, &seBuy, &seCancel, &seDecide, &seSelect})  // 13
     w.WriteGuid(*f);
-  w.WriteGuid(seItem);                                                             // 14
-  w.WriteGuid(seLevelUp);                                                          // 15
+  w.WriteGuid(seItem);     // 14
+  w.WriteGuid(seLevelUp);  // 15
   w.WriteGuid(menuWindow);
   w.WriteGuid(choicesWindow);
-  writeChunk(w, *title);                                                           // 16
-  writeTexts(w, g, kAnswerTexts);                                                  // 17
+  writeChunk(w, *title);           // 16
+  writeTexts(w, g, kAnswerTexts);  // 17
   w.WriteString(description);
-  writeTexts(w, g, kConfigTexts);                                                  // 18
-  writeGuids(w, dlcList);                                                          // 19
-  writeTexts(w, g, kSaveLabelTexts);                                               // 20
+  writeTexts(w, g, kConfigTexts);     // 18
+  writeGuids(w, dlcList);             // 19
+  writeTexts(w, g, kSaveLabelTexts);  // 20
   w.WriteString(subTitle);
-  writeTexts(w, g, kAilmentTexts);                                                 // 21
-  w.WriteGuid(seEscape);                                                           // 22
+  writeTexts(w, g, kAilmentTexts);  // 21
+  w.WriteGuid(seEscape);            // 22
   w.WriteGuid(seDefeat);
   w.WriteGuid(innJingle);
   w.WriteString(gameFont);
   w.WriteString(g.saveData);
-  writeChunk(w, tpCamera);                                                         // 23
+  writeChunk(w, tpCamera);  // 23
   writeChunk(w, fpCamera);
   w.WriteInt32(static_cast<std::int32_t>(tpCameraPresets.size()));
   for (CameraPreset& preset : tpCameraPresets) {
@@ -507,35 +564,35 @@ void GameSettings::save(BinaryWriter& w) {
     FirstPersonCameraSettings blank;
     writeChunk(w, preset.fpPreset ? *preset.fpPreset : blank);
   }
-  writeEnum(w, controlMode);                                                       // 24
+  writeEnum(w, controlMode);  // 24
   writeEnum(w, battleType);
   w.WriteGuid(seSkill);
-  escapeIcon.save(w);                                                              // 25
+  escapeIcon.save(w);  // 25
   returnIcon.save(w);
   newItemIcon.save(w);
-  writeChunk(w, battleCamera);                                                     // 26
+  writeChunk(w, battleCamera);  // 26
   w.WriteBoolean(vrEnabled);
-  writeGuids(w, commonEvents);                                                     // 27
-  w.WriteBoolean(allowExport);                                                     // 28
+  writeGuids(w, commonEvents);  // 27
+  w.WriteBoolean(allowExport);  // 28
   writeGuids(w, notAllowExportResources);
-  w.WriteInt32(screenWidth);                                                       // 29
+  w.WriteInt32(screenWidth);  // 29
   w.WriteInt32(screenHeight);
   writeEnum(w, gridMode);
-  writeChunk(w, exportSettings);                                                   // 30
-  w.WriteGuid(seTextInput);                                                        // 31
+  writeChunk(w, exportSettings);  // 30
+  w.WriteGuid(seTextInput);       // 31
   w.WriteGuid(seTextDelete);
-  for (int i = 0; i < 4; ++i) w.WriteString("");                                   // 32
-  writeTexts(w, g, kInventoryTexts);                                               // 33
+  for (int i = 0; i < 4; ++i) w.WriteString("");  // 32
+  writeTexts(w, g, kInventoryTexts);              // 33
   w.WriteInt32(inventoryMax);
-  writeNames(w, strVariableNames);                                                 // 34
-  w.WriteString(g.inventoryFullRemoveEquip);                                       // 35
+  writeNames(w, strVariableNames);            // 34
+  w.WriteString(g.inventoryFullRemoveEquip);  // 35
   w.WriteInt32(defaultBgmVolume);
   w.WriteInt32(defaultSeVolume);
   w.WriteBoolean(gameFontUseOldMethod);
-  writeChunk(w, systemGraphics);                                                   // 36
-  writeGuids(w, battleEvents);                                                     // 37
-  w.WriteString(g.nowLoading);                                                     // 38
-  w.WriteInt32(static_cast<std::int32_t>(damageNumColors.size()));                 // 39
+  writeChunk(w, systemGraphics);                                    // 36
+  writeGuids(w, battleEvents);                                      // 37
+  w.WriteString(g.nowLoading);                                      // 38
+  w.WriteInt32(static_cast<std::int32_t>(damageNumColors.size()));  // 39
   for (xna::Color c : damageNumColors) {
     w.WriteByte(c.R);
     w.WriteByte(c.G);

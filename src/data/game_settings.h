@@ -128,10 +128,10 @@ class GameSettings : public RomItem {
   std::vector<CameraPreset> fpCameraPresets;
   ThirdPersonCameraSettings tpCamera;  // the field's default when a map has none
   FirstPersonCameraSettings fpCamera;
-  std::vector<Guid> party;  // hero records of the starting party
-  std::vector<ItemStack> items;  // the edited starting inventory (a new game does not use it)
-  std::vector<std::optional<std::string>> switchNames;     // MAX_SWITCH slots; none = unnamed
-  std::vector<std::optional<std::string>> variableNames;   // MAX_VARIABLE slots
+  std::vector<Guid> party;                                // hero records of the starting party
+  std::vector<ItemStack> items;                           // the edited starting inventory (a new game does not use it)
+  std::vector<std::optional<std::string>> switchNames;    // MAX_SWITCH slots; none = unnamed
+  std::vector<std::optional<std::string>> variableNames;  // MAX_VARIABLE slots
   std::vector<std::optional<std::string>> strVariableNames;  // MAX_STR_VARIABLE slots
   std::string description;
   std::string subTitle;

@@ -40,7 +40,8 @@ Guid Guid::NewGuid() {
 std::optional<Guid> Guid::Parse(std::string_view text) {
   while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
   while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-  if (text.size() == 38 && ((text.front() == '{' && text.back() == '}') || (text.front() == '(' && text.back() == ')'))) {
+  if (text.size() == 38 &&
+      ((text.front() == '{' && text.back() == '}') || (text.front() == '(' && text.back() == ')'))) {
     text = text.substr(1, 36);
   }
   bool hyphenated = text.size() == 36;

@@ -16,7 +16,7 @@ class Icon : public ResourceItem {
 
   // One cell of an icon sheet. Stored inline (not as a chunk): GUID, byte x, byte y.
   struct Ref {
-    Guid guId;          // the Icon sheet
+    Guid guId;           // the Icon sheet
     std::uint8_t x = 0;  // cell column
     std::uint8_t y = 0;  // cell row
 

@@ -39,7 +39,8 @@ void Party::createExpTable() {
     base += increment;
     for (int row = 0; row < EXP_ROWS; ++row) {
       auto& cell = expTable[static_cast<std::size_t>(row)][static_cast<std::size_t>(n - 1)];
-      cell = row == 2 ? static_cast<std::int32_t>(base) : static_cast<std::int32_t>(static_cast<double>(base) * factor[row]);
+      cell = row == 2 ? static_cast<std::int32_t>(base)
+                      : static_cast<std::int32_t>(static_cast<double>(base) * factor[row]);
     }
   }
 }
@@ -65,11 +66,13 @@ std::unique_ptr<Hero> Party::createHeroFromRom(Catalog& catalog, const Rom::Hero
   for (const auto& entry : rom.skillLearnLevelsList)
     if (entry.level <= h->level)
       if (auto* s = dynamic_cast<const Rom::Skill*>(catalog.getItemFromGuid(entry.skill))) h->skills.push_back(s);
-  const Guid slots[Hero::EQUIPMENT_SLOTS] = {rom.equipments.weapon, rom.equipments.shield,       rom.equipments.head,
-                                             rom.equipments.body,   rom.equipments.accessory[0], rom.equipments.accessory[1]};
+  const Guid slots[Hero::EQUIPMENT_SLOTS] = {rom.equipments.weapon,       rom.equipments.shield,
+                                             rom.equipments.head,         rom.equipments.body,
+                                             rom.equipments.accessory[0], rom.equipments.accessory[1]};
   for (int i = 0; i < Hero::EQUIPMENT_SLOTS; ++i)
-    h->equipments[static_cast<std::size_t>(i)] =
-        slots[i].isEmpty() ? nullptr : dynamic_cast<const Rom::Item*>(catalog.getItemFromGuid(slots[i]));
+    h->equipments[static_cast<std::size_t>(i)] = slots[i].isEmpty() ? nullptr
+                                                                    : dynamic_cast<const Rom::Item*>(
+                                                                          catalog.getItemFromGuid(slots[i]));
   h->refreshEquipmentEffect(true);
   h->hitpoint = h->maxHitpoint;
   h->magicpoint = h->maxMagicpoint;
@@ -206,13 +209,15 @@ void Party::AddChangedGraphic(const Guid& hero, const Guid& faceGuid, const Guid
 }
 
 Guid Party::getMemberFace(int index) const {
-  if (index < 0 || static_cast<std::size_t>(index) >= members.size() || members[static_cast<std::size_t>(index)]->rom == nullptr)
+  if (index < 0 || static_cast<std::size_t>(index) >= members.size() ||
+      members[static_cast<std::size_t>(index)]->rom == nullptr)
     return Guid();
   return getMemberFace(*members[static_cast<std::size_t>(index)]->rom);
 }
 
 Guid Party::getMemberGraphic(int index) const {
-  if (index < 0 || static_cast<std::size_t>(index) >= members.size() || members[static_cast<std::size_t>(index)]->rom == nullptr)
+  if (index < 0 || static_cast<std::size_t>(index) >= members.size() ||
+      members[static_cast<std::size_t>(index)]->rom == nullptr)
     return Guid();
   return getMemberGraphic(*members[static_cast<std::size_t>(index)]->rom);
 }

@@ -24,10 +24,11 @@ char32_t lowerCodePoint(char32_t c) {
   if (c == 0x38E || c == 0x38F) return c + 63;
   if (c >= 0x400 && c <= 0x40F) return c + 80;  // Cyrillic
   if (c >= 0x410 && c <= 0x42F) return c + 32;
-  if (((c >= 0x460 && c <= 0x481) || (c >= 0x48A && c <= 0x4BF) || (c >= 0x4D0 && c <= 0x52F)) && c % 2 == 0) return c + 1;
+  if (((c >= 0x460 && c <= 0x481) || (c >= 0x48A && c <= 0x4BF) || (c >= 0x4D0 && c <= 0x52F)) && c % 2 == 0)
+    return c + 1;
   if (c >= 0x4C1 && c <= 0x4CE && c % 2 == 1) return c + 1;
-  if (c >= 0x531 && c <= 0x556) return c + 48;      // Armenian
-  if (c >= 0xFF21 && c <= 0xFF3A) return c + 32;    // full-width Latin
+  if (c >= 0x531 && c <= 0x556) return c + 48;    // Armenian
+  if (c >= 0xFF21 && c <= 0xFF3A) return c + 32;  // full-width Latin
   return c;
 }
 

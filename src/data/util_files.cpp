@@ -1,6 +1,5 @@
 #include "data/util_files.h"
 
-
 namespace Orvel::Common::Util {
 
 FileUtil file;

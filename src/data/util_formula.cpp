@@ -109,11 +109,16 @@ bool HasFlag(std::int64_t value, std::int64_t flag) {
 
 int getReverseDir(int dir) {
   switch (dir) {
-    case DIR_SER_UP: return DIR_SER_DOWN;
-    case DIR_SER_DOWN: return DIR_SER_UP;
-    case DIR_SER_LEFT: return DIR_SER_RIGHT;
-    case DIR_SER_RIGHT: return DIR_SER_LEFT;
-    default: return DIR_SER_NONE;
+    case DIR_SER_UP:
+      return DIR_SER_DOWN;
+    case DIR_SER_DOWN:
+      return DIR_SER_UP;
+    case DIR_SER_LEFT:
+      return DIR_SER_RIGHT;
+    case DIR_SER_RIGHT:
+      return DIR_SER_LEFT;
+    default:
+      return DIR_SER_NONE;
   }
 }
 

@@ -27,9 +27,10 @@ Rom::Map* searchEventContainsMap(const Catalog& catalog, const Guid& guid) {
   return nullptr;
 }
 
-float getScreenPos(const xna::Matrix&, const xna::Matrix&, const xna::Vector3& v, int& x, int& y, int W, int H, int screenW,
-                   int screenH) {
-  float a = (static_cast<float>(H) / static_cast<float>(W)) / (static_cast<float>(screenH) / static_cast<float>(screenW));
+float getScreenPos(const xna::Matrix&, const xna::Matrix&, const xna::Vector3& v, int& x, int& y, int W, int H,
+                   int screenW, int screenH) {
+  float a = (static_cast<float>(H) / static_cast<float>(W)) /
+            (static_cast<float>(screenH) / static_cast<float>(screenW));
   x = truncate((0.5f + a * v.X * 0.25f) * static_cast<float>(W));
   y = truncate((0.5f - 0.25f * v.Y) * static_cast<float>(H));
   return v.Z;

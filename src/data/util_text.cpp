@@ -64,7 +64,9 @@ std::string createEquipmentDescription(const Rom::GameSettings& settings, const 
     if (item.weapon->attrAttack >= 1) {
       // An attribute outside the glossary's names shows no name.
       int a = item.weapon->attribute;
-      std::string name = (a >= 0 && static_cast<std::size_t>(a) < g.attrNames.size()) ? g.attrNames[static_cast<std::size_t>(a)] : "";
+      std::string name = (a >= 0 && static_cast<std::size_t>(a) < g.attrNames.size())
+                             ? g.attrNames[static_cast<std::size_t>(a)]
+                             : "";
       text += " + " + name + std::to_string(item.weapon->attrAttack);
     }
   } else if (item.equipable) {

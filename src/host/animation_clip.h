@@ -31,7 +31,7 @@ struct NodeSample {
 class AnimationClip {
  public:
   std::string name;
-  float length = 0;       // seconds
+  float length = 0;  // seconds
   float frameRate = 30;
   WrapMode wrapMode = WrapMode::Once;
   std::vector<NodeCurve> curves;

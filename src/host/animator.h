@@ -41,9 +41,9 @@ class AnimatorController : public RuntimeAnimatorController {
   using BehaviourFactory = std::function<std::unique_ptr<StateMachineBehaviour>()>;
   struct State {
     std::string name;
-    std::string clipSlot;       // the motion the state plays
-    std::string loopBool;       // bool parameter that makes the state repeat at its end
-    std::string restartTrigger; // trigger that restarts the state
+    std::string clipSlot;        // the motion the state plays
+    std::string loopBool;        // bool parameter that makes the state repeat at its end
+    std::string restartTrigger;  // trigger that restarts the state
     std::vector<BehaviourFactory> behaviours;
     std::vector<std::string> behaviourKeys;  // of behaviours added with addBehaviourOnce
   };

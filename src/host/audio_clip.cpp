@@ -232,8 +232,8 @@ bool decodeSndfile(std::span<const uint8_t> bytes, Decoded& out, std::string* er
                         " channels is not playable");
     return false;
   }
-  bool whole =
-      readAllFrames(info.channels, out.data, error, [&](float* chunk) { return sf_readf_float(sf, chunk, kChunkFrames); });
+  bool whole = readAllFrames(info.channels, out.data, error,
+                             [&](float* chunk) { return sf_readf_float(sf, chunk, kChunkFrames); });
   sf_close(sf);
   if (!whole) return false;
   out.channels = info.channels < 2 ? info.channels : 2;

@@ -245,7 +245,8 @@ void AudioMixer::catchUp() {
   int64_t elapsed = nowNs() - wallStartNs_;
   int64_t target = wallStartFrames_ + static_cast<int64_t>(static_cast<double>(elapsed) * frequency_ / 1e9);
   if (target <= frames_) return;
-  bool anyPlaying = std::any_of(sources_.begin(), sources_.end(), [](const AudioSource* s) { return s->voice_.playing; });
+  bool anyPlaying = std::any_of(sources_.begin(), sources_.end(),
+                                [](const AudioSource* s) { return s->voice_.playing; });
   if (!anyPlaying) {
     frames_ = target;
     return;

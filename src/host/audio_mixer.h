@@ -28,9 +28,9 @@ struct AudioVoice {
   float volume = 1;
   float pan = 0;
   float pitch = 1;
-  bool playing = false;            // playing, or waiting for its scheduled start
-  int64_t startFrame = kAtOnce;    // output frame of the scheduled start
-  int64_t endFrame = kNever;       // output frame at which it stops
+  bool playing = false;          // playing, or waiting for its scheduled start
+  int64_t startFrame = kAtOnce;  // output frame of the scheduled start
+  int64_t endFrame = kNever;     // output frame at which it stops
 };
 
 // Adds one voice's output for the output frames [firstFrame, firstFrame + frames) into
@@ -54,19 +54,19 @@ class AudioSource {
   void setClip(std::shared_ptr<const AudioClip> clip);  // stops the source
   std::shared_ptr<const AudioClip> clip() const;
 
-  void play();                              // from the current position, at once
-  void playScheduled(double dspTime);       // from the current position, at that clock time
-  void setScheduledEndTime(double dspTime); // stops at that clock time
-  void stop();                              // stops and rewinds to frame 0
-  bool isPlaying() const;                   // also true while waiting for a scheduled start
+  void play();                               // from the current position, at once
+  void playScheduled(double dspTime);        // from the current position, at that clock time
+  void setScheduledEndTime(double dspTime);  // stops at that clock time
+  void stop();                               // stops and rewinds to frame 0
+  bool isPlaying() const;                    // also true while waiting for a scheduled start
 
-  int timeSamples() const;                  // position in clip frames
-  void setTimeSamples(int frame);           // clamped to the clip
-  void setVolume(float volume);             // clamped to [0, 1]
+  int timeSamples() const;         // position in clip frames
+  void setTimeSamples(int frame);  // clamped to the clip
+  void setVolume(float volume);    // clamped to [0, 1]
   float volume() const;
-  void setPanStereo(float pan);             // clamped to [-1, 1]
+  void setPanStereo(float pan);  // clamped to [-1, 1]
   float panStereo() const;
-  void setPitch(float pitch);               // playback speed, clamped to [0, 3]
+  void setPitch(float pitch);  // playback speed, clamped to [0, 3]
   float pitch() const;
 
  private:
@@ -97,8 +97,8 @@ class AudioMixer {
   void render(float* out, int frames);
 
   int frequency() const { return frequency_; }
-  int64_t clockFrames();   // output frames mixed so far
-  double dspTime();        // the same in seconds
+  int64_t clockFrames();  // output frames mixed so far
+  double dspTime();       // the same in seconds
 
   std::unique_ptr<AudioSource> createSource();
   size_t sourceCount();

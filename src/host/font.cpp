@@ -62,8 +62,10 @@ std::u32string decodeUtf8(std::string_view s) {
     char32_t cp = ok ? (c & (0x3F >> extra)) : 0;
     for (int k = 1; ok && k <= extra; ++k) {
       unsigned char cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc & 0xC0) != 0x80) ok = false;
-      else cp = (cp << 6) | (cc & 0x3F);
+      if ((cc & 0xC0) != 0x80)
+        ok = false;
+      else
+        cp = (cp << 6) | (cc & 0x3F);
     }
     // Overlong forms, surrogates and values past U+10FFFF are not characters.
     if (ok && (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
@@ -229,7 +231,8 @@ void Font::requestCharacters(std::string_view utf8, int pixelSize, FontStyle sty
         atlasSize_ *= 2;
         continue;
       }
-      for (auto it = glyphs_.begin(); it != glyphs_.end();) it = wanted.count(it->first) ? std::next(it) : glyphs_.erase(it);
+      for (auto it = glyphs_.begin(); it != glyphs_.end();)
+        it = wanted.count(it->first) ? std::next(it) : glyphs_.erase(it);
       if (!pack(glyphs_, atlasSize_)) {
         // Even this request alone does not fit: keep what fits in request order.
         std::map<Key, Glyph> kept;

@@ -22,11 +22,11 @@ enum class FontStyle { Normal, Italic };
 std::u32string decodeUtf8(std::string_view utf8);
 
 struct Glyph {
-  int width = 0, height = 0;      // bitmap size in pixels
-  int bearingX = 0, bearingY = 0; // from the pen position to the bitmap's left and top edges
-  float advance = 0;              // pen advance in pixels
-  int atlasX = 0, atlasY = 0;     // bitmap's lower-left pixel in the atlas (row 0 at the bottom)
-  std::vector<uint8_t> coverage;  // width * height, top row first
+  int width = 0, height = 0;       // bitmap size in pixels
+  int bearingX = 0, bearingY = 0;  // from the pen position to the bitmap's left and top edges
+  float advance = 0;               // pen advance in pixels
+  int atlasX = 0, atlasY = 0;      // bitmap's lower-left pixel in the atlas (row 0 at the bottom)
+  std::vector<uint8_t> coverage;   // width * height, top row first
 };
 
 class Font {

@@ -176,8 +176,8 @@ void GuiPainter::drawTexture(const GuiRect& dest, Texture& texture, const GuiRec
     flush();
     batchTexture_ = &texture;
   }
-  quad(dest.x, dest.y, dest.x + dest.width, dest.y + dest.height, src.x, src.y + src.height, src.x + src.width,
-       src.y, color);
+  quad(dest.x, dest.y, dest.x + dest.width, dest.y + dest.height, src.x, src.y + src.height, src.x + src.width, src.y,
+       color);
 }
 
 void GuiPainter::drawLabel(const GuiRect& dest, std::string_view utf8, Font& font, int pixelSize, FontStyle style,

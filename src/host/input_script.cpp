@@ -53,8 +53,7 @@ std::string parseLine(const std::vector<std::string>& w, ScriptEvent& e) {
   if (w.size() < 3) return what + " needs down or up" + (what == "touch" ? std::string(" or move") : "");
   const std::string& dir = w[2];
   bool down = dir == "down", up = dir == "up", move = dir == "move";
-  if (!(down || up || (move && what == "touch")))
-    return "unknown " + what + " state '" + dir + "'";
+  if (!(down || up || (move && what == "touch"))) return "unknown " + what + " state '" + dir + "'";
 
   if (what == "key") {
     if (w.size() < 4) return "key needs a key name";

@@ -16,11 +16,11 @@ struct ScriptEvent {
   enum class Kind { KeyDown, KeyUp, PadDown, PadUp, TouchDown, TouchMove, TouchUp, Quit };
   int frame = 0;
   Kind kind = Kind::Quit;
-  int code = 0;     // keyboard scancode or game-pad button
-  int finger = 0;   // touch finger id
+  int code = 0;        // keyboard scancode or game-pad button
+  int finger = 0;      // touch finger id
   float x = 0, y = 0;  // touch position in virtual-screen pixels
   bool hasPosition = false;
-  int line = 0;     // line of the script it came from
+  int line = 0;  // line of the script it came from
 };
 
 struct InputScript {

@@ -30,12 +30,18 @@ float withDeadZone(float v) {
 
 int pointerButtonCode(Uint8 sdlButton) {
   switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return static_cast<int>(KeyCode::Mouse0);
-    case SDL_BUTTON_RIGHT: return static_cast<int>(KeyCode::Mouse1);
-    case SDL_BUTTON_MIDDLE: return static_cast<int>(KeyCode::Mouse2);
-    case SDL_BUTTON_X1: return static_cast<int>(KeyCode::Mouse3);
-    case SDL_BUTTON_X2: return static_cast<int>(KeyCode::Mouse4);
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+      return static_cast<int>(KeyCode::Mouse0);
+    case SDL_BUTTON_RIGHT:
+      return static_cast<int>(KeyCode::Mouse1);
+    case SDL_BUTTON_MIDDLE:
+      return static_cast<int>(KeyCode::Mouse2);
+    case SDL_BUTTON_X1:
+      return static_cast<int>(KeyCode::Mouse3);
+    case SDL_BUTTON_X2:
+      return static_cast<int>(KeyCode::Mouse4);
+    default:
+      return -1;
   }
 }
 
@@ -255,13 +261,27 @@ bool InputState::releasedThisFrame(KeyCode code) const {
 bool InputState::button(PadButtonName name) const {
   SDL_GameControllerButton b = SDL_CONTROLLER_BUTTON_INVALID;
   switch (name) {
-    case PadButtonName::A: b = SDL_CONTROLLER_BUTTON_A; break;
-    case PadButtonName::B: b = SDL_CONTROLLER_BUTTON_B; break;
-    case PadButtonName::X: b = SDL_CONTROLLER_BUTTON_X; break;
-    case PadButtonName::Y: b = SDL_CONTROLLER_BUTTON_Y; break;
-    case PadButtonName::CameraZoomIn: b = SDL_CONTROLLER_BUTTON_RIGHTSHOULDER; break;
-    case PadButtonName::CameraZoomOut: b = SDL_CONTROLLER_BUTTON_LEFTSHOULDER; break;
-    case PadButtonName::CameraPositonReset: b = SDL_CONTROLLER_BUTTON_RIGHTSTICK; break;
+    case PadButtonName::A:
+      b = SDL_CONTROLLER_BUTTON_A;
+      break;
+    case PadButtonName::B:
+      b = SDL_CONTROLLER_BUTTON_B;
+      break;
+    case PadButtonName::X:
+      b = SDL_CONTROLLER_BUTTON_X;
+      break;
+    case PadButtonName::Y:
+      b = SDL_CONTROLLER_BUTTON_Y;
+      break;
+    case PadButtonName::CameraZoomIn:
+      b = SDL_CONTROLLER_BUTTON_RIGHTSHOULDER;
+      break;
+    case PadButtonName::CameraZoomOut:
+      b = SDL_CONTROLLER_BUTTON_LEFTSHOULDER;
+      break;
+    case PadButtonName::CameraPositonReset:
+      b = SDL_CONTROLLER_BUTTON_RIGHTSTICK;
+      break;
   }
   return held(static_cast<KeyCode>(static_cast<int>(KeyCode::JoystickButton0) + b));
 }
@@ -290,8 +310,10 @@ float InputState::axis(PadAxisName name) const {
       float d = dpad(SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_UP);
       return d != 0 ? d : stick(SDL_CONTROLLER_AXIS_LEFTY, -1);  // SDL's y grows downward
     }
-    case PadAxisName::Horizontal2: return stick(SDL_CONTROLLER_AXIS_RIGHTX, 1);
-    case PadAxisName::Vertical2: return stick(SDL_CONTROLLER_AXIS_RIGHTY, -1);
+    case PadAxisName::Horizontal2:
+      return stick(SDL_CONTROLLER_AXIS_RIGHTX, 1);
+    case PadAxisName::Vertical2:
+      return stick(SDL_CONTROLLER_AXIS_RIGHTY, -1);
   }
   return 0;
 }

@@ -38,8 +38,8 @@ class InputState {
   void reset();
 
   int frame() const;
-  float deltaTime() const;   // seconds, as the frame loop measured it
-  int screenWidth() const;   // device pixels of the layout screen
+  float deltaTime() const;  // seconds, as the frame loop measured it
+  int screenWidth() const;  // device pixels of the layout screen
   int screenHeight() const;
   void setClock(int frame, float deltaTime);
   void setScreenSize(int width, int height);
@@ -73,7 +73,7 @@ class InputState {
   struct Finger {
     int64_t device = 0, finger = 0;
     int id = 0;
-    float x = 0, y = 0;     // normalised to the window, or virtual pixels for script touches
+    float x = 0, y = 0;  // normalised to the window, or virtual pixels for script touches
     bool virtualSpace = false;
     bool down = true;
     int upFrame = -1;

@@ -53,7 +53,8 @@ std::unique_ptr<KvStore> KvStore::open(const std::string& folder, std::string* e
   std::string path = (fs::path(folder) / kFileName).string();
 
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
   if (rc != SQLITE_OK) {
     std::string why = "cannot open the save store " + path + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     sqlite3_close(db);
@@ -90,7 +91,8 @@ std::vector<std::string> KvStore::keys(std::string_view prefix) const {
   std::set<std::string> found;
   Statement st;
   if (sqlite3_prepare_v2(db_, "SELECT k FROM kv WHERE substr(k, 1, ?2) = ?1", -1, &st.stmt, nullptr) == SQLITE_OK &&
-      bindText(st.stmt, 1, prefix) && sqlite3_bind_int64(st.stmt, 2, static_cast<sqlite3_int64>(prefix.size())) == SQLITE_OK) {
+      bindText(st.stmt, 1, prefix) &&
+      sqlite3_bind_int64(st.stmt, 2, static_cast<sqlite3_int64>(prefix.size())) == SQLITE_OK) {
     while (sqlite3_step(st.stmt) == SQLITE_ROW) {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, 0));
       if (text != nullptr) found.emplace(text, static_cast<size_t>(sqlite3_column_bytes(st.stmt, 0)));
@@ -116,7 +118,8 @@ bool KvStore::flush() {
   if (pending_.empty()) return true;
   if (!exec("BEGIN IMMEDIATE")) return false;
   Statement put, del;
-  bool ok = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO kv(k, v) VALUES(?1, ?2)", -1, &put.stmt, nullptr) == SQLITE_OK &&
+  bool ok = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO kv(k, v) VALUES(?1, ?2)", -1, &put.stmt, nullptr) ==
+                SQLITE_OK &&
             sqlite3_prepare_v2(db_, "DELETE FROM kv WHERE k = ?1", -1, &del.stmt, nullptr) == SQLITE_OK;
   for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
     sqlite3_stmt* st = it->second ? put.stmt : del.stmt;

@@ -26,12 +26,12 @@ struct RenderState {
   BlendMode blend = BlendMode::Opaque;
   CullMode cull = CullMode::Back;
   bool zWrite = true;
-  bool lit = true;             // directional light, ambient light and shadows
+  bool lit = true;  // directional light, ambient light and shadows
   bool useVertexColor = false;
   // The texel times its own alpha before use: straight-alpha images under premultiplied blending.
   bool premultiplyTexel = false;
   bool castShadows = true;
-  int queue = 2000;            // opaque 2000, transparent 3000 (drawn back to front)
+  int queue = 2000;  // opaque 2000, transparent 3000 (drawn back to front)
 };
 
 class Material {

@@ -91,7 +91,8 @@ void buildModelInto(const ModelAsset& asset, SceneObject& rootRef) {
       auto& s = objs[i]->addComponent<SkinnedMeshRenderer>();
       s.sharedMesh = r.mesh;
       s.setSharedMaterials(r.materials);
-      for (int b : r.bones) s.bones.push_back(b >= 0 && static_cast<size_t>(b) < objs.size() ? objs[static_cast<size_t>(b)] : nullptr);
+      for (int b : r.bones)
+        s.bones.push_back(b >= 0 && static_cast<size_t>(b) < objs.size() ? objs[static_cast<size_t>(b)] : nullptr);
       s.rootBone = r.rootBone >= 0 ? objs[static_cast<size_t>(r.rootBone)] : nullptr;
       if (r.mesh) s.localBounds = r.mesh->bounds();
     } else {

@@ -22,8 +22,8 @@ Quat mirror(const aiQuaternion& q) { return normalize(Quat{q.x, -q.y, -q.z, q.w}
 Mat4 mirror(const aiMatrix4x4& a) {
   Mat4 m;
   // aiMatrix4x4 is row-major: a1..a4 is the first row.
-  const float rows[4][4] = {{a.a1, a.a2, a.a3, a.a4}, {a.b1, a.b2, a.b3, a.b4}, {a.c1, a.c2, a.c3, a.c4},
-                            {a.d1, a.d2, a.d3, a.d4}};
+  const float rows[4][4] = {
+      {a.a1, a.a2, a.a3, a.a4}, {a.b1, a.b2, a.b3, a.b4}, {a.c1, a.c2, a.c3, a.c4}, {a.d1, a.d2, a.d3, a.d4}};
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c) {
       // S M S with S = diag(-1, 1, 1, 1): flips the sign where exactly one index is x.
@@ -310,10 +310,12 @@ std::shared_ptr<ModelAsset> importModelFromMemory(const std::vector<uint8_t>& by
                                                   const std::string& name, std::string* error) {
   Assimp::Importer importer;
   configure(importer);
-  const aiScene* scene =
-      bytes.empty() ? nullptr : importer.ReadFileFromMemory(bytes.data(), bytes.size(), kImportFlags, formatHint.c_str());
+  const aiScene* scene = bytes.empty() ? nullptr
+                                       : importer.ReadFileFromMemory(bytes.data(), bytes.size(), kImportFlags,
+                                                                     formatHint.c_str());
   if (!usable(scene)) {
-    if (error) *error = "cannot read the model " + name + ": " + (bytes.empty() ? "no data" : importer.GetErrorString());
+    if (error)
+      *error = "cannot read the model " + name + ": " + (bytes.empty() ? "no data" : importer.GetErrorString());
     return nullptr;
   }
   // No folder: a model in memory finds no texture files beside it.

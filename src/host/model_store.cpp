@@ -34,7 +34,8 @@ std::shared_ptr<const ModelAsset> ModelStore::load(const std::string& name, std:
   std::shared_ptr<const ModelAsset> asset;
   auto lowerExt = [](const std::filesystem::path& p) {
     std::string ext = p.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return ext;
   };
   auto isModelExt = [&](const std::string& ext) {

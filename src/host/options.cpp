@@ -47,9 +47,7 @@ std::string usage() {
 }
 
 OptionsResult parseOptions(const std::vector<std::string>& args, Options& out) {
-  auto error = [](std::string message) {
-    return OptionsResult{OptionsResult::Action::Error, std::move(message)};
-  };
+  auto error = [](std::string message) { return OptionsResult{OptionsResult::Action::Error, std::move(message)}; };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     // Every option but --help and --log takes one value.
@@ -78,8 +76,7 @@ OptionsResult parseOptions(const std::vector<std::string>& args, Options& out) {
       if (!value(v)) return error("--screenshot needs FRAME:PATH");
       size_t colon = v.find(':');
       int frame = 0;
-      if (colon == std::string::npos || !parseInteger(v.substr(0, colon), frame) || frame < 0 ||
-          colon + 1 >= v.size())
+      if (colon == std::string::npos || !parseInteger(v.substr(0, colon), frame) || frame < 0 || colon + 1 >= v.size())
         return error("--screenshot needs FRAME:PATH, with FRAME a frame number from 0");
       out.screenshots.push_back({frame, v.substr(colon + 1)});
     } else if (arg == "--input") {

@@ -13,15 +13,15 @@ struct Screenshot {
 };
 
 struct Options {
-  std::string gameDir;                 // --game DIR (empty: the bundled game)
-  int frames = -1;                     // --frames N (-1: run until closed)
-  std::optional<double> fixedDt;       // --fixed-dt SECONDS
-  std::vector<Screenshot> screenshots; // --screenshot FRAME:PATH, repeatable
-  std::string inputScript;             // --input FILE
-  std::optional<uint64_t> seed;        // --seed N
-  bool log = false;                    // --log: host log channel to standard error
-  std::string saveDir;                 // --save-dir DIR
-  std::vector<std::string> gameArgs;   // test-play words ("/SkipLogo", ...) handed to the game untouched
+  std::string gameDir;                  // --game DIR (empty: the bundled game)
+  int frames = -1;                      // --frames N (-1: run until closed)
+  std::optional<double> fixedDt;        // --fixed-dt SECONDS
+  std::vector<Screenshot> screenshots;  // --screenshot FRAME:PATH, repeatable
+  std::string inputScript;              // --input FILE
+  std::optional<uint64_t> seed;         // --seed N
+  bool log = false;                     // --log: host log channel to standard error
+  std::string saveDir;                  // --save-dir DIR
+  std::vector<std::string> gameArgs;    // test-play words ("/SkipLogo", ...) handed to the game untouched
 };
 
 struct OptionsResult {

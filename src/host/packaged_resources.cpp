@@ -89,8 +89,8 @@ bool PackagedResources::isSafeName(std::string_view name) {
   return true;
 }
 
-std::optional<std::filesystem::path> PackagedResources::find(std::string_view name,
-                                                            const std::vector<std::string>& preferredExtensions) const {
+std::optional<std::filesystem::path> PackagedResources::find(
+    std::string_view name, const std::vector<std::string>& preferredExtensions) const {
   if (!isSafeName(name)) {
     log("Resource name refused, it would leave the game folder: " + std::string(name));
     return std::nullopt;
@@ -112,7 +112,9 @@ std::optional<std::vector<std::uint8_t>> PackagedResources::readBytes(std::strin
   return readFile(*path);
 }
 
-void MemoryResources::add(std::string name, std::vector<std::uint8_t> bytes) { items_[lowerAZ(name)] = std::move(bytes); }
+void MemoryResources::add(std::string name, std::vector<std::uint8_t> bytes) {
+  items_[lowerAZ(name)] = std::move(bytes);
+}
 
 void MemoryResources::add(std::string name, std::string_view text) {
   items_[lowerAZ(name)] = std::vector<std::uint8_t>(text.begin(), text.end());

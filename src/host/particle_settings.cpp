@@ -55,8 +55,9 @@ float MinMaxCurve::evaluate(float t, float r) const {
 }
 
 Color ParticleGradient::evaluate(float t) const {
-  Rgb rgb = sampleKeys(colorKeys, t, Rgb{1, 1, 1},
-                       [](const ColorKey& k) { return Rgb{k.color.r, k.color.g, k.color.b}; });
+  Rgb rgb = sampleKeys(colorKeys, t, Rgb{1, 1, 1}, [](const ColorKey& k) {
+    return Rgb{k.color.r, k.color.g, k.color.b};
+  });
   float a = sampleKeys(alphaKeys, t, 1.0f, [](const AlphaKey& k) { return k.alpha; });
   return {rgb.r, rgb.g, rgb.b, a};
 }

@@ -115,8 +115,8 @@ struct ParticleSettings {
   struct LimitVelocityOverLifetime {
     bool enabled = false;
     float limit = std::numeric_limits<float>::infinity();  // speed above which dampen acts
-    float dampen = 1;  // fraction of the excess speed removed each step
-    float drag = 0;    // fraction of the speed lost per second
+    float dampen = 1;                                      // fraction of the excess speed removed each step
+    float drag = 0;                                        // fraction of the speed lost per second
   } limitVelocityOverLifetime;
 
   struct ColorOverLifetime {

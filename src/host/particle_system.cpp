@@ -128,9 +128,9 @@ void ParticleSystem::emit(int count) {
 void ParticleSystem::step(float dt) {
   const ParticleSettings& s = settings;
   for (Particle& p : particles_) p.age += dt;
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                  [](const Particle& p) { return !(p.age < p.lifetime); }),
-                   particles_.end());
+  particles_.erase(
+      std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return !(p.age < p.lifetime); }),
+      particles_.end());
 
   const bool world = s.simulationSpace == ParticleSpace::World && object();
   const Quat objectRotation = object() ? object()->rotation() : Quat::identity();
@@ -159,7 +159,9 @@ void ParticleSystem::step(float dt) {
     p.position += (p.velocity + extra) * dt;
     if (rol.enabled) {
       if (rol.separateAxes)
-        p.rotation += Vec3{rol.x.evaluate(t, p.random[0]), rol.y.evaluate(t, p.random[1]), rol.z.evaluate(t, p.random[2])} * dt;
+        p.rotation += Vec3{rol.x.evaluate(t, p.random[0]), rol.y.evaluate(t, p.random[1]),
+                           rol.z.evaluate(t, p.random[2])} *
+                      dt;
       else
         p.rotation.z += rol.z.evaluate(t, p.random[2]) * dt;
     }
@@ -230,7 +232,8 @@ void ParticleSystem::buildMesh(const Quat& cameraRotation) {
     if (sheet.enabled) {
       float f = p.startFrame + sheet.frameOverTime.evaluate(t, p.random[0]);
       double scaled = std::floor(static_cast<double>(f) * static_cast<double>(tiles));
-      long long idx = scaled >= static_cast<double>(tiles) ? tiles - 1 : (scaled > 0 ? static_cast<long long>(scaled) : 0);
+      long long idx = scaled >= static_cast<double>(tiles) ? tiles - 1
+                                                           : (scaled > 0 ? static_cast<long long>(scaled) : 0);
       long long col = idx % tilesX, row = idx / tilesX;
       u0 = static_cast<float>(col) / static_cast<float>(tilesX);
       u1 = static_cast<float>(col + 1) / static_cast<float>(tilesX);

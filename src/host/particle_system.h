@@ -60,7 +60,7 @@ class ParticleSystem : public Renderer {
   Mat4 simulationToWorld() const;
 
   bool playing_ = false;
-  bool awake_ = false;     // the first simulation starts play when playOnAwake
+  bool awake_ = false;  // the first simulation starts play when playOnAwake
   bool prewarmDue_ = false;
   float time_ = 0;
   float emitDebt_ = 0;

@@ -340,8 +340,7 @@ void Renderer3D::shadowPass(const Camera3D& camera, const DirectionalLight& ligh
 }
 
 bool Renderer3D::render(const Camera3D& camera, const DirectionalLight* light, const Environment& env,
-                        const std::vector<DrawItem>& items, int width, int height, unsigned framebuffer, int x,
-                        int y) {
+                        const std::vector<DrawItem>& items, int width, int height, unsigned framebuffer, int x, int y) {
   if (!ensurePrograms()) return false;
   if (width <= 0 || height <= 0) return true;
   GlFunctions& g = gl();
@@ -383,7 +382,8 @@ bool Renderer3D::render(const Camera3D& camera, const DirectionalLight* light, c
   g.Uniform1f(p.uniform("uShadowTexel"), impl_->shadowSize > 0 ? 1.0f / static_cast<float>(impl_->shadowSize) : 0.0f);
   const bool fogOn = env.fog && env.fogColor.a > 0;
   g.Uniform1i(p.uniform("uFogOn"), fogOn ? 1 : 0);
-  g.Uniform4f(p.uniform("uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b, std::clamp(env.fogColor.a, 0.0f, 1.0f));
+  g.Uniform4f(p.uniform("uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b,
+              std::clamp(env.fogColor.a, 0.0f, 1.0f));
   g.Uniform2f(p.uniform("uFogRange"), env.fogStart, env.fogEnd);
   g.ActiveTexture(GL_TEXTURE1);
   g.BindTexture(GL_TEXTURE_2D, impl_->shadowValid ? impl_->shadowTex : 0);

@@ -38,9 +38,8 @@ bool Runtime::open(const WindowSettings& settings) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-  window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             settings.width, settings.height,
-                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                             settings.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     error_ = std::string("cannot open a window: ") + SDL_GetError();
     SDL_Quit();
@@ -127,9 +126,9 @@ void Runtime::injectScriptEvents(const InputScript& script, size_t& next) {
       case ScriptEvent::Kind::TouchDown:
       case ScriptEvent::Kind::TouchMove:
       case ScriptEvent::Kind::TouchUp:
-        ev.type = e.kind == ScriptEvent::Kind::TouchDown ? SDL_FINGERDOWN
+        ev.type = e.kind == ScriptEvent::Kind::TouchDown   ? SDL_FINGERDOWN
                   : e.kind == ScriptEvent::Kind::TouchMove ? SDL_FINGERMOTION
-                                                            : SDL_FINGERUP;
+                                                           : SDL_FINGERUP;
         ev.tfinger.touchId = kScriptTouchDevice;
         ev.tfinger.fingerId = e.finger;
         // Normalised to the virtual screen; the input layer maps it back to 960 x 540.

@@ -22,10 +22,10 @@ namespace host {
 class Component {
  public:
   virtual ~Component() = default;
-  virtual void start() {}              // once, before the first frame
+  virtual void start() {}                      // once, before the first frame
   virtual void update(float dt) { (void)dt; }  // once per frame, with the frame time in seconds
-  virtual void onGui() {}              // the GUI repaint pass, after update
-  virtual void quit() {}               // once, when the loop ends
+  virtual void onGui() {}                      // the GUI repaint pass, after update
+  virtual void quit() {}                       // once, when the loop ends
 };
 
 struct WindowSettings {
@@ -56,7 +56,7 @@ class Runtime {
   // Frame state for the binding.
   int frameIndex() const { return frame_; }
   float frameTime() const { return dt_; }
-  int windowWidth() const;   // drawable size in pixels
+  int windowWidth() const;  // drawable size in pixels
   int windowHeight() const;
   std::string glVersion() const { return glVersion_; }
   StepScheduler& scheduler() { return scheduler_; }

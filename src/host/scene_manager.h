@@ -106,7 +106,7 @@ class SceneManager {
   void removeListener(int id);
 
   // Searches over the loaded scenes in load order, roots in order, depth first.
-  SceneObject* find(const std::string& name) const;  // active objects only
+  SceneObject* find(const std::string& name) const;        // active objects only
   SceneObject* findWithTag(const std::string& tag) const;  // active objects only
   void forEachObject(const std::function<void(SceneObject&)>& fn, bool includeInactive) const;
 

@@ -39,8 +39,7 @@ void StepScheduler::advance(StepWait point) {
     routines_[i].routine = std::move(r);
     routines_[i].suspendedInPass = pass_;
   }
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                 [](const Entry& e) { return e.routine.done(); }),
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const Entry& e) { return e.routine.done(); }),
                   routines_.end());
 }
 

@@ -88,8 +88,7 @@ void Texture::setPixel(int x, int y, Rgba8 c) {
 }
 
 bool Texture::setPixels(int x, int y, int w, int h, const Rgba8* block, size_t blockSize) {
-  if (w < 0 || h < 0 || (w > 0 && h > 0 && !block) ||
-      blockSize < static_cast<size_t>(w) * static_cast<size_t>(h))
+  if (w < 0 || h < 0 || (w > 0 && h > 0 && !block) || blockSize < static_cast<size_t>(w) * static_cast<size_t>(h))
     return false;
   for (int j = 0; j < h; ++j) {
     long ty = static_cast<long>(y) + j;

@@ -8,7 +8,9 @@ namespace {
 class StoreTexture : public TextureSource {
  public:
   explicit StoreTexture(Texture* t) : texture_(t), id_(t->id()) {}
-  Texture* live() const { return TextureStore::instance().owns(texture_) && texture_->id() == id_ ? texture_ : nullptr; }
+  Texture* live() const {
+    return TextureStore::instance().owns(texture_) && texture_->id() == id_ ? texture_ : nullptr;
+  }
   unsigned glTexture() const override {
     if (!TextureStore::instance().owns(texture_) || texture_->id() != id_) return 0;
     return texture_->glName();

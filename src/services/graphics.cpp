@@ -151,9 +151,8 @@ const GraphicsCore::TextureDef* GraphicsCore::find(int imageId) const {
   return it == mTextureDictionary.end() ? nullptr : &it->second;
 }
 
-void GraphicsCore::queueSprite(const VantorGfx::Texture& tex, int x, int y, int ofsx, int ofsy, int w, int h,
-                               float rot, float u0, float v0, float u1, float v1, float r, float g, float b, float a,
-                               int zOrder) {
+void GraphicsCore::queueSprite(const VantorGfx::Texture& tex, int x, int y, int ofsx, int ofsy, int w, int h, float rot,
+                               float u0, float v0, float u1, float v1, float r, float g, float b, float a, int zOrder) {
   if (!mSpriteBatch) return;
   mSpriteBatch->drawSprite(&tex, x + offsetX(), y + offsetY(), ofsx, ofsy, w, h, rot, u0, v0, u1, v1, r, g, b, a,
                            zOrder);
@@ -176,8 +175,8 @@ void GraphicsCore::drawImage(int imageId, const xna::Rectangle& dest, const std:
               byteToUnit(color.G), byteToUnit(color.B), byteToUnit(color.A), zOrder);
 }
 
-void GraphicsCore::drawChip(int imageId, int x, int y, int dw, int dh, int cx, int cy, int sw, int sh, float r,
-                            float g, float b, float a, bool withAngle, float angle, int zOrder) {
+void GraphicsCore::drawChip(int imageId, int x, int y, int dw, int dh, int cx, int cy, int sw, int sh, float r, float g,
+                            float b, float a, bool withAngle, float angle, int zOrder) {
   const TextureDef* def = find(imageId);
   if (!def || !def->tex) return;
   const int gw = def->grid.X, gh = def->grid.Y;
@@ -219,8 +218,8 @@ void GraphicsCore::drawString(const VantorGfx::Font& font, const std::string& te
       int dx, dy;
       float w;
     };
-    static constexpr Pass kPlain[] = {{-1, -1, 0.25f}, {-1, 0, 1}, {-1, 1, 0.25f}, {0, -1, 1},
-                                      {0, 1, 1},       {1, -1, 0.25f}, {1, 0, 1}, {1, 1, 0.25f}};
+    static constexpr Pass kPlain[] = {{-1, -1, 0.25f}, {-1, 0, 1},     {-1, 1, 0.25f}, {0, -1, 1},
+                                      {0, 1, 1},       {1, -1, 0.25f}, {1, 0, 1},      {1, 1, 0.25f}};
     static constexpr Pass kBold[] = {{-1, -1, 0.25f}, {-1, 0, 1}, {-1, 1, 0.25f}, {0, -1, 1}, {0, 1, 1},
                                      {2, -1, 1},      {2, 1, 1},  {3, -1, 0.25f}, {3, 0, 1},  {3, 1, 0.25f}};
     const float f = static_cast<float>(color.A) / 255.0f;
@@ -246,8 +245,7 @@ void GraphicsCore::drawString(const VantorGfx::Font& font, const std::string& te
 
 // ---------------------------------------------------------------- Graphics: lifetime
 
-GraphicsCore* Graphics::Initialize(const std::optional<std::string>& fontName, bool inIsInitializeForce,
-                                   bool useGdi) {
+GraphicsCore* Graphics::Initialize(const std::optional<std::string>& fontName, bool inIsInitializeForce, bool useGdi) {
   if (initialized && !inIsInitializeForce) return sInstance.get();
   initialized = true;
   // A forced call drops the old core; its textures stay with the host until it ends.
@@ -350,8 +348,7 @@ void Graphics::AddTextureDir(const std::string& path) {
 
 void Graphics::searchTexturePath(const std::string& prefix) {
   if (!svr) return;
-  for (const std::string& dir :
-       Util::file.getDirectories(prefix, "texture", FileUtil::SearchOption::AllDirectories)) {
+  for (const std::string& dir : Util::file.getDirectories(prefix, "texture", FileUtil::SearchOption::AllDirectories)) {
     if (std::find(sAddedTexturePath.begin(), sAddedTexturePath.end(), dir) != sAddedTexturePath.end()) continue;
     sAddedTexturePath.push_back(dir);
     svr->addTexturePath(dir);
@@ -525,16 +522,16 @@ void Graphics::DrawChipImage(int imageId, int x, int y, int srcChipX, int srcChi
   const GraphicsCore::TextureDef* d = sInstance->find(imageId);
   if (!d) return;
   constexpr float k = GraphicsCore::BYTE_TO_NORMAL;
-  sInstance->drawChip(imageId, x, y, d->grid.X, d->grid.Y, srcChipX, srcChipY, 1, 1, r * k, g * k, b * k, a * k,
-                      false, 0, zOrder);
+  sInstance->drawChip(imageId, x, y, d->grid.X, d->grid.Y, srcChipX, srcChipY, 1, 1, r * k, g * k, b * k, a * k, false,
+                      0, zOrder);
 }
 
 void Graphics::DrawChipImage(int imageId, int x, int y, int destSizeX, int destSizeY, int srcChipX, int srcChipY,
                              uint8_t r, uint8_t g, uint8_t b, uint8_t a, int zOrder) {
   if (!sInstance) return;
   constexpr float k = GraphicsCore::BYTE_TO_NORMAL;
-  sInstance->drawChip(imageId, x, y, destSizeX, destSizeY, srcChipX, srcChipY, 1, 1, r * k, g * k, b * k, a * k,
-                      false, 0, zOrder);
+  sInstance->drawChip(imageId, x, y, destSizeX, destSizeY, srcChipX, srcChipY, 1, 1, r * k, g * k, b * k, a * k, false,
+                      0, zOrder);
 }
 
 void Graphics::DrawChipImage(int imageId, int x, int y, int destSizeX, int destSizeY, int srcChipX, int srcChipY,
@@ -547,8 +544,8 @@ void Graphics::DrawChipImage(int imageId, int x, int y, int destSizeX, int destS
                              int srcChipSizeH) {
   if (!sInstance) return;
   constexpr float k = GraphicsCore::BYTE_TO_NORMAL;
-  sInstance->drawChip(imageId, x, y, destSizeX, destSizeY, srcChipX, srcChipY, srcChipSizeW, srcChipSizeH, r * k,
-                      g * k, b * k, a * k, true, angle, zOrder);
+  sInstance->drawChip(imageId, x, y, destSizeX, destSizeY, srcChipX, srcChipY, srcChipSizeW, srcChipSizeH, r * k, g * k,
+                      b * k, a * k, true, angle, zOrder);
 }
 
 // ---------------------------------------------------------------- rectangles
@@ -588,13 +585,13 @@ void Graphics::DrawString(int, const std::string& text, xna::Vector2 position, x
     sInstance->drawString(*sInstance->mFont, text, position, color, scale, zOrder, true, bold, italic, true);
 }
 
-void Graphics::DrawString(const VantorGfx::Font& font, const std::string& text, xna::Vector2 position,
-                          xna::Color color, int zOrder) {
+void Graphics::DrawString(const VantorGfx::Font& font, const std::string& text, xna::Vector2 position, xna::Color color,
+                          int zOrder) {
   DrawString(font, text, position, color, 1.0f, zOrder);
 }
 
-void Graphics::DrawString(const VantorGfx::Font& font, const std::string& text, xna::Vector2 position,
-                          xna::Color color, float scale, int zOrder) {
+void Graphics::DrawString(const VantorGfx::Font& font, const std::string& text, xna::Vector2 position, xna::Color color,
+                          float scale, int zOrder) {
   if (sInstance) sInstance->drawString(font, text, position, color, scale, zOrder, true, false, false, false);
 }
 

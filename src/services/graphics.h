@@ -77,8 +77,8 @@ class GraphicsCore {
                    float v0, float u1, float v1, float r, float g, float b, float a, int zOrder);
   void drawImage(int imageId, const xna::Rectangle& dest, const std::optional<xna::Rectangle>& src, xna::Color color,
                  int zOrder);
-  void drawChip(int imageId, int x, int y, int destW, int destH, int chipX, int chipY, int spanW, int spanH,
-                float r, float g, float b, float a, bool withAngle, float angle, int zOrder);
+  void drawChip(int imageId, int x, int y, int destW, int destH, int chipX, int chipY, int spanW, int spanH, float r,
+                float g, float b, float a, bool withAngle, float angle, int zOrder);
   void drawFillRect(int x, int y, int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a, int zOrder);
   void drawString(const VantorGfx::Font& font, const std::string& text, xna::Vector2 position, xna::Color color,
                   float scale, int zOrder, bool outline, bool bold, bool italic, bool italicCall);
@@ -162,8 +162,7 @@ class Graphics {
   static void DrawImage(const VantorGfx::Texture& t, int x, int y, int w, int h, int zOrder);
   static void DrawImage(int imageId, int x, int y, int zOrder);
   static void DrawImage(int imageId, int x, int y, xna::Rectangle sourceRectangle, int zOrder);
-  static void DrawImage(int imageId, xna::Rectangle destinationRectangle, xna::Rectangle sourceRectangle,
-                        int zOrder);
+  static void DrawImage(int imageId, xna::Rectangle destinationRectangle, xna::Rectangle sourceRectangle, int zOrder);
   static void DrawImage(int imageId, int x, int y, xna::Color color, int zOrder);
   static void DrawImage(int imageId, int x, int y, xna::Rectangle sourceRectangle, xna::Color color, int zOrder);
   static void DrawImage(int imageId, xna::Rectangle destinationRectangle, xna::Rectangle sourceRectangle,
@@ -197,10 +196,10 @@ class Graphics {
                          int zOrder);
   static void DrawString(int fontId, const std::string& text, xna::Vector2 position, xna::Color color, float scale,
                          int zOrder, bool bold, bool italic);
-  static void DrawString(const VantorGfx::Font& font, const std::string& text, xna::Vector2 position,
-                         xna::Color color, int zOrder);
-  static void DrawString(const VantorGfx::Font& font, const std::string& text, xna::Vector2 position,
-                         xna::Color color, float scale, int zOrder);
+  static void DrawString(const VantorGfx::Font& font, const std::string& text, xna::Vector2 position, xna::Color color,
+                         int zOrder);
+  static void DrawString(const VantorGfx::Font& font, const std::string& text, xna::Vector2 position, xna::Color color,
+                         float scale, int zOrder);
   static void DrawStringSoloColor(int fontId, const std::string& text, xna::Vector2 position, xna::Color color,
                                   int zOrder);
   static void DrawStringSoloColor(int fontId, const std::string& text, xna::Vector2 position, xna::Color color,

@@ -42,7 +42,8 @@ ContainmentType BoundingBox::Contains(const BoundingBox& b) const {
 ContainmentType BoundingBox::Contains(const BoundingSphere& s) const {
   if (!Intersects(s)) return ContainmentType::Disjoint;
   Vector3 r(s.Radius);
-  bool inside = Contains(s.Center - r) == ContainmentType::Contains && Contains(s.Center + r) == ContainmentType::Contains;
+  bool inside = Contains(s.Center - r) == ContainmentType::Contains &&
+                Contains(s.Center + r) == ContainmentType::Contains;
   return inside ? ContainmentType::Contains : ContainmentType::Intersects;
 }
 

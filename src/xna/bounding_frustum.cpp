@@ -73,7 +73,9 @@ ContainmentType BoundingFrustum::Contains(const BoundingFrustum& frustum) const 
   return ContainmentType::Contains;
 }
 
-bool BoundingFrustum::Intersects(const BoundingBox& box) const { return detail::hullsOverlap(corners_, box.GetCorners()); }
+bool BoundingFrustum::Intersects(const BoundingBox& box) const {
+  return detail::hullsOverlap(corners_, box.GetCorners());
+}
 
 bool BoundingFrustum::Intersects(const BoundingSphere& sphere) const {
   if (Contains(sphere.Center) == ContainmentType::Contains) return true;

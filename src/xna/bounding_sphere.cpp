@@ -14,7 +14,7 @@ namespace xna {
 
 ContainmentType BoundingSphere::Contains(Vector3 point) const {
   return Vector3::DistanceSquared(point, Center) <= Radius * Radius ? ContainmentType::Contains
-                                                                     : ContainmentType::Disjoint;
+                                                                    : ContainmentType::Disjoint;
 }
 
 ContainmentType BoundingSphere::Contains(const BoundingSphere& s) const {

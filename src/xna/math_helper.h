@@ -21,9 +21,7 @@ struct MathHelper {
     value = value > max ? max : value;
     return value < min ? min : value;
   }
-  static constexpr float Lerp(float value1, float value2, float amount) {
-    return value1 + (value2 - value1) * amount;
-  }
+  static constexpr float Lerp(float value1, float value2, float amount) { return value1 + (value2 - value1) * amount; }
   static constexpr float Min(float a, float b) { return a < b ? a : b; }
   static constexpr float Max(float a, float b) { return a > b ? a : b; }
   static float Distance(float a, float b) { return std::fabs(a - b); }

@@ -22,7 +22,7 @@ void checkDistances(float nearPlane, float farPlane) {
 float Matrix::Determinant() const {
   // Expansion by 2x2 minors of the lower two rows, in double for accuracy.
   double a = M33, b = M34, c = M43, d = M44;
-  double s0 = a * d - b * c;                  // 33*44 - 34*43
+  double s0 = a * d - b * c;  // 33*44 - 34*43
   double s1 = double(M32) * M44 - double(M34) * M42;
   double s2 = double(M32) * M43 - double(M33) * M42;
   double s3 = double(M31) * M44 - double(M34) * M41;
@@ -119,10 +119,22 @@ Matrix Matrix::CreateLookAt(Vector3 cameraPosition, Vector3 cameraTarget, Vector
   Vector3 z = Vector3::Normalize(cameraPosition - cameraTarget);
   Vector3 x = Vector3::Normalize(Vector3::Cross(cameraUpVector, z));
   Vector3 y = Vector3::Cross(z, x);
-  return {x.X, y.X, z.X, 0.0f,
-          x.Y, y.Y, z.Y, 0.0f,
-          x.Z, y.Z, z.Z, 0.0f,
-          -Vector3::Dot(x, cameraPosition), -Vector3::Dot(y, cameraPosition), -Vector3::Dot(z, cameraPosition), 1.0f};
+  return {x.X,
+          y.X,
+          z.X,
+          0.0f,
+          x.Y,
+          y.Y,
+          z.Y,
+          0.0f,
+          x.Z,
+          y.Z,
+          z.Z,
+          0.0f,
+          -Vector3::Dot(x, cameraPosition),
+          -Vector3::Dot(y, cameraPosition),
+          -Vector3::Dot(z, cameraPosition),
+          1.0f};
 }
 
 Matrix Matrix::CreateWorld(Vector3 position, Vector3 forward, Vector3 up) {
@@ -206,12 +218,12 @@ Matrix Matrix::Invert(const Matrix& m) {
   double det = s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
   double inv = 1.0 / det;
   auto f = [inv](double v) { return static_cast<float>(v * inv); };
-  return {f(a[1][1] * c5 - a[1][2] * c4 + a[1][3] * c3), f(-a[0][1] * c5 + a[0][2] * c4 - a[0][3] * c3),
-          f(a[3][1] * s5 - a[3][2] * s4 + a[3][3] * s3), f(-a[2][1] * s5 + a[2][2] * s4 - a[2][3] * s3),
+  return {f(a[1][1] * c5 - a[1][2] * c4 + a[1][3] * c3),  f(-a[0][1] * c5 + a[0][2] * c4 - a[0][3] * c3),
+          f(a[3][1] * s5 - a[3][2] * s4 + a[3][3] * s3),  f(-a[2][1] * s5 + a[2][2] * s4 - a[2][3] * s3),
           f(-a[1][0] * c5 + a[1][2] * c2 - a[1][3] * c1), f(a[0][0] * c5 - a[0][2] * c2 + a[0][3] * c1),
           f(-a[3][0] * s5 + a[3][2] * s2 - a[3][3] * s1), f(a[2][0] * s5 - a[2][2] * s2 + a[2][3] * s1),
-          f(a[1][0] * c4 - a[1][1] * c2 + a[1][3] * c0), f(-a[0][0] * c4 + a[0][1] * c2 - a[0][3] * c0),
-          f(a[3][0] * s4 - a[3][1] * s2 + a[3][3] * s0), f(-a[2][0] * s4 + a[2][1] * s2 - a[2][3] * s0),
+          f(a[1][0] * c4 - a[1][1] * c2 + a[1][3] * c0),  f(-a[0][0] * c4 + a[0][1] * c2 - a[0][3] * c0),
+          f(a[3][0] * s4 - a[3][1] * s2 + a[3][3] * s0),  f(-a[2][0] * s4 + a[2][1] * s2 - a[2][3] * s0),
           f(-a[1][0] * c3 + a[1][1] * c1 - a[1][2] * c0), f(a[0][0] * c3 - a[0][1] * c1 + a[0][2] * c0),
           f(-a[3][0] * s3 + a[3][1] * s1 - a[3][2] * s0), f(a[2][0] * s3 - a[2][1] * s1 + a[2][2] * s0)};
 }
@@ -235,9 +247,15 @@ bool Matrix::Decompose(Vector3& scale, Quaternion& rotation, Vector3& translatio
     r0 = -r0;
   }
   Matrix m = Identity;
-  m.M11 = r0.X; m.M12 = r0.Y; m.M13 = r0.Z;
-  m.M21 = r1.X; m.M22 = r1.Y; m.M23 = r1.Z;
-  m.M31 = r2.X; m.M32 = r2.Y; m.M33 = r2.Z;
+  m.M11 = r0.X;
+  m.M12 = r0.Y;
+  m.M13 = r0.Z;
+  m.M21 = r1.X;
+  m.M22 = r1.Y;
+  m.M23 = r1.Z;
+  m.M31 = r2.X;
+  m.M32 = r2.Y;
+  m.M33 = r2.Z;
   rotation = Quaternion::CreateFromRotationMatrix(m);
   return true;
 }

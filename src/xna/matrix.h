@@ -15,10 +15,24 @@ struct Matrix {
   float M41 = 0, M42 = 0, M43 = 0, M44 = 0;
 
   constexpr Matrix() = default;
-  constexpr Matrix(float m11, float m12, float m13, float m14, float m21, float m22, float m23, float m24,
-                   float m31, float m32, float m33, float m34, float m41, float m42, float m43, float m44)
-      : M11(m11), M12(m12), M13(m13), M14(m14), M21(m21), M22(m22), M23(m23), M24(m24),
-        M31(m31), M32(m32), M33(m33), M34(m34), M41(m41), M42(m42), M43(m43), M44(m44) {}
+  constexpr Matrix(float m11, float m12, float m13, float m14, float m21, float m22, float m23, float m24, float m31,
+                   float m32, float m33, float m34, float m41, float m42, float m43, float m44)
+      : M11(m11),
+        M12(m12),
+        M13(m13),
+        M14(m14),
+        M21(m21),
+        M22(m22),
+        M23(m23),
+        M24(m24),
+        M31(m31),
+        M32(m32),
+        M33(m33),
+        M34(m34),
+        M41(m41),
+        M42(m42),
+        M43(m43),
+        M44(m44) {}
 
   static const Matrix Identity;
 
@@ -30,7 +44,11 @@ struct Matrix {
   constexpr Vector3 Backward() const { return {M31, M32, M33}; }
   constexpr Vector3 Forward() const { return {-M31, -M32, -M33}; }
   constexpr Vector3 Translation() const { return {M41, M42, M43}; }
-  constexpr void SetTranslation(Vector3 t) { M41 = t.X; M42 = t.Y; M43 = t.Z; }
+  constexpr void SetTranslation(Vector3 t) {
+    M41 = t.X;
+    M42 = t.Y;
+    M43 = t.Z;
+  }
 
   float Determinant() const;
 

@@ -25,7 +25,11 @@ struct Quaternion {
   float Length() const { return std::sqrt(LengthSquared()); }
   constexpr float LengthSquared() const { return X * X + Y * Y + Z * Z + W * W; }
   void Normalize() { *this = Normalize(*this); }
-  void Conjugate() { X = -X; Y = -Y; Z = -Z; }
+  void Conjugate() {
+    X = -X;
+    Y = -Y;
+    Z = -Z;
+  }
 
   static Quaternion Normalize(const Quaternion& q);
   static constexpr Quaternion Conjugate(const Quaternion& q) { return {-q.X, -q.Y, -q.Z, q.W}; }

@@ -48,7 +48,7 @@ std::optional<float> Ray::Intersects(const BoundingSphere& sphere) const {
 std::optional<float> Ray::Intersects(const BoundingFrustum& frustum) const {
   // Clip the ray by the six outward-facing planes.
   float tMin = 0.0f, tMax = std::numeric_limits<float>::infinity();
-  const Plane* planes[] = {&frustum.Near(), &frustum.Far(), &frustum.Left(),
+  const Plane* planes[] = {&frustum.Near(),  &frustum.Far(), &frustum.Left(),
                            &frustum.Right(), &frustum.Top(), &frustum.Bottom()};
   for (const Plane* p : planes) {
     float dist = p->DotCoordinate(Position);

@@ -37,12 +37,8 @@ struct Vector2 {
   static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float amount) {
     return {a.X + (b.X - a.X) * amount, a.Y + (b.Y - a.Y) * amount};
   }
-  static constexpr Vector2 Min(Vector2 a, Vector2 b) {
-    return {a.X < b.X ? a.X : b.X, a.Y < b.Y ? a.Y : b.Y};
-  }
-  static constexpr Vector2 Max(Vector2 a, Vector2 b) {
-    return {a.X > b.X ? a.X : b.X, a.Y > b.Y ? a.Y : b.Y};
-  }
+  static constexpr Vector2 Min(Vector2 a, Vector2 b) { return {a.X < b.X ? a.X : b.X, a.Y < b.Y ? a.Y : b.Y}; }
+  static constexpr Vector2 Max(Vector2 a, Vector2 b) { return {a.X > b.X ? a.X : b.X, a.Y > b.Y ? a.Y : b.Y}; }
   static constexpr Vector2 Clamp(Vector2 v, Vector2 min, Vector2 max) { return Max(min, Min(v, max)); }
   // Reflection of v about the plane with the given unit normal.
   static constexpr Vector2 Reflect(Vector2 v, Vector2 normal) {
@@ -57,12 +53,36 @@ struct Vector2 {
   static Vector2 Transform(Vector2 value, const Quaternion& rotation);
 
   constexpr Vector2 operator-() const { return {-X, -Y}; }
-  constexpr Vector2& operator+=(Vector2 o) { X += o.X; Y += o.Y; return *this; }
-  constexpr Vector2& operator-=(Vector2 o) { X -= o.X; Y -= o.Y; return *this; }
-  constexpr Vector2& operator*=(Vector2 o) { X *= o.X; Y *= o.Y; return *this; }
-  constexpr Vector2& operator/=(Vector2 o) { X /= o.X; Y /= o.Y; return *this; }
-  constexpr Vector2& operator*=(float s) { X *= s; Y *= s; return *this; }
-  constexpr Vector2& operator/=(float s) { X /= s; Y /= s; return *this; }
+  constexpr Vector2& operator+=(Vector2 o) {
+    X += o.X;
+    Y += o.Y;
+    return *this;
+  }
+  constexpr Vector2& operator-=(Vector2 o) {
+    X -= o.X;
+    Y -= o.Y;
+    return *this;
+  }
+  constexpr Vector2& operator*=(Vector2 o) {
+    X *= o.X;
+    Y *= o.Y;
+    return *this;
+  }
+  constexpr Vector2& operator/=(Vector2 o) {
+    X /= o.X;
+    Y /= o.Y;
+    return *this;
+  }
+  constexpr Vector2& operator*=(float s) {
+    X *= s;
+    Y *= s;
+    return *this;
+  }
+  constexpr Vector2& operator/=(float s) {
+    X /= s;
+    Y /= s;
+    return *this;
+  }
 
   friend constexpr Vector2 operator+(Vector2 a, Vector2 b) { return a += b; }
   friend constexpr Vector2 operator-(Vector2 a, Vector2 b) { return a -= b; }

@@ -72,12 +72,42 @@ struct Vector3 {
   static Vector3 Transform(Vector3 value, const Quaternion& rotation);
 
   constexpr Vector3 operator-() const { return {-X, -Y, -Z}; }
-  constexpr Vector3& operator+=(Vector3 o) { X += o.X; Y += o.Y; Z += o.Z; return *this; }
-  constexpr Vector3& operator-=(Vector3 o) { X -= o.X; Y -= o.Y; Z -= o.Z; return *this; }
-  constexpr Vector3& operator*=(Vector3 o) { X *= o.X; Y *= o.Y; Z *= o.Z; return *this; }
-  constexpr Vector3& operator/=(Vector3 o) { X /= o.X; Y /= o.Y; Z /= o.Z; return *this; }
-  constexpr Vector3& operator*=(float s) { X *= s; Y *= s; Z *= s; return *this; }
-  constexpr Vector3& operator/=(float s) { X /= s; Y /= s; Z /= s; return *this; }
+  constexpr Vector3& operator+=(Vector3 o) {
+    X += o.X;
+    Y += o.Y;
+    Z += o.Z;
+    return *this;
+  }
+  constexpr Vector3& operator-=(Vector3 o) {
+    X -= o.X;
+    Y -= o.Y;
+    Z -= o.Z;
+    return *this;
+  }
+  constexpr Vector3& operator*=(Vector3 o) {
+    X *= o.X;
+    Y *= o.Y;
+    Z *= o.Z;
+    return *this;
+  }
+  constexpr Vector3& operator/=(Vector3 o) {
+    X /= o.X;
+    Y /= o.Y;
+    Z /= o.Z;
+    return *this;
+  }
+  constexpr Vector3& operator*=(float s) {
+    X *= s;
+    Y *= s;
+    Z *= s;
+    return *this;
+  }
+  constexpr Vector3& operator/=(float s) {
+    X /= s;
+    Y /= s;
+    Z /= s;
+    return *this;
+  }
 
   friend constexpr Vector3 operator+(Vector3 a, Vector3 b) { return a += b; }
   friend constexpr Vector3 operator-(Vector3 a, Vector3 b) { return a -= b; }

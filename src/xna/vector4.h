@@ -58,12 +58,48 @@ struct Vector4 {
   static Vector4 Transform(Vector4 v, const Quaternion& rotation);
 
   constexpr Vector4 operator-() const { return {-X, -Y, -Z, -W}; }
-  constexpr Vector4& operator+=(Vector4 o) { X += o.X; Y += o.Y; Z += o.Z; W += o.W; return *this; }
-  constexpr Vector4& operator-=(Vector4 o) { X -= o.X; Y -= o.Y; Z -= o.Z; W -= o.W; return *this; }
-  constexpr Vector4& operator*=(Vector4 o) { X *= o.X; Y *= o.Y; Z *= o.Z; W *= o.W; return *this; }
-  constexpr Vector4& operator/=(Vector4 o) { X /= o.X; Y /= o.Y; Z /= o.Z; W /= o.W; return *this; }
-  constexpr Vector4& operator*=(float s) { X *= s; Y *= s; Z *= s; W *= s; return *this; }
-  constexpr Vector4& operator/=(float s) { X /= s; Y /= s; Z /= s; W /= s; return *this; }
+  constexpr Vector4& operator+=(Vector4 o) {
+    X += o.X;
+    Y += o.Y;
+    Z += o.Z;
+    W += o.W;
+    return *this;
+  }
+  constexpr Vector4& operator-=(Vector4 o) {
+    X -= o.X;
+    Y -= o.Y;
+    Z -= o.Z;
+    W -= o.W;
+    return *this;
+  }
+  constexpr Vector4& operator*=(Vector4 o) {
+    X *= o.X;
+    Y *= o.Y;
+    Z *= o.Z;
+    W *= o.W;
+    return *this;
+  }
+  constexpr Vector4& operator/=(Vector4 o) {
+    X /= o.X;
+    Y /= o.Y;
+    Z /= o.Z;
+    W /= o.W;
+    return *this;
+  }
+  constexpr Vector4& operator*=(float s) {
+    X *= s;
+    Y *= s;
+    Z *= s;
+    W *= s;
+    return *this;
+  }
+  constexpr Vector4& operator/=(float s) {
+    X /= s;
+    Y /= s;
+    Z /= s;
+    W /= s;
+    return *this;
+  }
 
   friend constexpr Vector4 operator+(Vector4 a, Vector4 b) { return a += b; }
   friend constexpr Vector4 operator-(Vector4 a, Vector4 b) { return a -= b; }

@@ -69,7 +69,7 @@ TEST_F(AppEntryTest, TheFirstTwoFramesRunNoGameCode) {
 }
 
 TEST_F(AppEntryTest, TheRenderWidthFollowsTheScreenWidth) {
-  const std::pair<int, int> cases[] = {{960, 960}, {1920, 1920}, {1921, 1921}, {1922, 961},
+  const std::pair<int, int> cases[] = {{960, 960},   {1920, 1920}, {1921, 1921}, {1922, 961},
                                        {2560, 1280}, {3839, 1919}, {3840, 1920}, {4000, 1920}};
   for (auto [screen, width] : cases) EXPECT_EQ(ResolutionScaler::chooseWidth(screen), width) << screen;
 }

@@ -202,8 +202,8 @@ inline void writeGame(const std::filesystem::path& dir, const std::string& nowLo
   Common::BinaryWriter w;
   cat.save({gs}, w, true);
   std::vector<uint8_t> bytes = w.take();
-  std::ofstream(dir / "game.qrm", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                          static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(dir / "game.qrm", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   std::filesystem::copy_file(host::kFallbackFontPath, dir / "font.ttf");
   std::ofstream(dir / "assets") << "F\tgame.qrm\t\nF\tfont.ttf\t\n";
   Common::Catalog::sInstance = nullptr;

@@ -29,9 +29,8 @@ Common::Guid G(const char* t) { return *Common::Guid::Parse(t); }
 std::string payload(const std::string& rest) { return "/BattleTest " + rest; }
 
 TEST(BattleTestArgumentsParse, TheExampleSplitsIntoItsParts) {
-  std::string arg = payload(std::string(kMap) + ",GUID:" + kH1 + " Level:10 Weapon:" + kW + ";GUID:" + kH2 +
-                            ",GUID:" + kM1 + " GUID:" + kM2 + " AREA-GUID:" + kA1 +
-                            ",POS:120:40;1:200:40,BG:" + kBg + ":480:270");
+  std::string arg = payload(std::string(kMap) + ",GUID:" + kH1 + " Level:10 Weapon:" + kW + ";GUID:" + kH2 + ",GUID:" +
+                            kM1 + " GUID:" + kM2 + " AREA-GUID:" + kA1 + ",POS:120:40;1:200:40,BG:" + kBg + ":480:270");
   std::optional<BattleTestArguments> a = BattleTestArguments::parse(arg);
   ASSERT_TRUE(a);
   EXPECT_EQ(a->map, G(kMap));
@@ -54,8 +53,8 @@ TEST(BattleTestArgumentsParse, EdgeCases) {
   EXPECT_FALSE(BattleTestArguments::parse("/BattleTest"));
   EXPECT_FALSE(BattleTestArguments::parse("/BattleTest "));
   // Quotes go first; the later "POS:" and "BG:" parts win; a part without monsters is empty.
-  auto a = BattleTestArguments::parse("/BattleTest \"" + std::string(kMap) + "\",,,POS:1:2,BG:x:1:2,POS:3:4,BG:" +
-                                      kBg + ":-5:+6");
+  auto a = BattleTestArguments::parse("/BattleTest \"" + std::string(kMap) + "\",,,POS:1:2,BG:x:1:2,POS:3:4,BG:" + kBg +
+                                      ":-5:+6");
   ASSERT_TRUE(a);
   EXPECT_EQ(a->map, G(kMap));
   EXPECT_TRUE(a->monsters.empty());
@@ -64,8 +63,8 @@ TEST(BattleTestArgumentsParse, EdgeCases) {
   EXPECT_EQ(a->background->centerX, -5);
   EXPECT_EQ(a->background->centerY, 6);
   // Malformed pieces are left out instead of failing: tokens without ":", bad GUIDs, bad numbers.
-  auto b = BattleTestArguments::parse(payload("nomap,GUID Level:x,GUID:zz AREA-GUID:" + std::string(kA1) +
-                                              ",POS:a:b,BG"));
+  auto b = BattleTestArguments::parse(
+      payload("nomap,GUID Level:x,GUID:zz AREA-GUID:" + std::string(kA1) + ",POS:a:b,BG"));
   ASSERT_TRUE(b);
   EXPECT_FALSE(b->map);
   ASSERT_EQ(b->party.size(), 1u);
@@ -107,8 +106,8 @@ class BattleTestStart : public FrameTest {
 };
 
 TEST_F(BattleTestStart, ThePayloadSetsMapPartyMonstersLayoutAndBackground) {
-  run(payload(std::string(kMap) + ",GUID:" + kH1 + " Level:3 Weapon:" + kW + ";GUID:" + kH2 + " Level:9,GUID:" +
-              kM1 + " GUID:" + kM2 + " AREA-GUID:" + kA1 + ",POS:120:40;1:200:40;2:7:7,BG:" + kBg + ":480:270"),
+  run(payload(std::string(kMap) + ",GUID:" + kH1 + " Level:3 Weapon:" + kW + ";GUID:" + kH2 + " Level:9,GUID:" + kM1 +
+              " GUID:" + kM2 + " AREA-GUID:" + kA1 + ",POS:120:40;1:200:40;2:7:7,BG:" + kBg + ":480:270"),
       Common::Rom::GameSettings::BattleType::MODERN);
   EXPECT_EQ(game->getScenes(), Scenes::BATTLE_TEST);
   EXPECT_TRUE(game->IsTestPlayMode());

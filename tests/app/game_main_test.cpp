@@ -38,11 +38,8 @@ TEST_F(GameMainTest, FrameTimeIsClampedToAFifteenthAndScaledToSixtyFrames) {
     float dt, expectedElapsed, expectedFactor;
   };
   const Case cases[] = {
-      {1.0f / 60, 1.0f / 60, 1.0f},
-      {1.0f / 30, 1.0f / 30, 2.0f},
-      {0.1f, 0.06666667f, 4.0f},
-      {5.0f, 0.06666667f, 4.0f},
-      {0.0f, 0.0f, 0.0f},
+      {1.0f / 60, 1.0f / 60, 1.0f}, {1.0f / 30, 1.0f / 30, 2.0f}, {0.1f, 0.06666667f, 4.0f},
+      {5.0f, 0.06666667f, 4.0f},    {0.0f, 0.0f, 0.0f},
   };
   for (const Case& c : cases) {
     GameMain::setElapsedTime(c.dt);
@@ -68,17 +65,26 @@ TEST_F(GameMainTest, TasksRunInOrderAndGoWhenTheyAnswerFalse) {
   frame();  // in the logo scene: no more scene changes
   std::vector<std::string> ran;
   int bRuns = 0;
-  game->pushTask("a", [&] { ran.push_back("a"); return true; });
+  game->pushTask("a", [&] {
+    ran.push_back("a");
+    return true;
+  });
   game->pushTask("b", [&] {
     ran.push_back("b");
     ++bRuns;
     // Pushed during the run: first runs in the next one.
-    game->pushTask("late", [&] { ran.push_back("late"); return false; });
+    game->pushTask("late", [&] {
+      ran.push_back("late");
+      return false;
+    });
     // Cleared during the run: still runs in this one.
     game->clearTask("c");
     return false;
   });
-  game->pushTask("c", [&] { ran.push_back("c"); return true; });
+  game->pushTask("c", [&] {
+    ran.push_back("c");
+    return true;
+  });
   game->update(1.0f / 60);
   EXPECT_EQ(ran, (std::vector<std::string>{"a", "b", "c"}));
   ran.clear();
@@ -138,7 +144,10 @@ TEST_F(GameMainTest, TheLoadingTextBouncesByTheCallBefore) {
 TEST_F(GameMainTest, ASceneChangeUpdatesAndDrawsTheNewSceneInTheSameFrame) {
   start();
   int taskRuns = 0;
-  game->pushTask([&] { ++taskRuns; return true; });
+  game->pushTask([&] {
+    ++taskRuns;
+    return true;
+  });
   frame();  // NONE: the loading text
   EXPECT_EQ(taskRuns, 1);
   frame();  // the start step: reset, then the change to the logo
@@ -147,7 +156,7 @@ TEST_F(GameMainTest, ASceneChangeUpdatesAndDrawsTheNewSceneInTheSameFrame) {
   EXPECT_EQ(journal.count("logo draw"), 2);  // nested update, then the outer one
   EXPECT_EQ(taskRuns, 3);                    // twice in that frame
   ASSERT_EQ(journal.factors.size(), 1u);
-  EXPECT_FLOAT_EQ(journal.factors[0], 0.0f);  // the nested step stands still
+  EXPECT_FLOAT_EQ(journal.factors[0], 0.0f);               // the nested step stands still
   EXPECT_FLOAT_EQ(GameMain::getElapsedTime(), 1.0f / 60);  // the frame hook stores it again
   frame();
   EXPECT_EQ(journal.count("logo update"), 2);
@@ -160,8 +169,8 @@ TEST_F(GameMainTest, WithoutASplashImageTheStartGoesToTheTitle) {
   frame();
   frame();
   EXPECT_EQ(game->getScenes(), Scenes::TITLE);
-  EXPECT_EQ(journal.events, (std::vector<std::string>{"logo finalize", "cursor shown", "title initialize", "title update",
-                                                      "title draw", "title draw"}));
+  EXPECT_EQ(journal.events, (std::vector<std::string>{"logo finalize", "cursor shown", "title initialize",
+                                                      "title update", "title draw", "title draw"}));
   EXPECT_FALSE(game->IsTestPlayMode());
 }
 
@@ -174,8 +183,8 @@ TEST_F(GameMainTest, AChangeToTitleClosesAnOpenMenu) {
   map->menu.visible = true;
   journal.events.clear();
   game->ChangeScene(Scenes::TITLE);
-  EXPECT_EQ(journal.events, (std::vector<std::string>{"menu close", "cursor shown", "title initialize",
-                                                      "title update", "title draw"}));
+  EXPECT_EQ(journal.events,
+            (std::vector<std::string>{"menu close", "cursor shown", "title initialize", "title update", "title draw"}));
   // The owner's removal goes back to the title too.
   journal.events.clear();
   game->Exit();

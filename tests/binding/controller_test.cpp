@@ -17,34 +17,63 @@ using testing_support::PadRig;
 using VantorIO::Controller;
 
 TEST(NamedKeys, KeyboardRows) {
-  struct Row { const char* name; SDL_Scancode key; };
+  struct Row {
+    const char* name;
+    SDL_Scancode key;
+  };
   const Row rows[] = {
-      {"DECIDE_0", SDL_SCANCODE_Z}, {"DECIDE_0", SDL_SCANCODE_RETURN}, {"DECIDE_0", SDL_SCANCODE_SPACE},
-      {"CANCEL_0", SDL_SCANCODE_X}, {"CANCEL_0", SDL_SCANCODE_ESCAPE}, {"CANCEL_0", SDL_SCANCODE_RCTRL},
-      {"MENU_0", SDL_SCANCODE_C},   {"CAMERA_ZOOM_IN", SDL_SCANCODE_C},
-      {"DASH_0", SDL_SCANCODE_LSHIFT}, {"DASH_0", SDL_SCANCODE_RSHIFT},
-      {"UP_0", SDL_SCANCODE_UP},    {"UP_0", SDL_SCANCODE_W},
-      {"DOWN_0", SDL_SCANCODE_DOWN}, {"DOWN_0", SDL_SCANCODE_S},
-      {"LEFT_0", SDL_SCANCODE_LEFT}, {"LEFT_0", SDL_SCANCODE_A},
-      {"RIGHT_0", SDL_SCANCODE_RIGHT}, {"RIGHT_0", SDL_SCANCODE_D},
-      {"CAMERA_VERTICAL_ROT_UP", SDL_SCANCODE_R}, {"CAMERA_VERTICAL_ROT_DOWN", SDL_SCANCODE_F},
+      {"DECIDE_0", SDL_SCANCODE_Z},
+      {"DECIDE_0", SDL_SCANCODE_RETURN},
+      {"DECIDE_0", SDL_SCANCODE_SPACE},
+      {"CANCEL_0", SDL_SCANCODE_X},
+      {"CANCEL_0", SDL_SCANCODE_ESCAPE},
+      {"CANCEL_0", SDL_SCANCODE_RCTRL},
+      {"MENU_0", SDL_SCANCODE_C},
+      {"CAMERA_ZOOM_IN", SDL_SCANCODE_C},
+      {"DASH_0", SDL_SCANCODE_LSHIFT},
+      {"DASH_0", SDL_SCANCODE_RSHIFT},
+      {"UP_0", SDL_SCANCODE_UP},
+      {"UP_0", SDL_SCANCODE_W},
+      {"DOWN_0", SDL_SCANCODE_DOWN},
+      {"DOWN_0", SDL_SCANCODE_S},
+      {"LEFT_0", SDL_SCANCODE_LEFT},
+      {"LEFT_0", SDL_SCANCODE_A},
+      {"RIGHT_0", SDL_SCANCODE_RIGHT},
+      {"RIGHT_0", SDL_SCANCODE_D},
+      {"CAMERA_VERTICAL_ROT_UP", SDL_SCANCODE_R},
+      {"CAMERA_VERTICAL_ROT_DOWN", SDL_SCANCODE_F},
       {"CAMERA_HORIZONTAL_ROT_CLOCKWISE", SDL_SCANCODE_Q},
       {"CAMERA_HORIZONTAL_ROT_COUNTER_CLOCKWISE", SDL_SCANCODE_E},
-      {"CAMERA_ZOOM_OUT", SDL_SCANCODE_V}, {"CAMERA_POSITION_RESET", SDL_SCANCODE_K},
+      {"CAMERA_ZOOM_OUT", SDL_SCANCODE_V},
+      {"CAMERA_POSITION_RESET", SDL_SCANCODE_K},
       {"CAMERA_CONTROL_MODE_CHANGE", SDL_SCANCODE_B},
   };
-  const char* names[] = {"DECIDE_0", "CANCEL_0", "MENU_0", "DASH_0", "UP_0", "DOWN_0", "LEFT_0", "RIGHT_0",
-                         "CAMERA_VERTICAL_ROT_UP", "CAMERA_VERTICAL_ROT_DOWN", "CAMERA_HORIZONTAL_ROT_CLOCKWISE",
-                         "CAMERA_HORIZONTAL_ROT_COUNTER_CLOCKWISE", "CAMERA_ZOOM_IN", "CAMERA_ZOOM_OUT",
-                         "CAMERA_POSITION_RESET", "CAMERA_CONTROL_MODE_CHANGE", "PAD_DECIDE", "TOUCH"};
+  const char* names[] = {"DECIDE_0",
+                         "CANCEL_0",
+                         "MENU_0",
+                         "DASH_0",
+                         "UP_0",
+                         "DOWN_0",
+                         "LEFT_0",
+                         "RIGHT_0",
+                         "CAMERA_VERTICAL_ROT_UP",
+                         "CAMERA_VERTICAL_ROT_DOWN",
+                         "CAMERA_HORIZONTAL_ROT_CLOCKWISE",
+                         "CAMERA_HORIZONTAL_ROT_COUNTER_CLOCKWISE",
+                         "CAMERA_ZOOM_IN",
+                         "CAMERA_ZOOM_OUT",
+                         "CAMERA_POSITION_RESET",
+                         "CAMERA_CONTROL_MODE_CHANGE",
+                         "PAD_DECIDE",
+                         "TOUCH"};
   for (const Row& r : rows) {
     PadRig rig;
     rig.nextFrame();
     rig.key(r.key, true);
     rig.update();
     for (const char* n : names) {
-      bool want = std::string(n) == r.name || (r.key == SDL_SCANCODE_C && (std::string(n) == "MENU_0" ||
-                                                                           std::string(n) == "CAMERA_ZOOM_IN"));
+      bool want = std::string(n) == r.name ||
+                  (r.key == SDL_SCANCODE_C && (std::string(n) == "MENU_0" || std::string(n) == "CAMERA_ZOOM_IN"));
       EXPECT_EQ(rig.ctl.getValue(n), want ? 1 : 0) << SDL_GetScancodeName(r.key) << " -> " << n;
     }
     rig.nextFrame();
@@ -60,13 +89,16 @@ TEST(NamedKeys, KeyboardRows) {
 }
 
 TEST(NamedKeys, PadButtonAndAxisRows) {
-  struct Button { const char* name; SDL_GameControllerButton b; };
-  for (Button r : {Button{"PAD_DECIDE", SDL_CONTROLLER_BUTTON_B}, Button{"PAD_CANCEL", SDL_CONTROLLER_BUTTON_A},
-                   Button{"PAD_DASH", SDL_CONTROLLER_BUTTON_X},
-                   Button{"PAD_CAMERA_CONTROL_MODE_CHANGE", SDL_CONTROLLER_BUTTON_Y},
-                   Button{"PAD_CAMERA_POSITION_RESET", SDL_CONTROLLER_BUTTON_RIGHTSTICK},
-                   Button{"PAD_CAMERA_ZOOM_IN", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER},
-                   Button{"PAD_CAMERA_ZOOM_OUT", SDL_CONTROLLER_BUTTON_LEFTSHOULDER}}) {
+  struct Button {
+    const char* name;
+    SDL_GameControllerButton b;
+  };
+  for (Button r :
+       {Button{"PAD_DECIDE", SDL_CONTROLLER_BUTTON_B}, Button{"PAD_CANCEL", SDL_CONTROLLER_BUTTON_A},
+        Button{"PAD_DASH", SDL_CONTROLLER_BUTTON_X}, Button{"PAD_CAMERA_CONTROL_MODE_CHANGE", SDL_CONTROLLER_BUTTON_Y},
+        Button{"PAD_CAMERA_POSITION_RESET", SDL_CONTROLLER_BUTTON_RIGHTSTICK},
+        Button{"PAD_CAMERA_ZOOM_IN", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER},
+        Button{"PAD_CAMERA_ZOOM_OUT", SDL_CONTROLLER_BUTTON_LEFTSHOULDER}}) {
     PadRig rig;
     rig.nextFrame();
     rig.padButton(r.b, true);
@@ -76,7 +108,12 @@ TEST(NamedKeys, PadButtonAndAxisRows) {
     EXPECT_EQ(Controller::inputState, Controller::InputState::KEYBOARD) << "pad buttons count as keys";
   }
   // Raw stick values: the dead zone of 0.2 is taken out, so 0.6 reads 0.5.
-  struct Axis { const char* name; SDL_GameControllerAxis a; Sint16 raw; int want; };
+  struct Axis {
+    const char* name;
+    SDL_GameControllerAxis a;
+    Sint16 raw;
+    int want;
+  };
   const Axis rows[] = {
       {"PAD_X", SDL_CONTROLLER_AXIS_LEFTX, 32767, 1},
       {"PAD_X", SDL_CONTROLLER_AXIS_LEFTX, -32767, -1},
@@ -111,7 +148,10 @@ TEST(NamedKeys, NamesOutsideTheTableRepeatFlagsAndThePointer) {
   EXPECT_EQ(rig.ctl.getAxis("TOUCHPOS_X"), -2);
   EXPECT_FALSE(rig.ctl.isHold("DECIDE_0"));
 
-  struct Flag { bool* flag; const char* name; };
+  struct Flag {
+    bool* flag;
+    const char* name;
+  };
   for (Flag f : {Flag{&Controller::repeatTouchUp, "UP_0"}, Flag{&Controller::repeatTouchDown, "DOWN_0"},
                  Flag{&Controller::repeatTouchLeft, "LEFT_0"}, Flag{&Controller::repeatTouchRight, "RIGHT_0"}}) {
     EXPECT_EQ(rig.ctl.getValue(f.name), 0);
@@ -153,7 +193,7 @@ TEST(NamedKeys, AxesTakeTheLargerOfHostAndStick) {
   rig.touchDownFrame(0, 120, 405);
   rig.ctl.getValue("UP_0");
   rig.nextFrame();
-  rig.touchMove(0, 60, 325);  // stick axis (-0.6, 0.8)
+  rig.touchMove(0, 60, 325);                      // stick axis (-0.6, 0.8)
   rig.padAxis(SDL_CONTROLLER_AXIS_LEFTX, 16384);  // about 0.375
   rig.update();
   rig.ctl.getValue("UP_0");
@@ -247,18 +287,19 @@ TEST(NamedKeys, ScriptedInputDrivesTheValuesFrameByFrame) {
   VantorGfx::SpriteBatch::offsetX = VantorGfx::SpriteBatch::offsetY = 0;
   host::InputScript script;
   std::string error;
-  ASSERT_TRUE(host::InputScript::parse("1 key down Z\n"
-                                       "2 key up Z\n"
-                                       "2 pad down b\n"
-                                       "3 pad up b\n"
-                                       "4 touch down 0 800 480\n"   // the decide button
-                                       "5 touch move 0 700 480\n"   // slid off
-                                       "6 touch up 0\n"
-                                       "8 touch down 1 120 405\n"   // the stick's centre
-                                       "9 touch move 1 120 300\n"   // up
-                                       "10 touch move 1 220 405\n"  // right
-                                       "11 touch up 1\n",
-                                       script, error))
+  ASSERT_TRUE(
+      host::InputScript::parse("1 key down Z\n"
+                               "2 key up Z\n"
+                               "2 pad down b\n"
+                               "3 pad up b\n"
+                               "4 touch down 0 800 480\n"  // the decide button
+                               "5 touch move 0 700 480\n"  // slid off
+                               "6 touch up 0\n"
+                               "8 touch down 1 120 405\n"   // the stick's centre
+                               "9 touch move 1 120 300\n"   // up
+                               "10 touch move 1 220 405\n"  // right
+                               "11 touch up 1\n",
+                               script, error))
       << error;
   host::Options o;
   o.frames = 13;

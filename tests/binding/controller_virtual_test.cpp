@@ -50,7 +50,10 @@ TEST(VirtualPad, GadgetSetsInNormalMode) {
   PadRig rig;
   rig.pad().mapFixCamera = rig.pad().mapFixCameraMode = false;
   const std::string rest9 = "DASH MENU CAMERA FPS RESET ZOOM_PLUS ZOOM_MINUS vslider hslider";
-  struct Row { Set set; std::string shown, disabled, hidden; };
+  struct Row {
+    Set set;
+    std::string shown, disabled, hidden;
+  };
   const Row rows[] = {
       {Set::Logo, "", "", "CHECK " + rest9.substr(0, 47) + " stick vslider hslider"},
       {Set::Title, "", "CHECK stick", rest9},
@@ -180,7 +183,12 @@ Dir drag(bool fourWay, float dx, float dy) {
 }
 
 TEST(VirtualPad, StickSectorsDeadZoneAndOuterLimit) {
-  struct Row { bool four; float dx, dy; Dir want; const char* what; };
+  struct Row {
+    bool four;
+    float dx, dy;
+    Dir want;
+    const char* what;
+  };
   const Row rows[] = {
       {true, 100, 0, Dir::RIGHT, "0 degrees"},
       {true, 100, -97, Dir::RIGHT, "44 degrees"},
@@ -206,7 +214,8 @@ TEST(VirtualPad, StickSectorsDeadZoneAndOuterLimit) {
       {false, 100, 42, Dir::RIGHT_DOWN, "-22.8"},
       {false, 100, 100, Dir::RIGHT_DOWN, "315"},
   };
-  for (const Row& r : rows) EXPECT_EQ(drag(r.four, r.dx, r.dy), r.want) << (r.four ? "four-way " : "eight-way ") << r.what;
+  for (const Row& r : rows)
+    EXPECT_EQ(drag(r.four, r.dx, r.dy), r.want) << (r.four ? "four-way " : "eight-way ") << r.what;
 }
 
 TEST(VirtualPad, StickNamesAxisAndKnob) {
@@ -284,7 +293,13 @@ TEST(VirtualPad, BattleDashReadsAsDashAndCancel) {
 
 TEST(VirtualPad, DisabledStickByTheGameSituation) {
   using GameScene = VantorIO::GameMainState::Scenes;
-  struct Case { const char* what; bool menu, choices; GameScene scene; bool duringMove; int wantUp; };
+  struct Case {
+    const char* what;
+    bool menu, choices;
+    GameScene scene;
+    bool duringMove;
+    int wantUp;
+  };
   const Case cases[] = {
       {"menu: disabled and not forced", true, false, GameScene::MAP, false, 0},
       {"title: disabled but forced", false, false, GameScene::TITLE, false, 1},

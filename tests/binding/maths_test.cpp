@@ -125,7 +125,7 @@ TEST(MathConvert, ComponentsPassUnchangedAndBytesBecomeFractions) {
   EXPECT_EQ(m.m32(), 9.0f);
   xna::Matrix numbered(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
   VantorMath::Matrix4 n = VantorMath::fromXna(numbered);
-  EXPECT_EQ(n.m12(), 7.0f);  // M23
+  EXPECT_EQ(n.m12(), 7.0f);   // M23
   EXPECT_EQ(n.m21(), 10.0f);  // M32
   EXPECT_EQ(VantorMath::toXna(n), numbered);
 

@@ -24,8 +24,8 @@ constexpr float kEps = 1e-5f;
 ::testing::AssertionResult Near(const Matrix4& g, const Matrix4& w, float eps = kEps) {
   for (int i = 0; i < 16; ++i)
     if (!(std::fabs(g.elements()[i] - w.elements()[i]) <= eps))
-      return ::testing::AssertionFailure() << "element " << i / 4 << i % 4 << ": got " << g.elements()[i] << " want "
-                                           << w.elements()[i];
+      return ::testing::AssertionFailure()
+             << "element " << i / 4 << i % 4 << ": got " << g.elements()[i] << " want " << w.elements()[i];
   return ::testing::AssertionSuccess();
 }
 

@@ -164,8 +164,9 @@ TEST(ParticleDefinition, RandomColoursFillOnlyStoredBands) {
     EXPECT_EQ(c.b, 0.0f);
   }
   // Four bands, one colour each, with equal chance.
-  auto four = last(read("randomColorCount 4\nrandomColor0 1 0 0 1\nrandomColor1 0 1 0 1\nrandomColor2 0 0 1 1\n"
-                        "randomColor3 1 1 0 1"));
+  auto four = last(
+      read("randomColorCount 4\nrandomColor0 1 0 0 1\nrandomColor1 0 1 0 1\nrandomColor2 0 0 1 1\n"
+           "randomColor3 1 1 0 1"));
   ASSERT_EQ(four.startColor.gradient.colorKeys.size(), 8u);
   EXPECT_EQ(four.startColor.evaluate(0.1f).r, 1.0f);
   EXPECT_EQ(four.startColor.evaluate(0.4f).g, 1.0f);
@@ -248,19 +249,46 @@ TEST(ParticleDefinition, NumberForms) {
     const char* text;
     float value;
   };
-  const FloatCase floats[] = {{"1.5", 1.5f},   {"-2", -2},          {"+4", 4},     {"(3)", -3},
-                              {"2-", -2},      {"1,000.5", 1000.5f}, {"1e3", 1000}, {"2.5E-1", 0.25f},
-                              {".5", 0.5f},    {"5.", 5},            {"\t7", 7},    {"\xC2\xA4" "5", 5},
-                              {"", 0},         {"abc", 0},           {",5", 0},     {"1e", 0},
-                              {"1e40", 0},     {".", 0},             {"1.2.3", 0},  {"--1", 0},
-                              {"(1", 0},       {"0x10", 0},          {"1 ", 1},     {"NaN", 0}};
+  const FloatCase floats[] = {{"1.5", 1.5f},
+                              {"-2", -2},
+                              {"+4", 4},
+                              {"(3)", -3},
+                              {"2-", -2},
+                              {"1,000.5", 1000.5f},
+                              {"1e3", 1000},
+                              {"2.5E-1", 0.25f},
+                              {".5", 0.5f},
+                              {"5.", 5},
+                              {"\t7", 7},
+                              {"\xC2\xA4"
+                               "5",
+                               5},
+                              {"", 0},
+                              {"abc", 0},
+                              {",5", 0},
+                              {"1e", 0},
+                              {"1e40", 0},
+                              {".", 0},
+                              {"1.2.3", 0},
+                              {"--1", 0},
+                              {"(1", 0},
+                              {"0x10", 0},
+                              {"1 ", 1},
+                              {"NaN", 0}};
   for (const FloatCase& c : floats) EXPECT_FLOAT_EQ(VantorGfx::parseParticleFloat(c.text), c.value) << c.text;
   struct IntCase {
     const char* text;
     int value;
   };
-  const IntCase ints[] = {{"12", 12}, {"-3", -3}, {"+8", 8}, {"1.5", 0}, {"", 0}, {"-", 0},
-                          {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}, {"99999999999", 0}};
+  const IntCase ints[] = {{"12", 12},
+                          {"-3", -3},
+                          {"+8", 8},
+                          {"1.5", 0},
+                          {"", 0},
+                          {"-", 0},
+                          {"2147483647", 2147483647},
+                          {"-2147483648", -2147483647 - 1},
+                          {"99999999999", 0}};
   for (const IntCase& c : ints) EXPECT_EQ(VantorGfx::parseParticleInt(c.text), c.value) << c.text;
   EXPECT_TRUE(VantorGfx::parseParticleBool("tRuE"));
   EXPECT_FALSE(VantorGfx::parseParticleBool("1"));

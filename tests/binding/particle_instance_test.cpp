@@ -102,8 +102,9 @@ class ParticleInstanceTest : public testing_support::Binding3DTest {
       float d = std::hypot(x - 7.5f, y - 7.5f) / 8.0f;
       return std::array<uint8_t, 4>{255, 255, 255, static_cast<uint8_t>(d >= 1 ? 0 : std::lround((1 - d) * 255))};
     });
-    writeImage(dir.file("particle/textures/half_red.png"), 4, 4,
-               [](int, int) { return std::array<uint8_t, 4>{255, 0, 0, 128}; });
+    writeImage(dir.file("particle/textures/half_red.png"), 4, 4, [](int, int) {
+      return std::array<uint8_t, 4>{255, 0, 0, 128};
+    });
     writeImage(dir.file("particle/textures/sheet.png"), 8, 8, [](int x, int y) {
       static const std::array<uint8_t, 4> tiles[4] = {
           {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};

@@ -161,8 +161,8 @@ TEST_F(RenderTest, LightFollowsThePostureWhenEnabled) {
   expectVec(o->rotation().rotate({0, 1, 0}), {0, -1, 0});
 
   // A NaN x keeps the position but still turns the light.
-  Matrix4 nanAt(std::array<float, 16>{0, 0, 1, 0, 0, 1, 0, 0, -1, 0, 0, 0,
-                                      std::numeric_limits<float>::quiet_NaN(), 5, 5, 1});
+  Matrix4 nanAt(
+      std::array<float, 16>{0, 0, 1, 0, 0, 1, 0, 0, -1, 0, 0, 0, std::numeric_limits<float>::quiet_NaN(), 5, 5, 1});
   light->setPosture(nanAt);
   expectVec(o->position(), {-1, -2, 3});
   // Forward row (-1, 0, 0) is Euler y 270; plus (0, 180, 180) shines along +x.

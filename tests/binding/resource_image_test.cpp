@@ -31,11 +31,14 @@ TEST_F(PadAtlas, LoadsEachStripOnceAndSizesPartsByTheTable) {
   EXPECT_EQ(Image::GetData(Image::File::None)->Id(), -1);
   EXPECT_EQ(Image::GetData(Image::File::VRCtrlParts)->Id(), 1);
 
-  struct Row { Parts part; float w, h; };
+  struct Row {
+    Parts part;
+    float w, h;
+  };
   const Row rows[] = {
-      {Parts::CHECK, 64, 64},   {Parts::STICK, 64, 64}, {Parts::DASH, 64, 64},
+      {Parts::CHECK, 64, 64},      {Parts::STICK, 64, 64},          {Parts::DASH, 64, 64},
       {Parts::SLIDER, 230.4f, 72}, {Parts::SLIDER_CENTER, 144, 72}, {Parts::FPS, 144, 72},
-      {Parts::RESET, 144, 72},  {Parts::PLUS, 72, 72},  {Parts::MINUS, 72, 72},
+      {Parts::RESET, 144, 72},     {Parts::PLUS, 72, 72},           {Parts::MINUS, 72, 72},
   };
   for (const Row& r : rows) {
     VantorMath::Vector2 s = Image::getSize(r.part);
@@ -94,7 +97,10 @@ TEST_F(PadAtlas, MissingStripsDrawNothingAndSizeZero) {
 }
 
 TEST(PadArt, StripsHaveTheirCellsOfWhiteArt) {
-  struct Row { const char* name; int cells, cell; };
+  struct Row {
+    const char* name;
+    int cells, cell;
+  };
   for (Row r : {Row{"VRCtrlParts.png", 6, ResourceManager::kPadCellA},
                 Row{"VRCtrlPartsB.png", 12, ResourceManager::kPadCellB}}) {
     ResourceManager::PadStrip s = ResourceManager::padStripArt(r.name);

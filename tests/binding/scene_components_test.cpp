@@ -56,7 +56,9 @@ class SceneComponents : public testing_support::Binding3DTest {
     for (host::Texture* t : made) host::TextureStore::instance().destroy(t);
     Binding3DTest::TearDown();
   }
-  host::SceneObject& object(const std::string& name) { return *SceneUtil::createObject(SceneUtil::ParentType::OBJECT, name); }
+  host::SceneObject& object(const std::string& name) {
+    return *SceneUtil::createObject(SceneUtil::ParentType::OBJECT, name);
+  }
   FakeGame game;
   host::Environment savedEnv;
   std::vector<host::Texture*> made;
@@ -255,8 +257,9 @@ TEST_F(SceneComponents, ActivatorSwitchesObjectsByMapName) {
     const char* map;
     bool on;
   };
-  const Case cases[] = {{true, false, "Town", true},   {true, false, "Town East", true}, {true, false, "Old Town", false},
-                        {true, true, "Town", false},   {true, true, "Old Town", true},   {false, false, "Town", true},
+  const Case cases[] = {{true, false, "Town", true},       {true, false, "Town East", true},
+                        {true, false, "Old Town", false},  {true, true, "Town", false},
+                        {true, true, "Old Town", true},    {false, false, "Town", true},
                         {false, false, "Town East", false}};
   uint8_t n = 1;
   for (const Case& c : cases) {

@@ -32,19 +32,41 @@ struct DecomposeCase {
 TEST(SceneUtilMatrix, DecomposesIntoHostScaleRotationAndPosition) {
   const DecomposeCase cases[] = {
       {"identity", Matrix4::identity(), {1, 1, 1}, {0, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-      {"translation: x and y negated, z kept", Matrix4::translate(1, 2, 3), {1, 1, 1}, {-1, -2, 3}, {0, 0, 1}, {0, 1, 0}},
+      {"translation: x and y negated, z kept",
+       Matrix4::translate(1, 2, 3),
+       {1, 1, 1},
+       {-1, -2, 3},
+       {0, 0, 1},
+       {0, 1, 0}},
       // rotateY(pi/2): row 2 is (-1, 0, 0).
       {"quarter turn about y", Matrix4::rotateY(kPi / 2), {1, 1, 1}, {0, 0, 0}, {-1, 0, 0}, {0, 1, 0}},
       // rotateX(pi/2): row 1 (0, 0, -1), row 2 (0, 1, 0).
       {"quarter turn about x", Matrix4::rotateX(kPi / 2), {1, 1, 1}, {0, 0, 0}, {0, 1, 0}, {0, 0, -1}},
-      {"scale rows", rows({2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 4, 0, 5, 6, 7, 1}), {2, 3, 4}, {-5, -6, 7}, {0, 0, 1}, {0, 1, 0}},
-      {"a row's length counts its fourth element", rows({3, 0, 0, 4, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}), {5, 1, 1},
-       {0, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-      {"zero rows fall back to +z forward and +y up", rows({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}), {0, 0, 0},
-       {0, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+      {"scale rows",
+       rows({2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 4, 0, 5, 6, 7, 1}),
+       {2, 3, 4},
+       {-5, -6, 7},
+       {0, 0, 1},
+       {0, 1, 0}},
+      {"a row's length counts its fourth element",
+       rows({3, 0, 0, 4, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}),
+       {5, 1, 1},
+       {0, 0, 0},
+       {0, 0, 1},
+       {0, 1, 0}},
+      {"zero rows fall back to +z forward and +y up",
+       rows({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}),
+       {0, 0, 0},
+       {0, 0, 0},
+       {0, 0, 1},
+       {0, 1, 0}},
       // up not perpendicular to forward: the closest perpendicular direction.
-      {"skewed up", rows({1, 0, 0, 0, 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 1}), {1, std::sqrt(2.0f), 1}, {0, 0, 0},
-       {0, 0, 1}, {0, 1, 0}},
+      {"skewed up",
+       rows({1, 0, 0, 0, 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 1}),
+       {1, std::sqrt(2.0f), 1},
+       {0, 0, 0},
+       {0, 0, 1},
+       {0, 1, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -192,8 +214,8 @@ TEST_F(SceneUtilTest, ASceneSharedByBothTypesLoadsOnceAndStaysForTheOther) {
   SceneUtil::loadSceneAsync("", guid);
   int n = SceneUtil::getCurrentScene();
   EXPECT_GT(n, 0);
-  EXPECT_EQ(sm.pathOfNumber(n), std::string("Assets/map/00112233-4455-6677-8899-aabbccddeeff") +
-                                    SceneUtil::kSceneExtension);
+  EXPECT_EQ(sm.pathOfNumber(n),
+            std::string("Assets/map/00112233-4455-6677-8899-aabbccddeeff") + SceneUtil::kSceneExtension);
   EXPECT_TRUE(SceneUtil::isLoadScene());  // our loader completes at once
   ASSERT_NE(sm.byNumber(n), nullptr);
   EXPECT_EQ(sm.active(), sm.byNumber(n));

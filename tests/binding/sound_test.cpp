@@ -274,7 +274,9 @@ TEST_F(SoundTest, PauseAndResume) {
     for (int64_t f = c.pauseAt; f < resumed; ++f) ASSERT_EQ(left(f), 0.0f) << f;
     for (int64_t f = resumed; f < rendered(); ++f) {
       float expected = c.loop ? expectedLoop(f - resumed, c.resumesAt, 5000, 15000)
-                              : (c.resumesAt + (f - resumed) < 20000 ? rampValue(static_cast<int>(c.resumesAt + f - resumed)) : 0.0f);
+                              : (c.resumesAt + (f - resumed) < 20000
+                                     ? rampValue(static_cast<int>(c.resumesAt + f - resumed))
+                                     : 0.0f);
       ASSERT_EQ(left(f), expected) << "sample " << f;
     }
     s->Release();

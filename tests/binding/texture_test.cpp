@@ -64,7 +64,7 @@ TEST_F(TextureTest, PackagedTexturesAreSharedAndCounted) {
   EXPECT_EQ(a->mObj, nullptr);
   EXPECT_EQ(a->mRefUniqId, 0u);
   EXPECT_TRUE(host::TextureStore::instance().owns(shared));  // b still counts it
-  a->Release();  // twice: nothing
+  a->Release();                                              // twice: nothing
   EXPECT_TRUE(host::TextureStore::instance().owns(shared));
   EXPECT_TRUE(b->Unref());
   EXPECT_FALSE(host::TextureStore::instance().owns(shared));

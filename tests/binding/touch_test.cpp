@@ -51,12 +51,15 @@ TEST_F(TouchTable, DevicePositionsMapIntoTheLetterboxedScreen) {
   // 1280 x 540 has bars of 160 pixels left and right.
   in.setScreenSize(1280, 540);
   VantorGfx::SpriteBatch::offsetX = 160;
-  struct Row { float nx, ny; float x, y; };
+  struct Row {
+    float nx, ny;
+    float x, y;
+  };
   const Row rows[] = {
-      {160 / 1280.0f, 1.0f, 0, 540},      // bottom-left corner of the content area
-      {0.05f, 0.5f, 0, 270},              // on the left bar: the left edge
-      {0.99f, 0.0f, 960, 0},              // right bar, top: the top-right corner
-      {640 / 1280.0f, 0.25f, 480, 135},   // the middle column, a quarter down
+      {160 / 1280.0f, 1.0f, 0, 540},     // bottom-left corner of the content area
+      {0.05f, 0.5f, 0, 270},             // on the left bar: the left edge
+      {0.99f, 0.0f, 960, 0},             // right bar, top: the top-right corner
+      {640 / 1280.0f, 0.25f, 480, 135},  // the middle column, a quarter down
   };
   VantorIO::Touch t;
   for (const Row& r : rows) {

@@ -9,8 +9,8 @@ using namespace Orvel::Common;
 std::vector<std::uint8_t> bytes(std::string_view s) { return {s.begin(), s.end()}; }
 
 TEST(Base64, KnownTexts) {
-  const char* table[][2] = {{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"},
-                            {"ORVLDATA", "T1JWTERBVEE="}};
+  const char* table[][2] = {{"", ""},        {"f", "Zg=="},          {"fo", "Zm8="},
+                            {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"}, {"ORVLDATA", "T1JWTERBVEE="}};
   for (const auto& row : table) {
     EXPECT_EQ(Base64::encode(bytes(row[0])), row[1]);
     EXPECT_EQ(Base64::decode(row[1]), bytes(row[0])) << row[1];

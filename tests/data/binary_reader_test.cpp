@@ -50,13 +50,15 @@ TEST(BinaryReader, InvalidUtf8BecomesReplacementCharacters) {
     std::string in, out;
   } cases[] = {
       {"plain", "plain"},
-      {"\xE3\x81\x82", "\xE3\x81\x82"},           // a valid 3-byte character
-      {"a\xFF" "b", "a" + R + "b"},               // a byte that never starts a character
-      {"\xE3\x81", R},                            // cut short: one replacement
-      {"\xC0\xAF", R + R},                        // overlong form
-      {"\xED\xA0\x80", R + R + R},                // an encoded surrogate
-      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},   // a 4-byte character
-      {"\xF4\x90\x80\x80", R + R + R + R},        // beyond U+10FFFF
+      {"\xE3\x81\x82", "\xE3\x81\x82"},  // a valid 3-byte character
+      {"a\xFF"
+       "b",
+       "a" + R + "b"},                           // a byte that never starts a character
+      {"\xE3\x81", R},                           // cut short: one replacement
+      {"\xC0\xAF", R + R},                       // overlong form
+      {"\xED\xA0\x80", R + R + R},               // an encoded surrogate
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},  // a 4-byte character
+      {"\xF4\x90\x80\x80", R + R + R + R},       // beyond U+10FFFF
   };
   for (const auto& c : cases) {
     fixture::Bytes b;

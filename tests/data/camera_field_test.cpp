@@ -214,13 +214,12 @@ TEST(WorldMapQueries, RouteHitTest) {
     int x, y;
     bool hit;
   } cases[] = {
-      {120, 10, true},    // 10 from the reference point (120, 0)
-      {120, 20, false},   // outside the box
-      {120, 15, true},
-      {0, 0, true},       // on A
-      {5, 0, true},       // t = 5/240: reference point (5, 0)
-      {-10, 0, false},    // inside the box, but the reference point is (9, 0), 19 away
-      {-16, 0, false},    // on the box edge
+      {120, 10, true},                 // 10 from the reference point (120, 0)
+      {120, 20, false},                // outside the box
+      {120, 15, true},  {0, 0, true},  // on A
+      {5, 0, true},                    // t = 5/240: reference point (5, 0)
+      {-10, 0, false},                 // inside the box, but the reference point is (9, 0), 19 away
+      {-16, 0, false},                 // on the box edge
       {256, 0, false},
   };
   for (const auto& c : cases) EXPECT_EQ(f.checkHitRoute(c.x, c.y) != nullptr, c.hit) << c.x << "," << c.y;

@@ -43,17 +43,21 @@ class CatalogFiles : public fixture::CatalogStatics {
 };
 
 TEST_F(CatalogFiles, FileSetOrderAndTombstones) {
-  start("F\tA.qrm\t\nF\tB.qrm\t\nF\tnotes.txt\t\nD\tmap\nF\tmap/Map_001.qrm\tmap/\n"
-        "D\tsamples\nD\tsamples/common\nF\tsamples/common/Sys.qrm\tsamples/common/\n"
-        "F\tsamples/common/z.png\tsamples/common/\n");
-  resources.add("a.qrm", fileOf({{Catalog::SIGNATURE_IGNORE, Bytes::base(kG, "from A")},
-                                 {Catalog::SIGNATURE_IGNORE, Bytes::base("33333333-0000-0000-0000-000000000005", "tomb")}}));
+  start(
+      "F\tA.qrm\t\nF\tB.qrm\t\nF\tnotes.txt\t\nD\tmap\nF\tmap/Map_001.qrm\tmap/\n"
+      "D\tsamples\nD\tsamples/common\nF\tsamples/common/Sys.qrm\tsamples/common/\n"
+      "F\tsamples/common/z.png\tsamples/common/\n");
+  resources.add("a.qrm",
+                fileOf({{Catalog::SIGNATURE_IGNORE, Bytes::base(kG, "from A")},
+                        {Catalog::SIGNATURE_IGNORE, Bytes::base("33333333-0000-0000-0000-000000000005", "tomb")}}));
   resources.add("b.qrm", fileOf({{Catalog::SIGNATURE_RESOURCE, resource(kG, "from B", "x.png")}}));
-  resources.add("map/map_001.qrm", fileOf({{Catalog::SIGNATURE_MAP, Bytes::base("33333333-0000-0000-0000-000000000002", "field")}}));
-  resources.add("samples/common/sys.qrm",
-                fileOf({{Catalog::SIGNATURE_MAP, Bytes::base("33333333-0000-0000-0000-000000000003", "system map")},
-                        {Catalog::SIGNATURE_RESOURCE, resource("33333333-0000-0000-0000-000000000005", "hidden", "y.png")},
-                        {Catalog::SIGNATURE_RESOURCE, resource("33333333-0000-0000-0000-000000000006", "shared", "z.png")}}));
+  resources.add("map/map_001.qrm",
+                fileOf({{Catalog::SIGNATURE_MAP, Bytes::base("33333333-0000-0000-0000-000000000002", "field")}}));
+  resources.add(
+      "samples/common/sys.qrm",
+      fileOf({{Catalog::SIGNATURE_MAP, Bytes::base("33333333-0000-0000-0000-000000000003", "system map")},
+              {Catalog::SIGNATURE_RESOURCE, resource("33333333-0000-0000-0000-000000000005", "hidden", "y.png")},
+              {Catalog::SIGNATURE_RESOURCE, resource("33333333-0000-0000-0000-000000000006", "shared", "z.png")}}));
   std::vector<std::string> progress;
   Catalog::sProgressListener = [&](int, int, const std::string& text) {
     progress.push_back(text);
@@ -110,18 +114,21 @@ TEST_F(CatalogFiles, FileListedButNotPackagedIsSkippedWithALine) {
 }
 
 TEST_F(CatalogFiles, ContentPacks) {
-  start("D\tsamples\n"
-        "D\tsamples/basic\nF\tsamples/basic/dlcinfo.xml\tsamples/basic/\n"
-        "D\tsamples/p1\nF\tsamples/p1/dlcinfo.xml\tsamples/p1/\n"
-        "D\tsamples/p2\nF\tsamples/p2/dlcinfo_en.xml\tsamples/p2/\n"
-        "D\tsamples/p3\nF\tsamples/p3/dlcinfo.xml\tsamples/p3/\n"
-        "D\tsamples/p4\nF\tsamples/p4/dlcinfo.xml\tsamples/p4/\n"
-        "D\tsamples/p5\nF\tsamples/p5/dlcinfo.xml\tsamples/p5/\n"
-        "D\tsamples/p6\nF\tsamples/p6/dlcinfo.xml\tsamples/p6/\n"
-        "D\tsamples/p7\n");
-  resources.add("samples/basic/dlcinfo.xml", "<i><guid>44444444-0000-0000-0000-000000000009</guid><title>B</title></i>");
-  resources.add("samples/p1/dlcinfo.xml",
-                "<i><guid>44444444-0000-0000-0000-000000000001</guid><title>First</title><x><title>Second</title></x></i>");
+  start(
+      "D\tsamples\n"
+      "D\tsamples/basic\nF\tsamples/basic/dlcinfo.xml\tsamples/basic/\n"
+      "D\tsamples/p1\nF\tsamples/p1/dlcinfo.xml\tsamples/p1/\n"
+      "D\tsamples/p2\nF\tsamples/p2/dlcinfo_en.xml\tsamples/p2/\n"
+      "D\tsamples/p3\nF\tsamples/p3/dlcinfo.xml\tsamples/p3/\n"
+      "D\tsamples/p4\nF\tsamples/p4/dlcinfo.xml\tsamples/p4/\n"
+      "D\tsamples/p5\nF\tsamples/p5/dlcinfo.xml\tsamples/p5/\n"
+      "D\tsamples/p6\nF\tsamples/p6/dlcinfo.xml\tsamples/p6/\n"
+      "D\tsamples/p7\n");
+  resources.add("samples/basic/dlcinfo.xml",
+                "<i><guid>44444444-0000-0000-0000-000000000009</guid><title>B</title></i>");
+  resources.add(
+      "samples/p1/dlcinfo.xml",
+      "<i><guid>44444444-0000-0000-0000-000000000001</guid><title>First</title><x><title>Second</title></x></i>");
   resources.add("samples/p2/dlcinfo_en.xml", "<i><title>No guid</title></i>");
   resources.add("samples/p3/dlcinfo.xml", "<i><title>No guid either</title></i>");
   resources.add("samples/p4/dlcinfo.xml", "<i><guid>44444444-0000-0000-0000-000000000001</guid><title>Dup</title></i>");

@@ -196,8 +196,10 @@ TEST_F(CatalogTest, EventRomListAndPacksInUse) {
   EXPECT_EQ(list[1]->name, "page 1");
   EXPECT_TRUE(cat.getEventRomList(G("00000000-0000-0000-0000-000000000082")).empty());
 
-  Catalog::sDlcDictionary = {{G("00000000-0000-0000-0000-0000000000d1"), "assets/resources/samples/pack", "Pack", true, {}}};
-  cat.getGameSettings()->dlcList = {G("00000000-0000-0000-0000-0000000000d1"), G("00000000-0000-0000-0000-0000000000d2"),
+  Catalog::sDlcDictionary = {
+      {G("00000000-0000-0000-0000-0000000000d1"), "assets/resources/samples/pack", "Pack", true, {}}};
+  cat.getGameSettings()->dlcList = {G("00000000-0000-0000-0000-0000000000d1"),
+                                    G("00000000-0000-0000-0000-0000000000d2"),
                                     G("00000000-0000-0000-0000-0000000000d1")};
   auto packs = cat.getUsingDlcInfoList();
   ASSERT_EQ(packs.size(), 1u);

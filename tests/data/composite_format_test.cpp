@@ -21,7 +21,7 @@ TEST(CompositeFormat, FillsPlaceholders) {
   EXPECT_EQ(CompositeFormat::format("{0}", {0.1}), "0.1");
   EXPECT_EQ(CompositeFormat::format("[{0,4}][{0,-4}]", {7}), "[   7][7   ]");
   EXPECT_EQ(CompositeFormat::format("[{0,3}]", {"あ"}), "[  あ]");  // width in characters
-  EXPECT_EQ(CompositeFormat::format("{0:D5}", {"text"}), "text");  // formats do not apply to text
+  EXPECT_EQ(CompositeFormat::format("{0:D5}", {"text"}), "text");   // formats do not apply to text
   EXPECT_EQ(CompositeFormat::format("{{0}} {{{0}}}", {9}), "{0} {9}");
 }
 

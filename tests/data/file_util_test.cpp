@@ -37,12 +37,13 @@ class FileUtilTest : public fixture::CatalogStatics {
 };
 
 TEST_F(FileUtilTest, IndexLines) {
-  index("F\tres/Bgm/Town.OGG\tres/Bgm/\t120\t4410\n"
-        "D\tres/map\n"
-        "F\tres/a.png\tres/\tabc\n"
-        "F\n"
-        "F\tres/broken.png\n"
-        "\n");
+  index(
+      "F\tres/Bgm/Town.OGG\tres/Bgm/\t120\t4410\n"
+      "D\tres/map\n"
+      "F\tres/a.png\tres/\tabc\n"
+      "F\n"
+      "F\tres/broken.png\n"
+      "\n");
   const auto& entries = fs.getEntryList();
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0].t, FileUtil::AssetEntry::EntryType::FILE);
@@ -90,7 +91,10 @@ TEST(FileUtilPaths, FoldingAndForms) {
       {"a/..", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(FileUtil::removeRelativePathElement(c.in), c.folded) << c.in;
-  EXPECT_EQ(FileUtil::toLower("Res/\xC3\x84" "BC"), "res/\xC3\x84" "bc");
+  EXPECT_EQ(FileUtil::toLower("Res/\xC3\x84"
+                              "BC"),
+            "res/\xC3\x84"
+            "bc");
   EXPECT_EQ(FileUtil::removeRelativePathElementForDir("Res\\Map"), "res/map/");
   EXPECT_EQ(FileUtil::getFileName("a\\b\\Hero.PNG"), "Hero.PNG");
   EXPECT_EQ(FileUtil::getFileNameWithoutExtension("a/b/hero.tar.gz"), "hero.tar");
@@ -104,19 +108,20 @@ TEST_F(FileUtilTest, FullPathAndDirName) {
 }
 
 TEST_F(FileUtilTest, PatternsAndListings) {
-  index("D\tres\n"
-        "F\tres/a.png\tres/\n"
-        "F\tres/a.png.bak\tres/\n"
-        "F\tres/hero.png\tres/\n"
-        "D\tres/chr\n"
-        "F\tres/chr/hero.png\tres/chr/\n"
-        "D\tres/chr/texture\n"
-        "D\tres/texture\n"
-        "D\tres/mytexture\n"
-        "D\tres/map\n"
-        "F\tres/map/m.png\tres/map/\n"
-        "D\tres/map_bg\n"
-        "F\tres/map_bg/b.png\tres/map_bg/\n");
+  index(
+      "D\tres\n"
+      "F\tres/a.png\tres/\n"
+      "F\tres/a.png.bak\tres/\n"
+      "F\tres/hero.png\tres/\n"
+      "D\tres/chr\n"
+      "F\tres/chr/hero.png\tres/chr/\n"
+      "D\tres/chr/texture\n"
+      "D\tres/texture\n"
+      "D\tres/mytexture\n"
+      "D\tres/map\n"
+      "F\tres/map/m.png\tres/map/\n"
+      "D\tres/map_bg\n"
+      "F\tres/map_bg/b.png\tres/map_bg/\n");
   EXPECT_EQ(fs.getFiles("assets/resources/res", "*.png", Opt::TopDirectoryOnly),
             (std::vector<std::string>{"assets/resources/res/a.png", "assets/resources/res/hero.png"}));
   auto all = fs.getFiles("assets/resources/res", "*.png", Opt::AllDirectories);
@@ -130,7 +135,8 @@ TEST_F(FileUtilTest, PatternsAndListings) {
             (std::vector<std::string>{"assets/resources/res/chr/texture", "assets/resources/res/texture"}));
   EXPECT_EQ(fs.getDirectories("assets/resources/res", "texture", Opt::TopDirectoryOnly),
             std::vector<std::string>{"assets/resources/res/texture"});
-  EXPECT_EQ(fs.getFileSystemEntries("assets/resources/res/map"), std::vector<std::string>{"assets/resources/res/map/m.png"});
+  EXPECT_EQ(fs.getFileSystemEntries("assets/resources/res/map"),
+            std::vector<std::string>{"assets/resources/res/map/m.png"});
 }
 
 TEST(FileUtilPatterns, WholeNameMatch) {
@@ -139,12 +145,19 @@ TEST(FileUtilPatterns, WholeNameMatch) {
     const char* pattern;
     bool match;
   } cases[] = {
-      {"a.png", "*.png", true},       {"a.png.bak", "*.png", false}, {"hero.png", "h?ro.png", true},
-      {"xhero.png.old", "h?ro.png", false}, {"hero_walk.png", "hero_*.png", true}, {"hero.png", "hero_*.png", false},
+      {"a.png", "*.png", true},
+      {"a.png.bak", "*.png", false},
+      {"hero.png", "h?ro.png", true},
+      {"xhero.png.old", "h?ro.png", false},
+      {"hero_walk.png", "hero_*.png", true},
+      {"hero.png", "hero_*.png", false},
       {"\xE3\x81\x82.png", "?.png", true},  // one character, not one byte
-      {"A.png", "a.png", false},      {"", "*", true},               {"abc", "a*b*c*", true},
+      {"A.png", "a.png", false},
+      {"", "*", true},
+      {"abc", "a*b*c*", true},
   };
-  for (const auto& c : cases) EXPECT_EQ(FileUtil::matchesPattern(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
+  for (const auto& c : cases)
+    EXPECT_EQ(FileUtil::matchesPattern(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
 }
 
 TEST_F(FileUtilTest, LanguageCopiesOfRecordFiles) {
@@ -189,9 +202,10 @@ TEST_F(FileUtilTest, TextAndXml) {
 }
 
 TEST_F(FileUtilTest, PackInformationFileAndFallbackSearch) {
-  resources.add("assets", "D\tp1\nF\tp1/dlcinfo_jp.xml\tp1/\nD\tp2\nF\tp2/dlcinfo.xml\tp2/\nF\tp2/dlcinfo_en.xml\tp2/\n"
-                          "D\tres\nD\tres/bgm\nD\tres/bgm/sub\nF\tres/bgm/sub/Town.ogg\tres/bgm/sub/\n"
-                          "D\tres/bgm_x\nF\tres/bgm_x/other.ogg\tres/bgm_x/\n");
+  resources.add("assets",
+                "D\tp1\nF\tp1/dlcinfo_jp.xml\tp1/\nD\tp2\nF\tp2/dlcinfo.xml\tp2/\nF\tp2/dlcinfo_en.xml\tp2/\n"
+                "D\tres\nD\tres/bgm\nD\tres/bgm/sub\nF\tres/bgm/sub/Town.ogg\tres/bgm/sub/\n"
+                "D\tres/bgm_x\nF\tres/bgm_x/other.ogg\tres/bgm_x/\n");
   ASSERT_TRUE(Util::file.initialize(resources));
   EXPECT_EQ(Util::getDLCInfoPath("assets/resources/p1", false), "assets/resources/p1/dlcinfo_jp.xml");
   EXPECT_EQ(Util::getDLCInfoPath("assets/resources/p2", false), "assets/resources/p2/dlcinfo_en.xml");

@@ -8,9 +8,9 @@
 namespace {
 
 using namespace Orvel::Common;
+using fixture::guidOf;
 using GameData::Hero;
 using GameData::Party;
-using fixture::guidOf;
 
 class HeroTest : public fixture::PlayCatalog {
  protected:
@@ -46,8 +46,8 @@ TEST_F(HeroTest, GrowthCurves) {
     float growth, rate;
     int expected;
   } cases[] = {
-      {1, 10, 3, 1.1f, 10},      {0, 10, 3, 1.1f, 10},       {2, 10, 3, 1.1f, 13},     {4, 10, 3, 1.1f, 19},
-      {3, 10, 1.45f, 1, 12},     {3, -5, 0.75f, 1, -3},      {99, 100, 500, 1.5f, 9999}, {50, 9999, 1, 1, 9999},
+      {1, 10, 3, 1.1f, 10},      {0, 10, 3, 1.1f, 10},  {2, 10, 3, 1.1f, 13},       {4, 10, 3, 1.1f, 19},
+      {3, 10, 1.45f, 1, 12},     {3, -5, 0.75f, 1, -3}, {99, 100, 500, 1.5f, 9999}, {50, 9999, 1, 1, 9999},
       {1000000000, 1, 1, 1, 99},  // a level beyond the table counts as the top level
   };
   for (const auto& c : cases) {
@@ -227,8 +227,8 @@ TEST_F(HeroTest, ChunkRoundTripAndDeletedSkills) {
   h->hitpoint = 7;
   Hero back = fixture::roundTrip(catalog, *h);
   EXPECT_EQ(back.rom, rom);
-  for (auto f : {&Hero::level, &Hero::maxHitpoint, &Hero::maxMagicpoint, &Hero::hitpoint, &Hero::magicpoint, &Hero::power,
-                 &Hero::vitality, &Hero::magic, &Hero::speed, &Hero::exp, &Hero::statusAilments})
+  for (auto f : {&Hero::level, &Hero::maxHitpoint, &Hero::maxMagicpoint, &Hero::hitpoint, &Hero::magicpoint,
+                 &Hero::power, &Hero::vitality, &Hero::magic, &Hero::speed, &Hero::exp, &Hero::statusAilments})
     EXPECT_EQ(back.*f, (*h).*f);
   EXPECT_EQ(back.equipments, h->equipments);
   EXPECT_EQ(back.skills, h->skills);

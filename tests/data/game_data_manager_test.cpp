@@ -22,9 +22,9 @@
 namespace {
 
 using namespace Orvel::Common;
+using fixture::guidOf;
 using GameData::Party;
 using GameData::SystemData;
-using fixture::guidOf;
 
 const char* kAria = "00000000-0000-0000-0000-0000000000a1";
 const char* kHerb = "00000000-0000-0000-0000-0000000000d2";
@@ -154,7 +154,9 @@ TEST_F(ManagerTest, NewGameKeepsOnlyThePlayersOptions) {
 
 TEST_F(ManagerTest, DamagedSlotsFailWithOneLineAndChangeNothing) {
   auto good = played(1)->encodeSlot();
-  auto cut = [&](std::size_t n) { return std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<long>(n)); };
+  auto cut = [&](std::size_t n) {
+    return std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<long>(n));
+  };
   // The party chunk starts at byte 12; its first field is the member count.
   auto negative = good;
   negative[12] = negative[13] = negative[14] = negative[15] = 0xFF;
@@ -172,7 +174,8 @@ TEST_F(ManagerTest, DamagedSlotsFailWithOneLineAndChangeNothing) {
 
   // A changed name whose length prefix runs to six bytes: the party chunk's last entries.
   fixture::Bytes party;
-  party.i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(1).guid(kAria).u8(0x80).u8(0x80).u8(0x80).u8(0x80).u8(0x80).u8(0x01);
+  party.i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(1).guid(kAria).u8(0x80).u8(0x80).u8(0x80).u8(0x80).u8(0x80).u8(
+      0x01);
   fixture::Bytes slot;
   slot.raw("ORVLDATA").i32(1).i32(static_cast<std::int32_t>(party.b.size())).append(party);
   auto badText = slot.b;

@@ -76,18 +76,63 @@ std::vector<Step> settingsSteps() {
   for (int i = 0; i < 13; ++i) s8.str("attr" + std::to_string(i));
   add("8", s8);
   add("9", Bytes().guid(gid(16)));
-  add("10", texts({"battle_result", "saved", "askOverwrite", "askExitGame", "decide", "moveCursor", "changeCharacter",
-                   "changeSetting", "close", "dexterity", "skillCostStr", "noItem", "expendableItem", "weapon",
-                   "attackPower", "armor", "defense", "shield", "evasion", "head", "accessory", "holdNum", "item",
-                   "skill", "equipment", "status", "save", "exit", "use", "throwaway", "level", "hp", "mp", "ailments",
-                   "normal", "poison", "dead", "skillUser", "noSkill", "equipTarget", "removeItem", "nothing",
-                   "showStatus", "power", "vitarity", "magic", "speed", "exp", "nextLevel", "gameover"}));
+  add("10", texts({"battle_result",
+                   "saved",
+                   "askOverwrite",
+                   "askExitGame",
+                   "decide",
+                   "moveCursor",
+                   "changeCharacter",
+                   "changeSetting",
+                   "close",
+                   "dexterity",
+                   "skillCostStr",
+                   "noItem",
+                   "expendableItem",
+                   "weapon",
+                   "attackPower",
+                   "armor",
+                   "defense",
+                   "shield",
+                   "evasion",
+                   "head",
+                   "accessory",
+                   "holdNum",
+                   "item",
+                   "skill",
+                   "equipment",
+                   "status",
+                   "save",
+                   "exit",
+                   "use",
+                   "throwaway",
+                   "level",
+                   "hp",
+                   "mp",
+                   "ailments",
+                   "normal",
+                   "poison",
+                   "dead",
+                   "skillUser",
+                   "noSkill",
+                   "equipTarget",
+                   "removeItem",
+                   "nothing",
+                   "showStatus",
+                   "power",
+                   "vitarity",
+                   "magic",
+                   "speed",
+                   "exp",
+                   "nextLevel",
+                   "gameover"}));
   add("11", Bytes().guid(gid(17)));
-  add("12", texts({"battle_attacktarget", "battle_target", "battle_wait", "battle_sleep", "battle_paralysis",
-                   "battle_critical", "battle_guard", "battle_charge", "battle_attack", "battle_skill", "battle_item",
-                   "battle_start", "battle_win", "battle_lose", "battle_escape", "battle_get_money", "battle_get_item",
-                   "battle_get_exp", "battle_levelup", "battle_escape_command", "battle_cancel", "battle_miss",
-                   "battle_back"}));
+  add("12",
+      texts({"battle_attacktarget", "battle_target",   "battle_wait",    "battle_sleep",   "battle_paralysis",
+             "battle_critical",     "battle_guard",    "battle_charge",  "battle_attack",  "battle_skill",
+             "battle_item",         "battle_start",    "battle_win",     "battle_lose",    "battle_escape",
+             "battle_get_money",    "battle_get_item", "battle_get_exp", "battle_levelup", "battle_escape_command",
+             "battle_cancel",       "battle_miss",     "battle_back"}));
   Bytes s13;
   for (int n = 20; n < 26; ++n) s13.guid(gid(n));
   add("13", s13);
@@ -99,9 +144,9 @@ std::vector<Step> settingsSteps() {
   title.i32(1).i32(4).str("#405060").i32(1).i32(1).guid(gid(35)).guid(gid(36));
   add("16", framed(title));
   add("17", texts({"yes", "no", "desc"}));
-  add("18", texts({"message_moment", "message_fast", "message_normal", "message_slow", "config_memory",
-                   "config_not_memory", "bgm", "se", "message_speed", "cursor_position", "restore_defaults", "config",
-                   "elementAttackPower"}));
+  add("18",
+      texts({"message_moment", "message_fast", "message_normal", "message_slow", "config_memory", "config_not_memory",
+             "bgm", "se", "message_speed", "cursor_position", "restore_defaults", "config", "elementAttackPower"}));
   add("19", Bytes().i32(3).guid(gid(40)).guid(gid(41)).guid(gid(40)));
   add("20", texts({"money", "playTime", "sub"}));
   add("21", texts({"battle_result_continue", "battle_poison", "battle_confusion", "battle_fascination",
@@ -142,8 +187,8 @@ std::vector<Step> settingsSteps() {
   add("30", framed(ex));
   add("31", Bytes().guid(gid(52)).guid(gid(53)));
   add("32", texts({"x1", "x2", "x3", "x4"}));
-  Bytes s33 = texts({"inventoryFull", "inventoryWitchItemThrowAway", "inventoryAllOfStackThrowAway",
-                     "inventoryAbandonItem"});
+  Bytes s33 = texts(
+      {"inventoryFull", "inventoryWitchItemThrowAway", "inventoryAllOfStackThrowAway", "inventoryAbandonItem"});
   add("33", s33.i32(50));
   add("34", Bytes().i32(1).i32(255).str("s255"));
   add("35", Bytes().str("inventoryFullRemoveEquip").i32(70).i32(80).u8(1));
@@ -154,7 +199,8 @@ std::vector<Step> settingsSteps() {
   add("38", Bytes().str("nowLoading"));
   Bytes s39;
   s39.i32(5);
-  for (int i = 0; i < 5; ++i) s39.u8(static_cast<std::uint8_t>(10 * i)).u8(1).u8(2).u8(static_cast<std::uint8_t>(200 + i));
+  for (int i = 0; i < 5; ++i)
+    s39.u8(static_cast<std::uint8_t>(10 * i)).u8(1).u8(2).u8(static_cast<std::uint8_t>(200 + i));
   add("39", s39);
   return s;
 }
@@ -211,11 +257,10 @@ TEST_F(Settings, Defaults) {
     const Rom::ThirdPersonCameraSettings* cam;
     float xa, ya, d, fov, h;
   } rows[] = {
-      {&bc.start, -89, 0, 100, 3.5f, 0},     {&bc.normal, -19, 339, 30, 7, 0},
-      {&bc.attackStart, -19, 339, 30, 7, 0}, {&bc.attackEnd, -35, 339, 32, 7, 0},
-      {&bc.skillStart, -59, 284, 9, 15, 0},  {&bc.skillEnd, 0, 180, 3.5f, 21, 0},
-      {&bc.itemStart, -59, 284, 9, 15, 0},   {&bc.itemEnd, 0, 180, 3.5f, 21, 0},
-      {&bc.resultStart, -10, 180, 3, 21, 1}, {&bc.resultEnd, 0, 180, 3.5f, 21, 1},
+      {&bc.start, -89, 0, 100, 3.5f, 0},    {&bc.normal, -19, 339, 30, 7, 0},     {&bc.attackStart, -19, 339, 30, 7, 0},
+      {&bc.attackEnd, -35, 339, 32, 7, 0},  {&bc.skillStart, -59, 284, 9, 15, 0}, {&bc.skillEnd, 0, 180, 3.5f, 21, 0},
+      {&bc.itemStart, -59, 284, 9, 15, 0},  {&bc.itemEnd, 0, 180, 3.5f, 21, 0},   {&bc.resultStart, -10, 180, 3, 21, 1},
+      {&bc.resultEnd, 0, 180, 3.5f, 21, 1},
   };
   for (const auto& r : rows) {
     EXPECT_EQ(std::tie(r.cam->xAngle, r.cam->yAngle, r.cam->distance, r.cam->fov, r.cam->height),
@@ -372,7 +417,8 @@ TEST_F(Settings, WriterOfAFreshRecord) {
   gs.save(w);
   const auto& b = w.data();
   auto i32At = [&](std::size_t at) {
-    return static_cast<std::int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24);
+    return static_cast<std::int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 |
+                                     static_cast<std::uint32_t>(b[at + 3]) << 24);
   };
   // Base (17), party and item counts, money, start cell, start map, then the two name lists.
   std::size_t at = 17 + 4 + 4 + 12 + 16;
@@ -392,8 +438,9 @@ TEST_F(Settings, WriterOfAFreshRecord) {
   GameSettings back;
   BinaryReaderWrapper r(b);
   back.load(r);
-  EXPECT_EQ(std::count_if(back.strVariableNames.begin(), back.strVariableNames.end(), [](auto& n) { return n.has_value(); }),
-            0);
+  EXPECT_EQ(
+      std::count_if(back.strVariableNames.begin(), back.strVariableNames.end(), [](auto& n) { return n.has_value(); }),
+      0);
 }
 
 TEST_F(Settings, PayloadsEndingEarly) {
@@ -464,7 +511,8 @@ TEST_F(Settings, MalformedCountsAndIndices) {
        [] {
          Bytes b;
          b.i32(7);
-         for (int i = 0; i < 7; ++i) b.u8(static_cast<std::uint8_t>(10 * i)).u8(1).u8(2).u8(static_cast<std::uint8_t>(200 + i));
+         for (int i = 0; i < 7; ++i)
+           b.u8(static_cast<std::uint8_t>(10 * i)).u8(1).u8(2).u8(static_cast<std::uint8_t>(200 + i));
          return b;
        }()},
   };

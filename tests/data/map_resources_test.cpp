@@ -71,8 +71,7 @@ TEST_F(MapResources, ChipAttributesFromTheFileName) {
   } cases[] = {
       {"artifact\\05_fence_sq.png", 105, "fence", true, true, false, false, false, MapChip::ChipType::TERRAIN,
        "artifact"},
-      {"terrain\\12_grass_sq.png", 12, "grass", true, true, false, false, false, MapChip::ChipType::TERRAIN,
-       "terrain"},
+      {"terrain\\12_grass_sq.png", 12, "grass", true, true, false, false, false, MapChip::ChipType::TERRAIN, "terrain"},
       {"terrain\\03_water_lq_wv_uw.png", 3, "water", false, false, true, true, false, MapChip::ChipType::TERRAIN,
        "terrain"},
       {"terrain\\grass_x.png", 0, "grass", true, false, false, false, false, MapChip::ChipType::TERRAIN, "terrain"},
@@ -382,8 +381,9 @@ TEST_F(MapResources, ChipBankAttributes) {
 }
 
 TEST(LegacyChipNames, ListingRule) {
-  std::vector<std::string> files = {"03_water_lq_wv_uw.png", "12_grass_SQ.PNG", "notes.txt",   "x_grass.png",
-                                    "_lead.png",             "07_.png",         "09_fence_sq.png", "5_rock"};
+  std::vector<std::string> files = {"03_water_lq_wv_uw.png", "12_grass_SQ.PNG", "notes.txt",
+                                    "x_grass.png",           "_lead.png",       "07_.png",
+                                    "09_fence_sq.png",       "5_rock"};
   auto chips = MapChipOld::chipsFromListing(".\\res\\bank\\artifact", files, 100,
                                             Rom::ChipItemInfoOld::ChipTypeOld::ARTIFACT);
   ASSERT_EQ(chips.size(), 3u);

@@ -21,10 +21,11 @@ TEST(OrvelRom, WorkedExample) {
   write(dir.path() / "example.qrm", f.b);
   ToolRun r = dump("--json " + dir.file("example.qrm"));
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out,
-            "{\"result\":0,\"romVersion\":9,\"log\":[\"Unable to read beyond the end of the stream.\"],"
-            "\"records\":[{\"signature\":4608,\"type\":\"IgnoreItem\",\"guid\":\"00112233-4455-6677-8899-aabbccddeeff\","
-            "\"name\":\"\",\"fields\":{}}],\"missing\":[],\"packs\":[]}\n");
+  EXPECT_EQ(
+      r.out,
+      "{\"result\":0,\"romVersion\":9,\"log\":[\"Unable to read beyond the end of the stream.\"],"
+      "\"records\":[{\"signature\":4608,\"type\":\"IgnoreItem\",\"guid\":\"00112233-4455-6677-8899-aabbccddeeff\","
+      "\"name\":\"\",\"fields\":{}}],\"missing\":[],\"packs\":[]}\n");
 }
 
 TEST(OrvelRom, WrongMagicAndHugeLength) {
@@ -61,18 +62,23 @@ TEST(OrvelRom, GameFolder) {
         std::string("<dlc><guid>55555555-0000-0000-0000-0000000000aa</guid><title>Extra</title></dlc>"));
   ToolRun r = dump("--json " + dir.path().string());
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_NE(r.out.find("\"type\":\"GameSettings\",\"guid\":\"55555555-0000-0000-0000-000000000001\",\"name\":\"My game\""),
-            std::string::npos)
+  EXPECT_NE(
+      r.out.find("\"type\":\"GameSettings\",\"guid\":\"55555555-0000-0000-0000-000000000001\",\"name\":\"My game\""),
+      std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find("\"type\":\"Map\",\"guid\":\"55555555-0000-0000-0000-000000000002\""), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("\"packs\":[{\"guid\":\"55555555-0000-0000-0000-0000000000aa\",\"path\":\"assets/resources/samples/pack\","
-                       "\"name\":\"Extra\",\"allowExport\":true,\"disallowExportGuidList\":null}]"),
-            std::string::npos)
+  EXPECT_NE(r.out.find("\"type\":\"Map\",\"guid\":\"55555555-0000-0000-0000-000000000002\""), std::string::npos)
+      << r.out;
+  EXPECT_NE(
+      r.out.find(
+          "\"packs\":[{\"guid\":\"55555555-0000-0000-0000-0000000000aa\",\"path\":\"assets/resources/samples/pack\","
+          "\"name\":\"Extra\",\"allowExport\":true,\"disallowExportGuidList\":null}]"),
+      std::string::npos)
       << r.out;
 
   ToolRun text = dump(dir.path().string());
   EXPECT_EQ(text.exitCode, 0);
-  EXPECT_NE(text.out.find("0x0300  Map  55555555-0000-0000-0000-000000000002  \"Town\""), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("0x0300  Map  55555555-0000-0000-0000-000000000002  \"Town\""), std::string::npos)
+      << text.out;
 }
 
 TEST(OrvelRom, Errors) {

@@ -48,13 +48,16 @@ TEST_F(SaveToolTest, ListDumpAndDecode) {
 
   ToolRun dump = run(folder + " dump 1 --json");
   EXPECT_EQ(dump.exitCode, 0);
-  for (const char* part : {"\"money\":1234", "\"name\":\"Ari\"", "\"LocalVariables\":[{\"event\":\"00000000-0000-0000-0000-0000000000e1\",\"index\":65536,\"value\":9}]",
-                           "\"start\":{\"map\":", "\"x\":17"})
+  for (const char* part :
+       {"\"money\":1234", "\"name\":\"Ari\"",
+        "\"LocalVariables\":[{\"event\":\"00000000-0000-0000-0000-0000000000e1\",\"index\":65536,\"value\":9}]",
+        "\"start\":{\"map\":", "\"x\":17"})
     EXPECT_NE(dump.out.find(part), std::string::npos) << part << "\n" << dump.out.substr(0, 400);
 
   ToolRun damaged = run(folder + " dump 12 --json");
   EXPECT_EQ(damaged.exitCode, 1);
-  EXPECT_NE(damaged.out.find("\"error\":\"the data ends inside the version number\""), std::string::npos) << damaged.out;
+  EXPECT_NE(damaged.out.find("\"error\":\"the data ends inside the version number\""), std::string::npos)
+      << damaged.out;
   EXPECT_EQ(run(folder + " dump 3 --json").exitCode, 1);
 
   std::string file = dir.file("slot.txt");
@@ -90,8 +93,10 @@ TEST_F(SaveToolTest, WithTheGameTheSlotReadsAsThePlayerReadsIt) {
   std::string folder = " --save-dir " + dir.path().string();
   ToolRun with = run("--game " + game.string() + folder + " dump 2 --json");
   EXPECT_EQ(with.exitCode, 0);
-  EXPECT_NE(with.out.find("\"members\":[{\"rom\":\"00000000-0000-0000-0000-0000000000a1\""), std::string::npos) << with.out.substr(0, 300);
-  EXPECT_NE(with.out.find("\"items\":[{\"item\":\"00000000-0000-0000-0000-0000000000d1\",\"num\":4}]"), std::string::npos);
+  EXPECT_NE(with.out.find("\"members\":[{\"rom\":\"00000000-0000-0000-0000-0000000000a1\""), std::string::npos)
+      << with.out.substr(0, 300);
+  EXPECT_NE(with.out.find("\"items\":[{\"item\":\"00000000-0000-0000-0000-0000000000d1\",\"num\":4}]"),
+            std::string::npos);
   ToolRun without = run(folder + " dump 2 --json");
   EXPECT_EQ(without.exitCode, 0);
   EXPECT_NE(without.out.find("\"members\":[],"), std::string::npos) << without.out.substr(0, 300);

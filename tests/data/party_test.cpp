@@ -8,9 +8,9 @@
 namespace {
 
 using namespace Orvel::Common;
+using fixture::guidOf;
 using GameData::Hero;
 using GameData::Party;
-using fixture::guidOf;
 
 const char* kPotion = "00000000-0000-0000-0000-0000000000d1";
 const char* kHerb = "00000000-0000-0000-0000-0000000000d2";
@@ -56,7 +56,7 @@ TEST_F(PartyTest, AddItemBoundsStacksByTheRecord) {
   EXPECT_TRUE(party->items.empty());
   EXPECT_EQ(tally(kHerb), -1);
   party->AddItem(guidOf("00000000-0000-0000-0000-00000000dead"), 1);  // no such item
-  party->AddItem(guidOf(kAria), 1);                                  // not an item
+  party->AddItem(guidOf(kAria), 1);                                   // not an item
   EXPECT_TRUE(party->items.empty());
   // A stack loaded above its maximum is lowered to it.
   party->items.push_back({catalog.getItemFromGuid<Rom::Item>(guidOf(kHerb)), 120});
@@ -113,9 +113,9 @@ TEST_F(PartyTest, InventoryLimit) {
 TEST_F(PartyTest, MoneyLimits) {
   struct Case {
     int start, set, add, expected;
-  } cases[] = {{0, -5, 0, 0},          {0, 20000000, 0, 9999999}, {0, 9999990, 100, 9999999},
-               {0, 10, -11, 0},        {0, 9999999, 2147483647, 9999999},
-               {0, 0, -2147483647 - 1, 0}, {0, 500, 250, 750}};
+  } cases[] = {{0, -5, 0, 0},     {0, 20000000, 0, 9999999},         {0, 9999990, 100, 9999999},
+               {0, 10, -11, 0},   {0, 9999999, 2147483647, 9999999}, {0, 0, -2147483647 - 1, 0},
+               {0, 500, 250, 750}};
   for (const auto& c : cases) {
     Party p(catalog);
     p.SetMoney(c.set);

@@ -47,14 +47,14 @@ TEST(RecordKindsDump, ShowsNestedPartsAndLists) {
       .write(reinterpret_cast<const char*>(w.data().data()), static_cast<std::streamsize>(w.Length()));
 
   std::string out = dumpJson(dir.file("kinds.qrm"));
-  for (const char* piece : {
-           "\"type\":\"Rom.Hero\"", "\"skillLearnLevelsList\":[{\"skill\":\"00000000-0000-0000-0000-000000000000\","
-                                    "\"level\":7}]",
-           "\"type\":\"Rom.Item\"", "\"equipable\":{\"defense\":9,", "\"formula\":\"a*2\"",
-           "\"type\":\"Skill\"", "\"option\":{", "\"friendEffect\":{", "\"enemyEffect\":{", "\"hitRate\":100",
-           "\"type\":\"BattleCommand\"", "\"power\":50",
-           "\"type\":\"Rom.Monster\"", "\"actionList\":[{\"turn\":3,",
-           "\"type\":\"Effect\"", "\"timeline\":[{\"timing\":4,", "\"cell\":{\"srcX\":6,"}) {
+  for (const char* piece :
+       {"\"type\":\"Rom.Hero\"",
+        "\"skillLearnLevelsList\":[{\"skill\":\"00000000-0000-0000-0000-000000000000\","
+        "\"level\":7}]",
+        "\"type\":\"Rom.Item\"", "\"equipable\":{\"defense\":9,", "\"formula\":\"a*2\"", "\"type\":\"Skill\"",
+        "\"option\":{", "\"friendEffect\":{", "\"enemyEffect\":{", "\"hitRate\":100", "\"type\":\"BattleCommand\"",
+        "\"power\":50", "\"type\":\"Rom.Monster\"", "\"actionList\":[{\"turn\":3,", "\"type\":\"Effect\"",
+        "\"timeline\":[{\"timing\":4,", "\"cell\":{\"srcX\":6,"}) {
     EXPECT_NE(out.find(piece), std::string::npos) << piece << "\n" << out;
   }
 }

@@ -104,8 +104,8 @@ TEST_F(ResourceRecords, StoredPathForms) {
     const char* dlcGuid;
     std::string writtenBack;
   } cases[] = {
-      {"game path: found by the search in its folder", ResourceSource::RES_USER, "res\\a.png",
-       ResourceSource::RES_USER, "assets/resources/res/a.png", "", "", "assets/resources/res/a.png"},
+      {"game path: found by the search in its folder", ResourceSource::RES_USER, "res\\a.png", ResourceSource::RES_USER,
+       "assets/resources/res/a.png", "", "", "assets/resources/res/a.png"},
       {"system file: under the common folder", ResourceSource::RES_SYSTEM, ".\\res\\a.png", ResourceSource::RES_SYSTEM,
        "assets/resources/samples/common/.\\res\\a.png", ".\\res\\a.png", "",
        "assets/resources/samples/common/.\\res\\a.png"},
@@ -115,8 +115,8 @@ TEST_F(ResourceRecords, StoredPathForms) {
        "assets/resources/samples/pack/.\\res\\a.png", ".\\res\\a.png", kPack,
        std::string("dlc:") + kPack + "|.\\res\\a.png"},
       {"pack not installed: a game path", ResourceSource::RES_USER,
-       "dlc:00000000-0000-4000-8000-000000000999|res\\a.png", ResourceSource::RES_USER,
-       "assets/resources/res/a.png", ".\\res\\a.png", "", "assets/resources/res/a.png"},
+       "dlc:00000000-0000-4000-8000-000000000999|res\\a.png", ResourceSource::RES_USER, "assets/resources/res/a.png",
+       ".\\res\\a.png", "", "assets/resources/res/a.png"},
   };
   for (const auto& c : cases) {
     ResourceItem::sCurrentSourceMode = c.mode;
@@ -145,9 +145,9 @@ TEST_F(ResourceRecords, PathWithoutDotPrefixIsLoggedOnce) {
 
 TEST_F(ResourceRecords, MalformedPackPathsAreDamagedDataNotACrash) {
   const char* cases[] = {
-      "dlc:",                                            // nothing after the mark
-      "dlc:0a0b0c0d-0000-4000-8000",                     // GUID cut short
-      "dlc:0a0b0c0d-0000-4000-8000-00000000beefres.png",  // no separator
+      "dlc:",                                              // nothing after the mark
+      "dlc:0a0b0c0d-0000-4000-8000",                       // GUID cut short
+      "dlc:0a0b0c0d-0000-4000-8000-00000000beefres.png",   // no separator
       "dlc:zzzzzzzz-0000-4000-8000-00000000beef|res.png",  // not a GUID
   };
   Catalog::sDlcDictionary = {{G(kPack), "assets/resources/samples/pack", "Pack", true, {}}};
@@ -313,7 +313,7 @@ TEST_F(ResourceRecords, CharacterWithMotionSheets) {
             std::tie(chr.animationFrame, chr.animationSpeed, chr.directionType, chr.animationType));
   EXPECT_EQ(chr.resolution, 48.0f);
   EXPECT_EQ(chr.getPathList(), (std::vector<std::string>{"assets/resources/res/chr/hero.png",
-                                                          "assets/resources/res/chr/hero_walk.png", attack.path}));
+                                                         "assets/resources/res/chr/hero_walk.png", attack.path}));
 
   chr.resolution = 64;
   auto copy = roundTrip(chr);
@@ -403,9 +403,11 @@ TEST_F(ResourceRecords, MissingFiles) {
     std::vector<std::string> hostLines;
   } cases[] = {
       {"name nowhere in the package: at once, no host lines", "res\\bgm\\none.ogg", {}},
-      {"name elsewhere, not in the folder: two host lines", "res\\se\\town.ogg",
+      {"name elsewhere, not in the folder: two host lines",
+       "res\\se\\town.ogg",
        {"Bgm / .\\res\\se\\town.ogg is not found.", "Dir : assets/resources/res/se / FileName : town.ogg"}},
-      {"folder that does not exist", "res\\voice\\town.ogg",
+      {"folder that does not exist",
+       "res\\voice\\town.ogg",
        {"Bgm / .\\res\\voice\\town.ogg is not found.", "Dir : assets/resources/res/voice / FileName : town.ogg"}},
   };
   host::setLogEnabled(true);
@@ -434,7 +436,7 @@ TEST_F(ResourceRecords, MissingFiles) {
   EXPECT_EQ(cat.getMissingItemList()[0]->name, "theme");
   EXPECT_EQ(cat.getRemovedRomInfo(G(kG)), cat.getMissingItemList()[0].get());
   ASSERT_NE(cat.getItemFromGuid<Rom::Se>(G("00000000-0000-0000-0000-0000000000e1")), nullptr);
-  std::vector<std::string> expected = {"Unable to read beyond the end of the stream.", ".\\res\\bgm\\none.ogg",
+  std::vector<std::string> expected = {"Unable to read beyond the end of the stream.",         ".\\res\\bgm\\none.ogg",
                                        "theme : Bgm file .\\res\\bgm\\none.ogg is not found.", ".\\res\\bgm\\none.ogg",
                                        "again : Bgm file .\\res\\bgm\\none.ogg is not found.", ".\\res\\se\\ding.wav"};
   EXPECT_EQ(log.lines(), expected);
@@ -458,7 +460,9 @@ TEST_F(ResourceRecords, FaceExpressions) {
     face.path = std::string("assets/resources/res/face/") + c.folder;
     EXPECT_FALSE(face.filePathArray.has_value());
     for (int i = 0; i < 4; ++i) {
-      std::string want = *c.files[static_cast<std::size_t>(i)] ? std::string("assets/resources/res/face/") + c.files[static_cast<std::size_t>(i)] : "";
+      std::string want = *c.files[static_cast<std::size_t>(i)]
+                             ? std::string("assets/resources/res/face/") + c.files[static_cast<std::size_t>(i)]
+                             : "";
       EXPECT_EQ(face.getFacePath(static_cast<F>(i)), want) << c.folder << " " << i;
     }
     EXPECT_EQ(face.isSingle, c.single) << c.folder;

@@ -129,8 +129,7 @@ TEST_F(HeroRecord, DefaultsAndTheirRoundTrip) {
 }
 
 TEST_F(HeroRecord, RepeatedItemKeepsItsLastValueAtItsFirstPlace) {
-  auto* h = readOne<Rom::Hero>(Catalog::SIGNATURE_HERO,
-                               heroPayload({{kItemA, true}, {kItemB, true}, {kItemA, false}}));
+  auto* h = readOne<Rom::Hero>(Catalog::SIGNATURE_HERO, heroPayload({{kItemA, true}, {kItemB, true}, {kItemA, false}}));
   ASSERT_NE(h, nullptr);
   EXPECT_TRUE(log.empty());
   ASSERT_EQ(h->availableItemsList.size(), 2u);

@@ -37,8 +37,13 @@ TEST(SettingsDump, EveryFieldOfTheseRecords) {
   write(dir.path() / "gamesettings.qrm", w1.data());
 
   Bytes res = Bytes::file(Bytes::container());
-  res.record(Catalog::SIGNATURE_WINDOW,
-             Bytes::base("00000000-0000-0000-0000-0000000000f1", "frame").str("res\\frame.png").i32(8).i32(8).i32(6).i32(6).i32(1));
+  res.record(Catalog::SIGNATURE_WINDOW, Bytes::base("00000000-0000-0000-0000-0000000000f1", "frame")
+                                            .str("res\\frame.png")
+                                            .i32(8)
+                                            .i32(8)
+                                            .i32(6)
+                                            .i32(6)
+                                            .i32(1));
   write(dir.path() / "resourceitem.qrm", res.b);
 
   std::string json = dumpJson(dir.path().string());

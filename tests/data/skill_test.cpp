@@ -59,9 +59,8 @@ TEST_F(SkillRecord, EffectBlocksByTarget) {
     std::int32_t target;
     bool friendBlock, enemyBlock;
   } cases[] = {
-      {-1, false, false}, {0, true, false},  {1, true, false},  {4, true, false},  {5, true, false},
-      {2, false, true},   {3, false, true},  {6, true, true},   {7, true, true},   {12, true, true},
-      {13, true, true},   {-2, true, true},
+      {-1, false, false}, {0, true, false}, {1, true, false}, {4, true, false}, {5, true, false}, {2, false, true},
+      {3, false, true},   {6, true, true},  {7, true, true},  {12, true, true}, {13, true, true}, {-2, true, true},
   };
   for (const auto& c : cases) {
     int blocks = int(c.friendBlock) + int(c.enemyBlock);

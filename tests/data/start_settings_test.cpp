@@ -204,12 +204,12 @@ TEST_F(StartSettingsTest, EmptyListsStoreZeroCountsAndStayNull) {
   s.save(w);
   BinaryReader r(w.data());
   r.Seek(16 + 8);
-  EXPECT_EQ(r.ReadInt32(), 0);           // events
-  r.Seek(r.Position() + 4);              // height
-  std::int32_t camera = r.ReadInt32();   // the camera is a chunk of its own
+  EXPECT_EQ(r.ReadInt32(), 0);          // events
+  r.Seek(r.Position() + 4);             // height
+  std::int32_t camera = r.ReadInt32();  // the camera is a chunk of its own
   EXPECT_EQ(camera, 4 + 8 * 4 + 1);
   r.Seek(r.Position() + camera);
-  EXPECT_EQ(r.ReadInt32(), 0);           // sprites
+  EXPECT_EQ(r.ReadInt32(), 0);  // sprites
   StartSettings back = fixture::roundTrip(catalog, s);
   EXPECT_FALSE(back.events.has_value());
   EXPECT_FALSE(back.sprites.has_value());
@@ -229,7 +229,17 @@ TEST_F(StartSettingsTest, AStateWithoutCameraStillReadsBack) {
 TEST_F(StartSettingsTest, OlderShortChunksKeepDefaultsAndTheNextChunkIsFound) {
   // A sprite without the trailing zoomY.
   fixture::Bytes sprite;
-  sprite.i32(3).i32(0).guid("00000000-0000-0000-0000-000000000009").i32(120).i32(-1).u8(1).i32(5).i32(6).u8(1).i32(0).str("");
+  sprite.i32(3)
+      .i32(0)
+      .guid("00000000-0000-0000-0000-000000000009")
+      .i32(120)
+      .i32(-1)
+      .u8(1)
+      .i32(5)
+      .i32(6)
+      .u8(1)
+      .i32(0)
+      .str("");
   GameData::Sprite sp;
   fixture::loadPayload(catalog, sp, sprite);
   EXPECT_EQ(sp.zoomX, 120);

@@ -9,8 +9,8 @@
 namespace {
 
 using namespace Orvel::Common;
-using GameData::SystemData;
 using fixture::guidOf;
+using GameData::SystemData;
 
 class SystemDataTest : public fixture::CatalogStatics {
  protected:

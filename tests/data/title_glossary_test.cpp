@@ -21,20 +21,20 @@ namespace {
 // The title chunk payload as the format lays it out, up to and including cursorGraphics.
 Bytes titlePayload() {
   Bytes b;
-  b.i32(512).i32(3).i32(1);                         // logo position, animation, mode
-  b.guid("00000000-0000-0000-0000-0000000000a1");   // titleGraphics
+  b.i32(512).i32(3).i32(1);                        // logo position, animation, mode
+  b.guid("00000000-0000-0000-0000-0000000000a1");  // titleGraphics
   b.str("ignored");
-  b.str("#FF8000");                                  // titleTextColor
-  b.i32(2).i32(1).i32(4);                           // text position, size, effect
-  b.guid("00000000-0000-0000-0000-0000000000a2");   // titleTextDisplayWindow
-  b.guid("00000000-0000-0000-0000-0000000000a3");   // titleBackgroundImage
-  b.guid("00000000-0000-0000-0000-0000000000a4");   // bgm
-  b.guid("00000000-0000-0000-0000-0000000000a5");   // bgs
+  b.str("#FF8000");                                // titleTextColor
+  b.i32(2).i32(1).i32(4);                          // text position, size, effect
+  b.guid("00000000-0000-0000-0000-0000000000a2");  // titleTextDisplayWindow
+  b.guid("00000000-0000-0000-0000-0000000000a3");  // titleBackgroundImage
+  b.guid("00000000-0000-0000-0000-0000000000a4");  // bgm
+  b.guid("00000000-0000-0000-0000-0000000000a5");  // bgs
   b.str("New").str("Continue").str("Options");
-  b.i32(3).i32(32);                                 // orientation, entries' position
-  b.str("#00ff7f");                                  // selectItemTextColor
-  b.i32(1).i32(2);                                  // outline, cursor animation
-  b.guid("00000000-0000-0000-0000-0000000000a6");   // cursorGraphics
+  b.i32(3).i32(32);                                // orientation, entries' position
+  b.str("#00ff7f");                                // selectItemTextColor
+  b.i32(1).i32(2);                                 // outline, cursor animation
+  b.guid("00000000-0000-0000-0000-0000000000a6");  // cursorGraphics
   return b;
 }
 
@@ -43,14 +43,12 @@ TEST(TitleScreen, ColourTexts) {
     const char* text;
     xna::Color color;
   } cases[] = {
-      {"#FF8000", {255, 128, 0, 255}},
-      {"#ff8000", {255, 128, 0, 255}},
+      {"#FF8000", {255, 128, 0, 255}},   {"#ff8000", {255, 128, 0, 255}},
       {"#FF800012", {255, 128, 0, 255}},  // trailing characters ignored, alpha stays 255
       {"FF8000", {255, 255, 255, 255}},   // no number sign
       {"#FFF", {255, 255, 255, 255}},     // too short
       {"#GG0000", {255, 255, 255, 255}},  // not hexadecimal
-      {"#00 000", {255, 255, 255, 255}},
-      {"", {255, 255, 255, 255}},
+      {"#00 000", {255, 255, 255, 255}}, {"", {255, 255, 255, 255}},
   };
   for (const auto& c : cases) EXPECT_EQ(Title::convertFromOldColor(c.text), c.color) << c.text;
 

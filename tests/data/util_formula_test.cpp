@@ -25,9 +25,9 @@ TEST(ParseFormula, SplitsOperatorsAndDropsSpaces) {
       {"  12 +  3 ", {"12", "+", "3"}},
       {"a%b", {"a", "%", "b"}},
       {"x-(y)", {"x", "-", "(", "y", ")"}},
-      {"a b", {"ab"}},                    // a space joins, it does not separate
-      {"-5", {"-", "5"}},                 // no unary minus
-      {"a\tb\n.c", {"a\tb\n.c"}},         // tabs and line breaks belong to words
+      {"a b", {"ab"}},             // a space joins, it does not separate
+      {"-5", {"-", "5"}},          // no unary minus
+      {"a\tb\n.c", {"a\tb\n.c"}},  // tabs and line breaks belong to words
       {"", {}},
       {"((", {"(", "("}},
   };
@@ -41,12 +41,12 @@ TEST(SortToRPN, PostfixOrderWithBracketLevels) {
   } cases[] = {
       {"1 + 2 * 3", "1 2 3 * +"},
       {"(1 + 2) * 3", "1 2 + 3 *"},
-      {"a-b-c", "a b - c -"},               // left associative
+      {"a-b-c", "a b - c -"},  // left associative
       {"min(a, b*2)", "a b 2 * , min"},
       {"max(a,b)+1", "a b , max 1 +"},
       {"rand(1,6)*2", "1 6 , rand 2 *"},
-      {"1 + ) 2 * 3", "1 2 3 +"},           // stray ")" drops the "*" (priority -6)
-      {"(1+2", "1 2 +"},                    // unclosed "(" only raises the level
+      {"1 + ) 2 * 3", "1 2 3 +"},  // stray ")" drops the "*" (priority -6)
+      {"(1+2", "1 2 +"},           // unclosed "(" only raises the level
       {"a.atk*2-rand(1,10)", "a.atk 2 * 1 10 , rand -"},
       {"a/b%c", "a b / c %"},
   };

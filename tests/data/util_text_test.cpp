@@ -36,7 +36,8 @@ TEST(SaveDate, ParsesTheStoredFormsAndFallsBackToYearOne) {
       {"yesterday", "01/01/01 00:00:00"},
       {"", "01/01/01 00:00:00"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Util::formatSaveDate(Util::parseSaveDate(c.text), false, false), c.shown) << c.text;
+  for (const auto& c : cases)
+    EXPECT_EQ(Util::formatSaveDate(Util::parseSaveDate(c.text), false, false), c.shown) << c.text;
 }
 
 TEST(SaveDate, FromTheStore) {
@@ -62,7 +63,10 @@ TEST(SaveDate, FromTheStore) {
   EXPECT_EQ(GameDataManager::LoadDate(3, *store).size(), std::string("2024-03-07 18:05:09").size());
   EXPECT_NE(Util::getSaveDate(3, false, *store), "01/01/01 00:00:00");
 
-  if (oldLang) setenv("LANG", saved.c_str(), 1); else unsetenv("LANG");
+  if (oldLang)
+    setenv("LANG", saved.c_str(), 1);
+  else
+    unsetenv("LANG");
   if (oldAll) setenv("LC_ALL", savedAll.c_str(), 1);
 }
 

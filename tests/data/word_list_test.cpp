@@ -31,7 +31,8 @@ class WordList : public ::testing::Test {
 
 TEST_F(WordList, SystemListTranslatesWholeTextsAndTabFields) {
   testing_support::TempDir dir;
-  std::ofstream(dir.file("dic.txt"), std::ios::binary) << "Hello\tBonjour\nTwo\\nLines\tDeux\\nLignes\nKeep\tFirst\nKeep\tSecond\n";
+  std::ofstream(dir.file("dic.txt"), std::ios::binary)
+      << "Hello\tBonjour\nTwo\\nLines\tDeux\\nLignes\nKeep\tFirst\nKeep\tSecond\n";
   BinaryReaderWrapper::SetToUseDictionary(Dict::SYSTEM, dir.path().string());
   ASSERT_NE(BinaryReaderWrapper::wordDic, nullptr);
   EXPECT_EQ(readThrough("Hello"), "Bonjour");

@@ -131,10 +131,24 @@ TEST_F(DemoGame, LoadsEveryRecordWithoutALogLineOrAMissingFile) {
   EXPECT_EQ(catalog_.getFullList().size(), report_.records);
 
   const std::map<std::string, std::size_t> expected = {
-      {"GameSettings", 1}, {"Hero", 4},    {"BattleCommand", 6}, {"Item", 27},      {"Skill", 15},
-      {"Monster", 8},      {"Effect", 6},  {"Bgm", 5},           {"Se", 17},        {"Window", 12},
-      {"Icon", 1},         {"Face", 4},    {"Character", 4},     {"MonsterImage", 8}, {"EffectSource", 6},
-      {"Sprite", 3},       {"BattleBackground", 3}, {"MapChip", 6},
+      {"GameSettings", 1},
+      {"Hero", 4},
+      {"BattleCommand", 6},
+      {"Item", 27},
+      {"Skill", 15},
+      {"Monster", 8},
+      {"Effect", 6},
+      {"Bgm", 5},
+      {"Se", 17},
+      {"Window", 12},
+      {"Icon", 1},
+      {"Face", 4},
+      {"Character", 4},
+      {"MonsterImage", 8},
+      {"EffectSource", 6},
+      {"Sprite", 3},
+      {"BattleBackground", 3},
+      {"MapChip", 6},
   };
   const std::map<std::string, std::size_t> counted = {
       {"GameSettings", count<Rom::GameSettings>()},
@@ -191,7 +205,8 @@ TEST_F(DemoGame, KeyReferencesNameRecordsOfTheRightKind) {
     EXPECT_FALSE(face->isSingle);
     EXPECT_FALSE(hero->battleCommandList.empty());
     for (const Guid& c : hero->battleCommandList) EXPECT_NE(catalog_.getItemFromGuid<Rom::BattleCommand>(c), nullptr);
-    for (const auto& learn : hero->skillLearnLevelsList) EXPECT_NE(catalog_.getItemFromGuid<Rom::Skill>(learn.skill), nullptr);
+    for (const auto& learn : hero->skillLearnLevelsList)
+      EXPECT_NE(catalog_.getItemFromGuid<Rom::Skill>(learn.skill), nullptr);
     EXPECT_NE(catalog_.getItemFromGuid<Rom::Item>(hero->equipments.weapon), nullptr) << hero->name;
   }
 
@@ -266,18 +281,18 @@ TEST_F(DemoGame, KeyReferencesNameRecordsOfTheRightKind) {
   for (const Guid& g : {gs->seDecide, gs->seCancel, gs->seSelect, gs->seBuy, gs->seItem, gs->seLevelUp, gs->seEscape,
                         gs->seDefeat, gs->seSkill, gs->seTextInput, gs->seTextDelete})
     EXPECT_NE(catalog_.getItemFromGuid<Rom::Se>(g), nullptr);
-  for (const Guid& g : {gs->messageWindow, gs->menuWindow, gs->choicesWindow, gs->systemGraphics.menuSelected,
-                        gs->systemGraphics.menuSelectable, gs->systemGraphics.battleMessage,
-                        gs->systemGraphics.battleSkillItemList, gs->systemGraphics.battleCommands2D,
-                        gs->systemGraphics.battleCommands3D, gs->systemGraphics.battleStatus3D})
+  for (const Guid& g :
+       {gs->messageWindow, gs->menuWindow, gs->choicesWindow, gs->systemGraphics.menuSelected,
+        gs->systemGraphics.menuSelectable, gs->systemGraphics.battleMessage, gs->systemGraphics.battleSkillItemList,
+        gs->systemGraphics.battleCommands2D, gs->systemGraphics.battleCommands3D, gs->systemGraphics.battleStatus3D})
     EXPECT_NE(catalog_.getItemFromGuid<Rom::Window>(g), nullptr);
 }
 
 TEST_F(DemoGame, EveryInterfaceTextIsWritten) {
   const auto& g = *catalog_.getGameSettings()->glossary;
-#define CHECK_TEXT(field, marked)                                                \
-  if (std::string_view(#field) != "levelGrowthRate") {                           \
-    EXPECT_FALSE(g.field.empty()) << #field;                                     \
+#define CHECK_TEXT(field, marked)                                               \
+  if (std::string_view(#field) != "levelGrowthRate") {                          \
+    EXPECT_FALSE(g.field.empty()) << #field;                                    \
     EXPECT_NE(g.field, Rom::GameSettings::Glossary::NEED_INITIALIZE) << #field; \
   }
   ORVEL_GLOSSARY_TEXTS_BEFORE_ATTRIBUTES(CHECK_TEXT)
@@ -302,7 +317,8 @@ TEST_F(DemoGame, LoopingMusicCarriesItsLoopPointsInTheIndexAndTheFile) {
     EXPECT_LT((*extras)[0], (*extras)[1]);
     auto bytes = Util::getFileStream(bgm->path);
     ASSERT_TRUE(bytes);
-    std::string head(bytes->begin(), bytes->begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(bytes->size(), 4096)));
+    std::string head(bytes->begin(),
+                     bytes->begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(bytes->size(), 4096)));
     EXPECT_NE(head.find("LOOPSTART=" + std::to_string((*extras)[0])), std::string::npos) << bgm->name;
     EXPECT_NE(head.find("LOOPLENGTH=" + std::to_string((*extras)[1] - (*extras)[0])), std::string::npos) << bgm->name;
   }
@@ -361,7 +377,8 @@ TEST(DemoGameBuildTree, RecordDumpListsEveryRecordWithItsFields) {
       EXPECT_NE(out.find("\"guid\":\"" + r->guId.ToString() + "\",\"name\":\""), std::string::npos) << r->name;
     }
   std::size_t withFields = 0;
-  for (std::size_t at = out.find("\"fields\":{"); at != std::string::npos; at = out.find("\"fields\":{", at + 1)) ++withFields;
+  for (std::size_t at = out.find("\"fields\":{"); at != std::string::npos; at = out.find("\"fields\":{", at + 1))
+    ++withFields;
   EXPECT_EQ(withFields, records);
   EXPECT_NE(out.find("\"log\":[]"), std::string::npos);
   EXPECT_NE(out.find("\"missing\":[]"), std::string::npos);

@@ -28,7 +28,8 @@ std::vector<uint8_t> readFile(const std::string& path) {
 // Encodes with libsndfile's writer (the decoder under test is ours for Ogg, libsndfile's
 // reader for FLAC); returns the file's bytes.
 template <typename Sample>
-std::vector<uint8_t> encode(const std::string& path, int format, int channels, int rate, const std::vector<Sample>& data) {
+std::vector<uint8_t> encode(const std::string& path, int format, int channels, int rate,
+                            const std::vector<Sample>& data) {
   SF_INFO info{};
   info.channels = channels;
   info.samplerate = rate;
@@ -228,12 +229,9 @@ TEST(AudioClip, ReadsLoopComments) {
     int start, length;
   };
   const Case cases[] = {
-      {{"LOOPSTART=120", "LOOPLENGTH=4410"}, 120, 4410},
-      {{"loopstart=5", "LoopLength=6", "TITLE=x"}, 5, 6},
-      {{"LOOPSTART=-3", "LOOPLENGTH=12x"}, -1, -1},
-      {{"LOOPSTART=99999999999", "LOOPLENGTH="}, -1, -1},
-      {{"LOOPSTART", "ARTIST=LOOPSTART=7"}, -1, -1},
-      {{}, -1, -1},
+      {{"LOOPSTART=120", "LOOPLENGTH=4410"}, 120, 4410}, {{"loopstart=5", "LoopLength=6", "TITLE=x"}, 5, 6},
+      {{"LOOPSTART=-3", "LOOPLENGTH=12x"}, -1, -1},      {{"LOOPSTART=99999999999", "LOOPLENGTH="}, -1, -1},
+      {{"LOOPSTART", "ARTIST=LOOPSTART=7"}, -1, -1},     {{}, -1, -1},
   };
   for (const Case& c : cases) {
     int start = -1, length = -1;

@@ -128,9 +128,9 @@ TEST(AudioMixer, VolumeAndPan) {
   };
   // Mono 0.5: pan takes gain from the far side only.
   const Case mono[] = {
-      {1, 0, 0.5f, 0.5f},   {0.5f, 0, 0.25f, 0.25f}, {1, -1, 0.5f, 0},         {1, 1, 0, 0.5f},
-      {1, 0.5f, 0.25f, 0.5f}, {0.5f, -0.25f, 0.25f, 0.1875f}, {2, 0, 0.5f, 0.5f}, {-1, 0, 0, 0},
-      {1, 4, 0, 0.5f},
+      {1, 0, 0.5f, 0.5f}, {0.5f, 0, 0.25f, 0.25f}, {1, -1, 0.5f, 0},
+      {1, 1, 0, 0.5f},    {1, 0.5f, 0.25f, 0.5f},  {0.5f, -0.25f, 0.25f, 0.1875f},
+      {2, 0, 0.5f, 0.5f}, {-1, 0, 0, 0},           {1, 4, 0, 0.5f},
   };
   for (const Case& c : mono) {
     AudioMixer mixer;
@@ -191,8 +191,8 @@ TEST(AudioMixer, PitchAndClipRateSetTheStep) {
     src->play();
     auto out = render(mixer, 20, 7);
     for (int f = 0; f < 20; ++f) {
-      ASSERT_FLOAT_EQ(out[f * 2], static_cast<float>(f * c.step / 1024.0)) << "rate " << c.clipRate << " pitch "
-                                                                             << c.pitch << " frame " << f;
+      ASSERT_FLOAT_EQ(out[f * 2], static_cast<float>(f * c.step / 1024.0))
+          << "rate " << c.clipRate << " pitch " << c.pitch << " frame " << f;
     }
   }
 }
@@ -305,7 +305,7 @@ TEST_F(DiskAudio, LoopAndEffectRenderSampleExact) {
 
 TEST_F(DiskAudio, PauseAndResume) {
   constexpr int kLength = 60 * kRate;  // a minute: far more than the device mixes before the pause
-  auto clip = rampClip(kLength);      // made first: the device writes its file from start()
+  auto clip = rampClip(kLength);       // made first: the device writes its file from start()
   AudioMixer mixer;
   ASSERT_TRUE(mixer.start());
   auto src = mixer.createSource();
@@ -343,7 +343,7 @@ TEST_F(DiskAudio, PauseAndResume) {
   ASSERT_GE(offset, 0);
   ASSERT_GE(data.size(), static_cast<size_t>(2 * (offset + resumedAt + 5000)));
   for (int64_t f = base; f < resumedAt + 5000; ++f) {
-    float expected = f < pausedAt ? rampValue(static_cast<int>(f - base))
+    float expected = f < pausedAt    ? rampValue(static_cast<int>(f - base))
                      : f < resumedAt ? 0.0f
                                      : rampValue(static_cast<int>(pos + f - resumedAt));
     ASSERT_EQ(data[static_cast<size_t>(offset + f) * 2], expected) << "frame " << f;

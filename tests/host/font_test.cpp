@@ -12,8 +12,12 @@ TEST(Utf8, DecodesWholeCodePoints) {
   EXPECT_EQ(host::decodeUtf8("A\xC3\xA9\xE3\x81\x82\xF0\x9F\x98\x80"), (std::u32string{U'A', 0xE9, 0x3042, 0x1F600}));
   // A lead byte whose sequence is cut short, a stray continuation byte, an overlong form and
   // a surrogate each become one U+FFFD; the good character after them survives.
-  EXPECT_EQ(host::decodeUtf8("\xE3\x81" "A"), (std::u32string{0xFFFD, 0xFFFD, U'A'}));
-  EXPECT_EQ(host::decodeUtf8("\x80" "B"), (std::u32string{0xFFFD, U'B'}));
+  EXPECT_EQ(host::decodeUtf8("\xE3\x81"
+                             "A"),
+            (std::u32string{0xFFFD, 0xFFFD, U'A'}));
+  EXPECT_EQ(host::decodeUtf8("\x80"
+                             "B"),
+            (std::u32string{0xFFFD, U'B'}));
   EXPECT_EQ(host::decodeUtf8("\xC0\xAF"), (std::u32string{0xFFFD, 0xFFFD}));
   EXPECT_EQ(host::decodeUtf8("\xED\xA0\x80"), (std::u32string{0xFFFD, 0xFFFD, 0xFFFD}));
   EXPECT_EQ(host::decodeUtf8("\xE3"), (std::u32string{0xFFFD}));

@@ -37,8 +37,8 @@ TEST(FrameLoop, HooksRunInOrderForEachFrame) {
   o.frames = 3;
   o.fixedDt = 0.025;
   EXPECT_EQ(rt.run(r, o), 0);
-  EXPECT_EQ(r.calls, (std::vector<std::string>{"start", "update 0", "gui", "update 1", "gui", "update 2", "gui",
-                                                "quit"}));
+  EXPECT_EQ(r.calls,
+            (std::vector<std::string>{"start", "update 0", "gui", "update 1", "gui", "update 2", "gui", "quit"}));
   EXPECT_EQ(r.times, (std::vector<float>{0.025f, 0.025f, 0.025f}));
   EXPECT_EQ(rt.frameIndex(), 3);
 }

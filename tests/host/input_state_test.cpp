@@ -23,7 +23,6 @@ using testing_support::fingerEvent;
 using testing_support::kScriptTouchDevice;
 using testing_support::scriptTouchEvent;
 
-
 SDL_Event key(bool down, SDL_Scancode sc, bool repeat = false) {
   SDL_Event e{};
   e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -63,7 +62,10 @@ TEST(KeyCodes, EnumerationIsOrderedAndHoldsPointerAndPadButtons) {
   EXPECT_EQ(static_cast<int>(KeyCode::Z), 'z');
   EXPECT_EQ(static_cast<int>(KeyCode::Space), ' ');
 
-  struct Row { SDL_Scancode sc; KeyCode k; };
+  struct Row {
+    SDL_Scancode sc;
+    KeyCode k;
+  };
   for (Row r : {Row{SDL_SCANCODE_Z, KeyCode::Z}, Row{SDL_SCANCODE_RETURN, KeyCode::Return},
                 Row{SDL_SCANCODE_RCTRL, KeyCode::RightControl}, Row{SDL_SCANCODE_LSHIFT, KeyCode::LeftShift},
                 Row{SDL_SCANCODE_UP, KeyCode::UpArrow}, Row{SDL_SCANCODE_F2, KeyCode::F2},
@@ -128,7 +130,10 @@ TEST(InputState, PadButtonsAreHeldWhileAnyPadHoldsThem) {
   in.setClock(3, 0);
   EXPECT_FALSE(in.button(PadButtonName::B));
 
-  struct Named { PadButtonName name; SDL_GameControllerButton b; };
+  struct Named {
+    PadButtonName name;
+    SDL_GameControllerButton b;
+  };
   for (Named n : {Named{PadButtonName::A, SDL_CONTROLLER_BUTTON_A}, Named{PadButtonName::X, SDL_CONTROLLER_BUTTON_X},
                   Named{PadButtonName::Y, SDL_CONTROLLER_BUTTON_Y},
                   Named{PadButtonName::CameraZoomIn, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER},
@@ -144,15 +149,20 @@ TEST(InputState, PadButtonsAreHeldWhileAnyPadHoldsThem) {
 
 TEST(InputState, AxesHaveUpPositiveYADeadZoneAndTheDpad) {
   InputState in;
-  struct Row { SDL_GameControllerAxis a; Sint16 raw; PadAxisName name; float want; };
+  struct Row {
+    SDL_GameControllerAxis a;
+    Sint16 raw;
+    PadAxisName name;
+    float want;
+  };
   const Row rows[] = {
       {SDL_CONTROLLER_AXIS_LEFTX, 32767, PadAxisName::Horizontal, 1.0f},
       {SDL_CONTROLLER_AXIS_LEFTX, -32768, PadAxisName::Horizontal, -1.0f},
-      {SDL_CONTROLLER_AXIS_LEFTX, 6000, PadAxisName::Horizontal, 0.0f},        // 0.18: rest
-      {SDL_CONTROLLER_AXIS_LEFTX, 19660, PadAxisName::Horizontal, 0.5f},       // 0.6 -> 0.5
-      {SDL_CONTROLLER_AXIS_LEFTY, 32767, PadAxisName::Vertical, -1.0f},        // pushed down
+      {SDL_CONTROLLER_AXIS_LEFTX, 6000, PadAxisName::Horizontal, 0.0f},   // 0.18: rest
+      {SDL_CONTROLLER_AXIS_LEFTX, 19660, PadAxisName::Horizontal, 0.5f},  // 0.6 -> 0.5
+      {SDL_CONTROLLER_AXIS_LEFTY, 32767, PadAxisName::Vertical, -1.0f},   // pushed down
       {SDL_CONTROLLER_AXIS_RIGHTX, -32767, PadAxisName::Horizontal2, -1.0f},
-      {SDL_CONTROLLER_AXIS_RIGHTY, -32767, PadAxisName::Vertical2, 1.0f},      // pushed up
+      {SDL_CONTROLLER_AXIS_RIGHTY, -32767, PadAxisName::Vertical2, 1.0f},  // pushed up
   };
   for (const Row& r : rows) {
     in.handleEvent(padAxis(3, r.a, r.raw));
@@ -167,13 +177,16 @@ TEST(InputState, AxesHaveUpPositiveYADeadZoneAndTheDpad) {
 }
 
 TEST(InputState, ScriptTouchesLandInTheLetterboxedScreen) {
-  struct Row { int w, h; float vx, vy; float wantX, wantY; };
+  struct Row {
+    int w, h;
+    float vx, vy;
+    float wantX, wantY;
+  };
   const Row rows[] = {
-      {960, 540, 96, 54, 96, 486},       // same size: y flipped to the bottom-left origin
-      {1920, 1080, 96, 54, 192, 972},
-      {1280, 540, 96, 54, 256, 486},     // bars left and right, 160 pixels each
-      {1280, 540, 0, 540, 160, 0},       // bottom-left corner of the content area
-      {960, 720, 96, 54, 96, 576},       // bars above and below, 90 pixels each
+      {960, 540, 96, 54, 96, 486},                                    // same size: y flipped to the bottom-left origin
+      {1920, 1080, 96, 54, 192, 972}, {1280, 540, 96, 54, 256, 486},  // bars left and right, 160 pixels each
+      {1280, 540, 0, 540, 160, 0},                                    // bottom-left corner of the content area
+      {960, 720, 96, 54, 96, 576},                                    // bars above and below, 90 pixels each
   };
   for (const Row& r : rows) {
     InputState in;
@@ -254,9 +267,10 @@ TEST(InputState, ScriptedKeysReachTheUpdateOfTheirFrame) {
   } w;
   host::InputScript script;
   std::string error;
-  ASSERT_TRUE(host::InputScript::parse("1 key down Z\n2 pad down a\n3 key up Z\n3 pad up a\n"
-                                       "4 touch down 0 480 270\n5 touch up 0\n",
-                                       script, error))
+  ASSERT_TRUE(
+      host::InputScript::parse("1 key down Z\n2 pad down a\n3 key up Z\n3 pad up a\n"
+                               "4 touch down 0 480 270\n5 touch up 0\n",
+                               script, error))
       << error;
   host::Options o;
   o.frames = 7;

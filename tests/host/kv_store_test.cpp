@@ -115,7 +115,9 @@ TEST(KvStore, DefaultFolderFollowsXdg) {
 }
 
 // The state written in round i: a large value and a date that names the same round.
-std::string slotValue(int i) { return std::string(200000 + (i % 7) * 1000, static_cast<char>('a' + i % 26)) + std::to_string(i); }
+std::string slotValue(int i) {
+  return std::string(200000 + (i % 7) * 1000, static_cast<char>('a' + i % 26)) + std::to_string(i);
+}
 std::string dateValue(int i) { return "round " + std::to_string(i); }
 
 TEST(KvStore, KilledWriterLeavesOneWholeStateBehind) {

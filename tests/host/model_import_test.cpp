@@ -70,9 +70,7 @@ TEST(ModelImport, MissingOrBrokenFilesSayWhichFile) {
   std::string error;
   EXPECT_FALSE(host::importModel(dir.file("none.gltf"), &error));
   EXPECT_NE(error.find("none.gltf"), std::string::npos);
-  {
-    std::ofstream(dir.file("bad.gltf")) << "{ not json";
-  }
+  { std::ofstream(dir.file("bad.gltf")) << "{ not json"; }
   EXPECT_FALSE(host::importModel(dir.file("bad.gltf"), &error));
   EXPECT_NE(error.find("bad.gltf"), std::string::npos);
 }

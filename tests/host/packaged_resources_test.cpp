@@ -30,7 +30,8 @@ TEST(PackagedResources, NamesFindFilesWithOrWithoutExtension) {
   EXPECT_EQ(text(res.readBytes("assets")), "index");
   EXPECT_EQ(text(res.readBytes("hero.qrm")), "records");
   EXPECT_EQ(text(res.readBytes("samples/p/dlcinfo_en")), "<x/>");
-  EXPECT_EQ(text(res.readBytes("res/chr/hero")), "png");  // byte order of the names ("P" < "f") when nothing is preferred
+  EXPECT_EQ(text(res.readBytes("res/chr/hero")),
+            "png");  // byte order of the names ("P" < "f") when nothing is preferred
   EXPECT_EQ(res.find("res/chr/hero", {".png"}), game.path() / "res" / "Chr" / "Hero.PNG");
   EXPECT_FALSE(res.contains("res/chr/hero.jpg"));
 }
@@ -41,7 +42,8 @@ TEST(PackagedResources, NamesThatLeaveTheFolderAreRefused) {
   write(outer.path() / "game" / "assets", "index");
   std::filesystem::create_symlink(outer.path() / "secret.txt", outer.path() / "game" / "link.txt");
   host::PackagedResources res(outer.path() / "game");
-  for (const char* name : {"../secret.txt", "a/../../secret.txt", "..", "/etc/passwd", "..\\secret.txt", "", "link.txt"}) {
+  for (const char* name :
+       {"../secret.txt", "a/../../secret.txt", "..", "/etc/passwd", "..\\secret.txt", "", "link.txt"}) {
     EXPECT_FALSE(res.readBytes(name).has_value()) << name;
   }
   EXPECT_TRUE(host::PackagedResources::isSafeName("a/..b/c"));

@@ -13,8 +13,8 @@ namespace fixtures {
 
 // Per-quad colours of the 4 x 4 terrain, row by row (z from -4 up, x from -4 right).
 inline host::Color32 terrainQuadColor(int qx, int qz) {
-  static const host::Color32 table[4] = {{200, 100, 50, 255}, {60, 160, 60, 255}, {200, 200, 200, 255},
-                                         {90, 120, 200, 255}};
+  static const host::Color32 table[4] = {
+      {200, 100, 50, 255}, {60, 160, 60, 255}, {200, 200, 200, 255}, {90, 120, 200, 255}};
   return table[(qx + qz) % 4];
 }
 
@@ -30,8 +30,8 @@ inline std::shared_ptr<host::Mesh> terrainGrid() {
       // Clockwise seen from above (+y): the face points up.
       host::Vec3 a{x0, 0, z0}, b{x0, 0, z0 + 2}, c{x0 + 2, 0, z0 + 2}, d{x0 + 2, 0, z0};
       for (auto p : {a, b, c, a, c, d}) pos.push_back(p);
-      for (auto t : {host::Vec2{0, 0}, host::Vec2{0, 1}, host::Vec2{1, 1}, host::Vec2{0, 0}, host::Vec2{1, 1},
-                     host::Vec2{1, 0}})
+      for (auto t :
+           {host::Vec2{0, 0}, host::Vec2{0, 1}, host::Vec2{1, 1}, host::Vec2{0, 0}, host::Vec2{1, 1}, host::Vec2{1, 0}})
         uv.push_back(t);
       for (int i = 0; i < 6; ++i) col.push_back(terrainQuadColor(qx, qz));
     }
@@ -56,9 +56,9 @@ inline std::shared_ptr<host::Mesh> cube(float h) {
   struct Face {
     host::Vec3 n, u, v;
   };
-  const Face faces[6] = {{{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {0, 0, 1}, {1, 0, 0}},
-                         {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
-                         {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}};
+  const Face faces[6] = {{{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, -1, 0}, {0, 0, 1}, {1, 0, 0}},
+                         {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+                         {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}};
   for (const Face& f : faces) {
     uint32_t base = static_cast<uint32_t>(pos.size());
     host::Vec3 c = f.n * h;

@@ -190,10 +190,18 @@ TEST_F(GraphicsTest, ImagesAndChipsQueueTheirSourceCoordinates) {
        {0.5f, 0, 0, 1},
        0,
        {1, 1, 1, 1}},
-      {"chip (2, 1)", [&] { Graphics::DrawChipImage(sheet, 10, 20, 2, 1, 1); }, {10, 20, 32, 32},
-       {0.25f, 0.25f, 0.375f, 0.5f}, 0, {1, 1, 1, 1}},
-      {"chip with bytes", [&] { Graphics::DrawChipImage(sheet, 10, 20, 2, 1, 255, 0, 255, 255, 1); },
-       {10, 20, 32, 32}, {0.25f, 0.25f, 0.375f, 0.5f}, 0, {k, 0, k, k}},
+      {"chip (2, 1)",
+       [&] { Graphics::DrawChipImage(sheet, 10, 20, 2, 1, 1); },
+       {10, 20, 32, 32},
+       {0.25f, 0.25f, 0.375f, 0.5f},
+       0,
+       {1, 1, 1, 1}},
+      {"chip with bytes",
+       [&] { Graphics::DrawChipImage(sheet, 10, 20, 2, 1, 255, 0, 255, 255, 1); },
+       {10, 20, 32, 32},
+       {0.25f, 0.25f, 0.375f, 0.5f},
+       0,
+       {k, 0, k, k}},
       {"chip turned, inset one texel",
        [&] { Graphics::DrawChipImage(sheet, 10, 20, 33, 33, 2, 1, 255, 255, 255, 255, 90.0f, 1); },
        {10, 20, 33, 33},
@@ -257,7 +265,7 @@ TEST_F(GraphicsTest, AnOutlineIsFourFills) {
 struct OutlineCase {
   const char* what;
   xna::Color color;
-  float outlineRgbPerWeight;  // e * f * f
+  float outlineRgbPerWeight;    // e * f * f
   float outlineAlphaPerWeight;  // f * f * f
 };
 

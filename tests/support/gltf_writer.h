@@ -21,11 +21,11 @@ class GltfWriter {
     const uint8_t* p = static_cast<const uint8_t*>(data);
     bin_.insert(bin_.end(), p, p + bytes);
     int view = static_cast<int>(views_.size());
-    views_.push_back("{\"buffer\":0,\"byteOffset\":" + std::to_string(offset) + ",\"byteLength\":" +
-                     std::to_string(bytes) + "}");
-    std::string a = "{\"bufferView\":" + std::to_string(view) + ",\"componentType\":" +
-                    std::to_string(componentType) + ",\"count\":" + std::to_string(count) + ",\"type\":\"" + type +
-                    "\"" + (minMax.empty() ? "" : "," + minMax) + "}";
+    views_.push_back("{\"buffer\":0,\"byteOffset\":" + std::to_string(offset) +
+                     ",\"byteLength\":" + std::to_string(bytes) + "}");
+    std::string a = "{\"bufferView\":" + std::to_string(view) + ",\"componentType\":" + std::to_string(componentType) +
+                    ",\"count\":" + std::to_string(count) + ",\"type\":\"" + type + "\"" +
+                    (minMax.empty() ? "" : "," + minMax) + "}";
     accessors_.push_back(a);
     return static_cast<int>(accessors_.size()) - 1;
   }
@@ -39,9 +39,9 @@ class GltfWriter {
   // The remaining top-level members (nodes, meshes, ...) as JSON text, each "\"key\":[...]".
   std::string json(const std::string& members) const {
     std::ostringstream o;
-    o << "{\"asset\":{\"version\":\"2.0\",\"generator\":\"orvel tests\"}," << members << ",\"buffers\":[{\"byteLength\":"
-      << bin_.size() << ",\"uri\":\"data:application/octet-stream;base64," << base64(bin_) << "\"}],\"bufferViews\":["
-      << join(views_) << "],\"accessors\":[" << join(accessors_) << "]}";
+    o << "{\"asset\":{\"version\":\"2.0\",\"generator\":\"orvel tests\"}," << members
+      << ",\"buffers\":[{\"byteLength\":" << bin_.size() << ",\"uri\":\"data:application/octet-stream;base64,"
+      << base64(bin_) << "\"}],\"bufferViews\":[" << join(views_) << "],\"accessors\":[" << join(accessors_) << "]}";
     return o.str();
   }
 
@@ -131,7 +131,7 @@ inline bool writeSkinnedColumn(const std::string& path) {
   int aJoints = w.ushorts(joints, "VEC4", 4);
   int aWeights = w.floats(weights, "VEC4", 4);
   int aIdx = w.ushorts(idx, "SCALAR", 1);
-  std::vector<float> ibm = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1,
+  std::vector<float> ibm = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0,  0, 1,
                             1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -1, 0, 1};
   int aIbm = w.floats(ibm, "MAT4", 16);
   std::vector<float> times = {0, 1};
@@ -157,17 +157,22 @@ inline bool writeSkinnedColumn(const std::string& path) {
       "{\"name\":\"Bone0\",\"children\":[3]},"
       "{\"name\":\"Bone1\",\"translation\":[0,1,0]},"
       "{\"name\":\"Prop\",\"mesh\":1,\"translation\":[1.5,0,0]}],"
-      "\"skins\":[{\"joints\":[2,3],\"skeleton\":2,\"inverseBindMatrices\":" + s(aIbm) + "}],"
+      "\"skins\":[{\"joints\":[2,3],\"skeleton\":2,\"inverseBindMatrices\":" +
+      s(aIbm) +
+      "}],"
       "\"materials\":[{\"name\":\"ColumnMat\",\"pbrMetallicRoughness\":{\"baseColorFactor\":[1,0.5,0.1,1],"
       "\"metallicFactor\":0}},{\"name\":\"PropMat\",\"pbrMetallicRoughness\":{\"baseColorFactor\":[0.3,0.6,0.9,1],"
       "\"metallicFactor\":0}}],"
-      "\"meshes\":[{\"name\":\"BodyMesh\",\"primitives\":[{\"attributes\":{\"POSITION\":" + s(aPos) +
-      ",\"NORMAL\":" + s(aNor) + ",\"JOINTS_0\":" + s(aJoints) + ",\"WEIGHTS_0\":" + s(aWeights) +
-      "},\"indices\":" + s(aIdx) + ",\"material\":0}]},"
-      "{\"name\":\"PropMesh\",\"primitives\":[{\"attributes\":{\"POSITION\":" + s(aCpos) + "},\"indices\":" + s(aCidx) +
+      "\"meshes\":[{\"name\":\"BodyMesh\",\"primitives\":[{\"attributes\":{\"POSITION\":" +
+      s(aPos) + ",\"NORMAL\":" + s(aNor) + ",\"JOINTS_0\":" + s(aJoints) + ",\"WEIGHTS_0\":" + s(aWeights) +
+      "},\"indices\":" + s(aIdx) +
+      ",\"material\":0}]},"
+      "{\"name\":\"PropMesh\",\"primitives\":[{\"attributes\":{\"POSITION\":" +
+      s(aCpos) + "},\"indices\":" + s(aCidx) +
       ",\"material\":1}]}],"
       "\"animations\":[{\"name\":\"Bend\",\"channels\":[{\"sampler\":0,\"target\":{\"node\":3,\"path\":\"rotation\"}}],"
-      "\"samplers\":[{\"input\":" + s(aTimes) + ",\"output\":" + s(aRots) + ",\"interpolation\":\"LINEAR\"}]}]";
+      "\"samplers\":[{\"input\":" +
+      s(aTimes) + ",\"output\":" + s(aRots) + ",\"interpolation\":\"LINEAR\"}]}]";
   return w.write(path, members);
 }
 
@@ -184,8 +189,8 @@ inline bool writeSign(const std::string& path) {
   std::string members =
       "\"scene\":0,\"scenes\":[{\"nodes\":[0]}],\"nodes\":[{\"name\":\"Sign\",\"mesh\":0}],"
       "\"materials\":[{\"name\":\"Sign_mat\"}],"
-      "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":" + s(aPos) + ",\"TEXCOORD_0\":" + s(aUv) +
-      "},\"indices\":" + s(aIdx) + ",\"material\":0}]}]";
+      "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":" +
+      s(aPos) + ",\"TEXCOORD_0\":" + s(aUv) + "},\"indices\":" + s(aIdx) + ",\"material\":0}]}]";
   return w.write(path, members);
 }
 

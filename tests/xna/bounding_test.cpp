@@ -132,7 +132,8 @@ TEST(XnaBoundingBox, CornersAndConstruction) {
   std::vector<Vector3> pts = {{1, 5, -2}, {-3, 0, 4}, {2, 2, 2}};
   EXPECT_EQ(BoundingBox::CreateFromPoints(pts), BoundingBox({-3, 0, -2}, {2, 5, 4}));
   EXPECT_THROW(BoundingBox::CreateFromPoints({}), std::invalid_argument);
-  EXPECT_EQ(BoundingBox::CreateMerged(kUnit, BoundingBox({-1, 2, 0}, {0, 3, 0.5f})), BoundingBox({-1, 0, 0}, {1, 3, 1}));
+  EXPECT_EQ(BoundingBox::CreateMerged(kUnit, BoundingBox({-1, 2, 0}, {0, 3, 0.5f})),
+            BoundingBox({-1, 0, 0}, {1, 3, 1}));
   EXPECT_EQ(BoundingBox::CreateFromSphere(BoundingSphere({1, 2, 3}, 2)), BoundingBox({-1, 0, 1}, {3, 4, 5}));
 }
 
@@ -170,7 +171,8 @@ TEST(XnaBoundingSphere, ConstructionAndTransform) {
   for (const Vector3& p : cloud) EXPECT_EQ(sc.Contains(p), ContainmentType::Contains);
   EXPECT_THROW(BoundingSphere::CreateFromPoints({}), std::invalid_argument);
 
-  BoundingSphere t = BoundingSphere({1, 0, 0}, 2).Transform(Matrix::CreateScale(1, 3, 2) * Matrix::CreateTranslation(0, 0, 5));
+  BoundingSphere t =
+      BoundingSphere({1, 0, 0}, 2).Transform(Matrix::CreateScale(1, 3, 2) * Matrix::CreateTranslation(0, 0, 5));
   EXPECT_TRUE(Near(t.Center, {1, 0, 5}));
   EXPECT_FLOAT_EQ(t.Radius, 6.0f);
 }
@@ -187,7 +189,7 @@ TEST(XnaBoundingFrustum, PlanesAndCornersOfACamera) {
   EXPECT_TRUE(Near(f.Top().Normal, {0, h, h}));
   EXPECT_TRUE(Near(f.Bottom().Normal, {0, -h, h}));
   const auto& c = f.GetCorners();
-  Vector3 want[8] = {{-1, 1, -1}, {1, 1, -1}, {1, -1, -1}, {-1, -1, -1},
+  Vector3 want[8] = {{-1, 1, -1},    {1, 1, -1},    {1, -1, -1},    {-1, -1, -1},
                      {-10, 10, -10}, {10, 10, -10}, {10, -10, -10}, {-10, -10, -10}};
   for (int i = 0; i < 8; ++i) EXPECT_TRUE(Near(c[i], want[i], 1e-4f)) << "corner " << i;
 }
@@ -197,7 +199,7 @@ TEST(XnaBoundingFrustum, ContainsPointsBoxesSpheres) {
   struct PointCase {
     Vector3 p;
     ContainmentType want;
-  } points[] = {{{0, 0, -5}, ContainmentType::Contains},  {{4.9f, 0, -5}, ContainmentType::Contains},
+  } points[] = {{{0, 0, -5}, ContainmentType::Contains},    {{4.9f, 0, -5}, ContainmentType::Contains},
                 {{5.1f, 0, -5}, ContainmentType::Disjoint}, {{0, 0, -0.5f}, ContainmentType::Disjoint},
                 {{0, 0, -11}, ContainmentType::Disjoint},   {{0, -4.9f, -5}, ContainmentType::Contains}};
   for (const auto& c : points) EXPECT_EQ(f.Contains(c.p), c.want) << c.p.X << "," << c.p.Y << "," << c.p.Z;

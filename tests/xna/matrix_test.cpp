@@ -33,9 +33,12 @@ TEST(XnaMatrix, AxisRotationsTurnCounterClockwise) {
       {"Z turns +X to +Y", Matrix::CreateRotationZ(kHalfPi), {1, 0, 0}, {0, 1, 0}},
       {"Z turns +Y to -X", Matrix::CreateRotationZ(kHalfPi), {0, 1, 0}, {-1, 0, 0}},
       {"axis (1,1,1) by 120 degrees cycles X to Y",
-       Matrix::CreateFromAxisAngle(Vector3::Normalize({1, 1, 1}), 2.0f * xna::MathHelper::Pi / 3.0f), {1, 0, 0},
+       Matrix::CreateFromAxisAngle(Vector3::Normalize({1, 1, 1}), 2.0f * xna::MathHelper::Pi / 3.0f),
+       {1, 0, 0},
        {0, 1, 0}},
-      {"axis Z by 90 degrees as CreateRotationZ", Matrix::CreateFromAxisAngle(Vector3::UnitZ, kHalfPi), {1, 0, 0},
+      {"axis Z by 90 degrees as CreateRotationZ",
+       Matrix::CreateFromAxisAngle(Vector3::UnitZ, kHalfPi),
+       {1, 0, 0},
        {0, 1, 0}},
   };
   for (const auto& c : cases) EXPECT_TRUE(Near(Vector3::Transform(c.in, c.m), c.out)) << c.name;
@@ -147,7 +150,8 @@ TEST(XnaMatrix, DecomposeSplitsAComposedMatrix) {
 
   // A flattened matrix has no rotation to read.
   rotation = {1, 2, 3, 4};
-  EXPECT_FALSE((Matrix::CreateScale(1, 0, 1) * Matrix::CreateTranslation(1, 2, 3)).Decompose(scale, rotation, translation));
+  EXPECT_FALSE(
+      (Matrix::CreateScale(1, 0, 1) * Matrix::CreateTranslation(1, 2, 3)).Decompose(scale, rotation, translation));
   EXPECT_EQ(rotation, Quaternion::Identity);
   EXPECT_TRUE(Near(translation, {1, 2, 3}));
 }

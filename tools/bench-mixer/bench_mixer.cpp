@@ -56,9 +56,8 @@ void BM_Mix32VoicesTenSeconds(benchmark::State& state) {
   }
   state.counters["audio_s"] = kSeconds;
   // Seconds of mixing per second of audio, i.e. the fraction of real time (shown as ms per s).
-  state.counters["cost_per_audio_s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kSeconds,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["cost_per_audio_s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kSeconds,
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Mix32VoicesTenSeconds)->Unit(benchmark::kMillisecond);
 

@@ -47,7 +47,8 @@ struct World {
     data = std::make_unique<GameDataManager>();
     data->inititalize(catalog);
     auto& p = *data->party;
-    for (int i = 0; i < 8; ++i) p.AddMember(catalog.getItemFromGuid<Rom::Hero>(numbered(1, i)))->AddExp(5000 * i, catalog);
+    for (int i = 0; i < 8; ++i)
+      p.AddMember(catalog.getItemFromGuid<Rom::Hero>(numbered(1, i)))->AddExp(5000 * i, catalog);
     for (int i = 4; i < 8; ++i) p.RemoveMember(numbered(1, i));
     for (int i = 0; i < 200; ++i) p.AddItem(numbered(2, i), 1 + i % 99);
     for (int i = 0; i < 8; ++i) p.setHeroName(numbered(1, i), "Hero " + std::to_string(i));

@@ -57,14 +57,26 @@ void iconCell(Canvas& c, int col, int row) {
   const int id = row * 8 + col;
   switch (id) {
     case 0:  // new-item mark: a star
-      c.fillPolygon({{ox + 16.f, oy + 3.f}, {ox + 20.f, oy + 12.f}, {ox + 29.f, oy + 13.f}, {ox + 22.f, oy + 19.f},
-                     {ox + 24.f, oy + 28.f}, {ox + 16.f, oy + 23.f}, {ox + 8.f, oy + 28.f}, {ox + 10.f, oy + 19.f},
-                     {ox + 3.f, oy + 13.f}, {ox + 12.f, oy + 12.f}},
+      c.fillPolygon({{ox + 16.f, oy + 3.f},
+                     {ox + 20.f, oy + 12.f},
+                     {ox + 29.f, oy + 13.f},
+                     {ox + 22.f, oy + 19.f},
+                     {ox + 24.f, oy + 28.f},
+                     {ox + 16.f, oy + 23.f},
+                     {ox + 8.f, oy + 28.f},
+                     {ox + 10.f, oy + 19.f},
+                     {ox + 3.f, oy + 13.f},
+                     {ox + 12.f, oy + 12.f}},
                     rgb(255, 210, 60));
       break;
     case 1:  // back: an arrow
-      c.fillPolygon({{ox + 4.f, oy + 16.f}, {ox + 14.f, oy + 6.f}, {ox + 14.f, oy + 12.f}, {ox + 27.f, oy + 12.f},
-                     {ox + 27.f, oy + 20.f}, {ox + 14.f, oy + 20.f}, {ox + 14.f, oy + 26.f}},
+      c.fillPolygon({{ox + 4.f, oy + 16.f},
+                     {ox + 14.f, oy + 6.f},
+                     {ox + 14.f, oy + 12.f},
+                     {ox + 27.f, oy + 12.f},
+                     {ox + 27.f, oy + 20.f},
+                     {ox + 14.f, oy + 20.f},
+                     {ox + 14.f, oy + 26.f}},
                     rgb(120, 200, 255));
       break;
     case 2:  // attack
@@ -72,15 +84,23 @@ void iconCell(Canvas& c, int col, int row) {
       break;
     case 3:  // guard
     case 11:
-      c.fillPolygon({{ox + 6.f, oy + 5.f}, {ox + 26.f, oy + 5.f}, {ox + 26.f, oy + 16.f}, {ox + 16.f, oy + 28.f},
+      c.fillPolygon({{ox + 6.f, oy + 5.f},
+                     {ox + 26.f, oy + 5.f},
+                     {ox + 26.f, oy + 16.f},
+                     {ox + 16.f, oy + 28.f},
                      {ox + 6.f, oy + 16.f}},
                     id == 3 ? rgb(70, 120, 200) : rgb(150, 100, 60));
       c.fillRect(ox + 14, oy + 8, 4, 14, rgb(230, 200, 80));
       c.fillRect(ox + 10, oy + 12, 12, 4, rgb(230, 200, 80));
       break;
     case 4:  // charge: a rising arrow
-      c.fillPolygon({{ox + 16.f, oy + 3.f}, {ox + 27.f, oy + 15.f}, {ox + 20.f, oy + 15.f}, {ox + 20.f, oy + 28.f},
-                     {ox + 12.f, oy + 28.f}, {ox + 12.f, oy + 15.f}, {ox + 5.f, oy + 15.f}},
+      c.fillPolygon({{ox + 16.f, oy + 3.f},
+                     {ox + 27.f, oy + 15.f},
+                     {ox + 20.f, oy + 15.f},
+                     {ox + 20.f, oy + 28.f},
+                     {ox + 12.f, oy + 28.f},
+                     {ox + 12.f, oy + 15.f},
+                     {ox + 5.f, oy + 15.f}},
                     rgb(255, 140, 60));
       break;
     case 5:  // magic: a wand with a spark
@@ -119,8 +139,13 @@ void iconCell(Canvas& c, int col, int row) {
       c.fillRect(ox + 5, oy + 17, 22, 4, rgb(130, 90, 50));
       break;
     case 13:  // armour
-      c.fillPolygon({{ox + 6.f, oy + 6.f}, {ox + 12.f, oy + 4.f}, {ox + 16.f, oy + 8.f}, {ox + 20.f, oy + 4.f},
-                     {ox + 26.f, oy + 6.f}, {ox + 24.f, oy + 28.f}, {ox + 8.f, oy + 28.f}},
+      c.fillPolygon({{ox + 6.f, oy + 6.f},
+                     {ox + 12.f, oy + 4.f},
+                     {ox + 16.f, oy + 8.f},
+                     {ox + 20.f, oy + 4.f},
+                     {ox + 26.f, oy + 6.f},
+                     {ox + 24.f, oy + 28.f},
+                     {ox + 8.f, oy + 28.f}},
                     rgb(160, 170, 185));
       c.line(ox + 16, oy + 9, ox + 16, oy + 27, rgb(110, 120, 135));
       break;
@@ -165,7 +190,10 @@ void iconCell(Canvas& c, int col, int row) {
       c.fillRect(ox + 19, oy + 14, 2, 4, rgb(230, 190, 70));
       break;
     case 23:  // gem
-      c.fillPolygon({{ox + 8.f, oy + 12.f}, {ox + 13.f, oy + 6.f}, {ox + 19.f, oy + 6.f}, {ox + 24.f, oy + 12.f},
+      c.fillPolygon({{ox + 8.f, oy + 12.f},
+                     {ox + 13.f, oy + 6.f},
+                     {ox + 19.f, oy + 6.f},
+                     {ox + 24.f, oy + 12.f},
                      {ox + 16.f, oy + 27.f}},
                     rgb(230, 80, 140));
       c.line(ox + 9, oy + 12, ox + 23, oy + 12, rgb(255, 170, 210));
@@ -185,8 +213,12 @@ void iconCell(Canvas& c, int col, int row) {
       c.fillCircle(ox + 16, oy + 16, 3, kWhite);
       break;
     case 26:  // thunder
-      c.fillPolygon({{ox + 18.f, oy + 2.f}, {ox + 8.f, oy + 18.f}, {ox + 15.f, oy + 18.f}, {ox + 12.f, oy + 30.f},
-                     {ox + 24.f, oy + 12.f}, {ox + 17.f, oy + 12.f}},
+      c.fillPolygon({{ox + 18.f, oy + 2.f},
+                     {ox + 8.f, oy + 18.f},
+                     {ox + 15.f, oy + 18.f},
+                     {ox + 12.f, oy + 30.f},
+                     {ox + 24.f, oy + 12.f},
+                     {ox + 17.f, oy + 12.f}},
                     rgb(255, 230, 60));
       break;
     case 27:  // heal: a cross
@@ -201,8 +233,8 @@ void iconCell(Canvas& c, int col, int row) {
     case 29:  // strike: a burst
       for (int a = 0; a < 8; ++a) {
         float t = a * kPi / 4;
-        c.line(ox + 16, oy + 16, ox + 16 + static_cast<int>(13 * std::cos(t)), oy + 16 + static_cast<int>(13 * std::sin(t)),
-               rgb(255, 170, 60));
+        c.line(ox + 16, oy + 16, ox + 16 + static_cast<int>(13 * std::cos(t)),
+               oy + 16 + static_cast<int>(13 * std::sin(t)), rgb(255, 170, 60));
       }
       c.fillCircle(ox + 16, oy + 16, 5, rgb(255, 240, 180));
       break;
@@ -238,7 +270,8 @@ void eyesFor(Canvas& c, const HeroLook& look, Expression e, float cx, float cy, 
            static_cast<int>(ex + side * 4 * scale), static_cast<int>(cy - 6 * scale - inner * scale * 0.3f),
            shade(look.hair, 0.6f));
   }
-  if (e == Expression::Sorrow) c.fillEllipse(cx + spread + 2 * scale, cy + 6 * scale, scale, 2 * scale, rgb(120, 190, 255));
+  if (e == Expression::Sorrow)
+    c.fillEllipse(cx + spread + 2 * scale, cy + 6 * scale, scale, 2 * scale, rgb(120, 190, 255));
 }
 
 }  // namespace
@@ -406,8 +439,12 @@ Canvas monster(MonsterKind kind) {
     case MonsterKind::Bat: {
       Canvas c(128, 80);
       for (int side = -1; side <= 1; side += 2) {
-        c.fillPolygon({{64.f, 34.f}, {64.f + side * 58.f, 12.f}, {64.f + side * 50.f, 44.f}, {64.f + side * 36.f, 38.f},
-                       {64.f + side * 26.f, 52.f}, {64.f + side * 14.f, 44.f}},
+        c.fillPolygon({{64.f, 34.f},
+                       {64.f + side * 58.f, 12.f},
+                       {64.f + side * 50.f, 44.f},
+                       {64.f + side * 36.f, 38.f},
+                       {64.f + side * 26.f, 52.f},
+                       {64.f + side * 14.f, 44.f}},
                       rgb(100, 60, 140));
       }
       c.fillEllipse(64, 42, 14, 16, rgb(80, 45, 110));
@@ -462,7 +499,7 @@ Canvas monster(MonsterKind kind) {
       c.fillRect(6, 44, 84, 14, rgb(0, 0, 0, 0));
       c.fillEllipse(48, 48, 40, 8, rgb(170, 40, 40));
       for (auto [x, y, r] : {std::tuple{30.f, 32.f, 5.f}, std::tuple{52.f, 24.f, 6.f}, std::tuple{70.f, 36.f, 4.f},
-                            std::tuple{44.f, 40.f, 3.f}})
+                             std::tuple{44.f, 40.f, 3.f}})
         c.fillCircle(x, y, r, kWhite);
       c.fillRect(40, 62, 4, 6, kInk);
       c.fillRect(52, 62, 4, 6, kInk);
@@ -519,7 +556,7 @@ Canvas monster(MonsterKind kind) {
       c.fillPolygon({{130.f, 80.f}, {214.f, 6.f}, {196.f, 66.f}, {218.f, 84.f}, {170.f, 100.f}, {140.f, 120.f}},
                     rgb(150, 40, 40));
       c.fillEllipse(112, 116, 40, 34, scale);
-      c.fillEllipse(112, 126, 26, 22, rgb(240, 190, 110));  // belly
+      c.fillEllipse(112, 126, 26, 22, rgb(240, 190, 110));                                               // belly
       c.fillPolygon({{80.f, 130.f}, {30.f, 170.f}, {8.f, 186.f}, {40.f, 176.f}, {88.f, 146.f}}, scale);  // tail
       c.fillRect(86, 140, 14, 40, shade(scale, 0.8f));
       c.fillRect(124, 140, 14, 40, shade(scale, 0.8f));
@@ -581,12 +618,19 @@ Canvas background(Backdrop kind) {
         int y = static_cast<int>((r >> 9) % 150);
         c.put(static_cast<int>(r % w), y, rgb(255, 255, 230, static_cast<std::uint8_t>(255 - y)));
       }
-      c.fillPolygon({{0.f, 270.f}, {0.f, 190.f}, {70.f, 150.f}, {140.f, 185.f}, {230.f, 130.f}, {320.f, 180.f},
-                     {400.f, 145.f}, {480.f, 175.f}, {480.f, 270.f}},
-                    rgb(40, 30, 60));
-      c.fillPolygon({{0.f, 270.f}, {0.f, 225.f}, {120.f, 205.f}, {250.f, 230.f}, {380.f, 200.f}, {480.f, 220.f},
+      c.fillPolygon({{0.f, 270.f},
+                     {0.f, 190.f},
+                     {70.f, 150.f},
+                     {140.f, 185.f},
+                     {230.f, 130.f},
+                     {320.f, 180.f},
+                     {400.f, 145.f},
+                     {480.f, 175.f},
                      {480.f, 270.f}},
-                    rgb(24, 18, 36));
+                    rgb(40, 30, 60));
+      c.fillPolygon(
+          {{0.f, 270.f}, {0.f, 225.f}, {120.f, 205.f}, {250.f, 230.f}, {380.f, 200.f}, {480.f, 220.f}, {480.f, 270.f}},
+          rgb(24, 18, 36));
       // Four lanterns glowing in the valley.
       for (auto [x, y] : {std::pair{90.f, 232.f}, {200.f, 240.f}, {300.f, 226.f}, {410.f, 236.f}}) {
         c.fillCircle(x, y, 9, rgb(255, 180, 80, 80));
@@ -619,7 +663,8 @@ Canvas effectSheet(EffectArt kind) {
         for (int a = 0; a < 6; ++a) {
           float ang = a * kPi / 3 + t;
           float r = 8 + 20 * t;
-          c.fillPolygon({{ox, oy}, {ox + r * std::cos(ang - 0.15f), oy + r * std::sin(ang - 0.15f)},
+          c.fillPolygon({{ox, oy},
+                         {ox + r * std::cos(ang - 0.15f), oy + r * std::sin(ang - 0.15f)},
                          {ox + r * 1.2f * std::cos(ang), oy + r * 1.2f * std::sin(ang)},
                          {ox + r * std::cos(ang + 0.15f), oy + r * std::sin(ang + 0.15f)}},
                         rgb(160, 225, 255, 220));
@@ -665,12 +710,18 @@ Canvas terrainChip(Terrain kind) {
   };
   const Palette p = [kind] {
     switch (kind) {
-      case Terrain::Grass: return Palette{rgb(96, 168, 72), rgb(132, 200, 92), rgb(120, 84, 56)};
-      case Terrain::Dirt: return Palette{rgb(150, 110, 70), rgb(176, 136, 92), rgb(120, 86, 56)};
-      case Terrain::Stone: return Palette{rgb(150, 150, 160), rgb(120, 120, 132), rgb(110, 110, 122)};
-      case Terrain::Sand: return Palette{rgb(226, 204, 140), rgb(240, 224, 170), rgb(190, 164, 110)};
-      case Terrain::Water: return Palette{rgb(60, 120, 200, 220), rgb(150, 200, 250, 220), rgb(40, 90, 170, 220)};
-      case Terrain::Stairs: return Palette{rgb(160, 150, 140), rgb(190, 180, 170), rgb(120, 110, 100)};
+      case Terrain::Grass:
+        return Palette{rgb(96, 168, 72), rgb(132, 200, 92), rgb(120, 84, 56)};
+      case Terrain::Dirt:
+        return Palette{rgb(150, 110, 70), rgb(176, 136, 92), rgb(120, 86, 56)};
+      case Terrain::Stone:
+        return Palette{rgb(150, 150, 160), rgb(120, 120, 132), rgb(110, 110, 122)};
+      case Terrain::Sand:
+        return Palette{rgb(226, 204, 140), rgb(240, 224, 170), rgb(190, 164, 110)};
+      case Terrain::Water:
+        return Palette{rgb(60, 120, 200, 220), rgb(150, 200, 250, 220), rgb(40, 90, 170, 220)};
+      case Terrain::Stairs:
+        return Palette{rgb(160, 150, 140), rgb(190, 180, 170), rgb(120, 110, 100)};
     }
     return Palette{};
   }();

@@ -49,7 +49,8 @@ T& addRecord(RecordFile& file, const std::string& key, const std::string& name, 
   return ref;
 }
 
-void addAsset(Content& content, std::string path, std::vector<std::uint8_t> bytes, std::vector<std::int32_t> extras = {}) {
+void addAsset(Content& content, std::string path, std::vector<std::uint8_t> bytes,
+              std::vector<std::int32_t> extras = {}) {
   content.assets.push_back({std::move(path), std::move(bytes), std::move(extras)});
 }
 
@@ -93,7 +94,8 @@ Song battleTheme() {
       "C5:0.5 C5:0.5 E5:0.5 C5:0.5 D5:1 E5:0.5 F#5:0.5 G5:1 F#5:1 D#5:2";
   s.loop = {
       {Wave::Square, 0.15f, lead + " " + lead},
-      {Wave::Triangle, 0.4f, repeat(repeat("E2:0.5", 8) + repeat("E2:0.5", 8) + repeat("C2:0.5", 8) + repeat("B1:0.5", 8), 2)},
+      {Wave::Triangle, 0.4f,
+       repeat(repeat("E2:0.5", 8) + repeat("E2:0.5", 8) + repeat("C2:0.5", 8) + repeat("B1:0.5", 8), 2)},
       {Wave::Noise, 0.08f, repeat("C4:0.5 C4:0.25 -:0.25", 32)},
   };
   return s;
@@ -161,10 +163,22 @@ void addResources(Content& content, RecordFile& file) {
 
   // Sound effects.
   const std::pair<const char*, const char*> effects[] = {
-      {"decide", "Decide"},   {"cancel", "Cancel"},         {"select", "Cursor"},          {"buy", "Buy"},
-      {"item", "Use Item"},   {"levelup", "Level Up"},      {"escape", "Escape"},          {"defeat", "Defeat"},
-      {"skill", "Use Skill"}, {"text_input", "Type Letter"}, {"text_delete", "Erase Letter"}, {"slash", "Slash"},
-      {"hit", "Hit"},         {"fire", "Fire"},             {"ice", "Ice"},                {"heal", "Heal"},
+      {"decide", "Decide"},
+      {"cancel", "Cancel"},
+      {"select", "Cursor"},
+      {"buy", "Buy"},
+      {"item", "Use Item"},
+      {"levelup", "Level Up"},
+      {"escape", "Escape"},
+      {"defeat", "Defeat"},
+      {"skill", "Use Skill"},
+      {"text_input", "Type Letter"},
+      {"text_delete", "Erase Letter"},
+      {"slash", "Slash"},
+      {"hit", "Hit"},
+      {"fire", "Fire"},
+      {"ice", "Ice"},
+      {"heal", "Heal"},
       {"thunder", "Thunder"},
   };
   for (const auto& [id, name] : effects) {
@@ -178,7 +192,8 @@ void addResources(Content& content, RecordFile& file) {
                                                        {"frame_dark", FrameStyle::Dark},
                                                        {"frame_highlight", FrameStyle::Highlight},
                                                        {"frame_cursor", FrameStyle::Cursor}};
-  for (const auto& [image, style] : frames) addAsset(content, std::string("res/window/") + image + ".png", windowFrame(style).png());
+  for (const auto& [image, style] : frames)
+    addAsset(content, std::string("res/window/") + image + ".png", windowFrame(style).png());
   const std::tuple<const char*, const char*, const char*> windows[] = {
       {"message", "Message Window", "frame_blue"},
       {"menu", "Menu Window", "frame_blue"},
@@ -211,7 +226,8 @@ void addResources(Content& content, RecordFile& file) {
                                                               {"smile", Expression::Smile},
                                                               {"anger", Expression::Anger},
                                                               {"sorrow", Expression::Sorrow}};
-    for (const auto& [tail, e] : expressions) addAsset(content, folder + "/" + id + "_" + tail + ".png", face(def.look, e).png());
+    for (const auto& [tail, e] : expressions)
+      addAsset(content, folder + "/" + id + "_" + tail + ".png", face(def.look, e).png());
     std::string display = id;
     display[0] = static_cast<char>(display[0] - 'a' + 'A');
     addRecord<Rom::Face>(file, res::face(id), display, folder);
@@ -228,9 +244,9 @@ void addResources(Content& content, RecordFile& file) {
 
   // Monster images.
   const std::tuple<const char*, const char*, MonsterKind> monsters[] = {
-      {"moss_jelly", "Moss Jelly", MonsterKind::Jelly}, {"cave_bat", "Cave Bat", MonsterKind::Bat},
-      {"goblin", "Goblin", MonsterKind::Goblin},        {"grey_wolf", "Grey Wolf", MonsterKind::Wolf},
-      {"spore_cap", "Spore Cap", MonsterKind::Mushroom}, {"skeleton", "Restless Bones", MonsterKind::Skeleton},
+      {"moss_jelly", "Moss Jelly", MonsterKind::Jelly},   {"cave_bat", "Cave Bat", MonsterKind::Bat},
+      {"goblin", "Goblin", MonsterKind::Goblin},          {"grey_wolf", "Grey Wolf", MonsterKind::Wolf},
+      {"spore_cap", "Spore Cap", MonsterKind::Mushroom},  {"skeleton", "Restless Bones", MonsterKind::Skeleton},
       {"stone_golem", "Stone Golem", MonsterKind::Golem}, {"ember_wyvern", "Ember Wyvern", MonsterKind::Wyvern},
   };
   for (const auto& [id, name, kind] : monsters) {
@@ -241,8 +257,9 @@ void addResources(Content& content, RecordFile& file) {
 
   // Effect images.
   const std::tuple<const char*, const char*, EffectArt> sheets[] = {
-      {"slash", "Slash", EffectArt::Slash}, {"fire", "Flame", EffectArt::Fire},   {"ice", "Frost", EffectArt::Ice},
-      {"heal", "Sparkle", EffectArt::Heal}, {"claw", "Claw", EffectArt::Claw}, {"thunder", "Lightning", EffectArt::Thunder},
+      {"slash", "Slash", EffectArt::Slash}, {"fire", "Flame", EffectArt::Fire},
+      {"ice", "Frost", EffectArt::Ice},     {"heal", "Sparkle", EffectArt::Heal},
+      {"claw", "Claw", EffectArt::Claw},    {"thunder", "Lightning", EffectArt::Thunder},
   };
   for (const auto& [id, name, kind] : sheets) {
     const std::string path = std::string("res/effect/") + id + ".png";

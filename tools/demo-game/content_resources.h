@@ -6,7 +6,8 @@
 
 namespace demo_game {
 
-// Keys of the resource records (all under "res/", apart from the rule records' keys) that the rule records and the settings refer to.
+// Keys of the resource records (all under "res/", apart from the rule records' keys) that the rule records and the
+// settings refer to.
 namespace res {
 inline constexpr const char* kIcons = "res/icon/system";
 std::string bgm(const std::string& id);

@@ -279,23 +279,77 @@ struct HeroDef {
 
 void addHeroes(RecordFile& file) {
   const std::vector<HeroDef> heroes = {
-      {"aria", "Aria", "A swordswoman from the river town, quick and fearless.", {42, 7, 1.02f}, {8, 2, 1.01f},
-       {12, 2.4f, 1.02f}, {9, 1.8f, 1.01f}, {5, 1.0f, 1.01f}, {11, 2.0f, 1.02f}, 2,
-       {{"power_strike", 1}, {"war_cry", 6}}, {"attack", "power_strike", "skills", "items", "guard"},
-       "bronze_sword", "", "leather_cap", "travelers_coat", "", {"oak_staff"}},
-      {"bram", "Bram", "A veteran knight who lost his lantern and his lord on the same night.", {55, 9, 1.02f},
-       {4, 1, 1.01f}, {11, 2.0f, 1.01f}, {14, 2.6f, 1.02f}, {3, 0.6f, 1.0f}, {7, 1.2f, 1.01f}, 3,
-       {{"shield_wall", 3}, {"rally", 10}}, {"attack", "skills", "items", "guard", "charge"}, "knights_spear",
-       "wooden_shield", "iron_helm", "chain_mail", "", {"oak_staff", "wizard_hat", "silk_robe"}},
-      {"cael", "Cael", "A young scholar of fire and frost who reads while he walks.", {30, 5, 1.01f}, {24, 4, 1.02f},
-       {5, 0.8f, 1.0f}, {6, 1.0f, 1.01f}, {15, 2.8f, 1.02f}, {9, 1.6f, 1.01f}, 1,
-       {{"flame", 1}, {"frost_wave", 4}, {"thunderbolt", 9}, {"life_drain", 12}}, {"attack", "skills", "items", "guard"},
-       "oak_staff", "", "wizard_hat", "silk_robe", "amber_ring",
+      {"aria",
+       "Aria",
+       "A swordswoman from the river town, quick and fearless.",
+       {42, 7, 1.02f},
+       {8, 2, 1.01f},
+       {12, 2.4f, 1.02f},
+       {9, 1.8f, 1.01f},
+       {5, 1.0f, 1.01f},
+       {11, 2.0f, 1.02f},
+       2,
+       {{"power_strike", 1}, {"war_cry", 6}},
+       {"attack", "power_strike", "skills", "items", "guard"},
+       "bronze_sword",
+       "",
+       "leather_cap",
+       "travelers_coat",
+       "",
+       {"oak_staff"}},
+      {"bram",
+       "Bram",
+       "A veteran knight who lost his lantern and his lord on the same night.",
+       {55, 9, 1.02f},
+       {4, 1, 1.01f},
+       {11, 2.0f, 1.01f},
+       {14, 2.6f, 1.02f},
+       {3, 0.6f, 1.0f},
+       {7, 1.2f, 1.01f},
+       3,
+       {{"shield_wall", 3}, {"rally", 10}},
+       {"attack", "skills", "items", "guard", "charge"},
+       "knights_spear",
+       "wooden_shield",
+       "iron_helm",
+       "chain_mail",
+       "",
+       {"oak_staff", "wizard_hat", "silk_robe"}},
+      {"cael",
+       "Cael",
+       "A young scholar of fire and frost who reads while he walks.",
+       {30, 5, 1.01f},
+       {24, 4, 1.02f},
+       {5, 0.8f, 1.0f},
+       {6, 1.0f, 1.01f},
+       {15, 2.8f, 1.02f},
+       {9, 1.6f, 1.01f},
+       1,
+       {{"flame", 1}, {"frost_wave", 4}, {"thunderbolt", 9}, {"life_drain", 12}},
+       {"attack", "skills", "items", "guard"},
+       "oak_staff",
+       "",
+       "wizard_hat",
+       "silk_robe",
+       "amber_ring",
        {"iron_sword", "knights_spear", "flame_blade", "iron_shield", "iron_helm", "chain_mail"}},
-      {"dessa", "Dessa", "A lantern keeper of the valley shrine, calm and stubborn.", {34, 6, 1.01f}, {20, 3.5f, 1.02f},
-       {6, 1.0f, 1.0f}, {8, 1.4f, 1.01f}, {12, 2.4f, 1.02f}, {10, 1.8f, 1.01f}, 2,
-       {{"mend", 1}, {"purify", 3}, {"mend_all", 7}, {"rekindle", 11}}, {"attack", "skills", "items", "guard"},
-       "oak_staff", "", "leather_cap", "silk_robe", "lucky_charm",
+      {"dessa",
+       "Dessa",
+       "A lantern keeper of the valley shrine, calm and stubborn.",
+       {34, 6, 1.01f},
+       {20, 3.5f, 1.02f},
+       {6, 1.0f, 1.0f},
+       {8, 1.4f, 1.01f},
+       {12, 2.4f, 1.02f},
+       {10, 1.8f, 1.01f},
+       2,
+       {{"mend", 1}, {"purify", 3}, {"mend_all", 7}, {"rekindle", 11}},
+       {"attack", "skills", "items", "guard"},
+       "oak_staff",
+       "",
+       "leather_cap",
+       "silk_robe",
+       "lucky_charm",
        {"iron_sword", "knights_spear", "flame_blade", "iron_shield", "iron_helm", "chain_mail"}},
   };
   auto item = [](const char* id) { return *id ? stableGuid(rules::item(id)) : Guid(); };
@@ -312,7 +366,8 @@ void addHeroes(RecordFile& file) {
     h.speed = def.speed.start, h.speedGrowth = def.speed.growth, h.speedGrowthRate = def.speed.rate;
     h.levelGrowthRate = def.expRow;
     h.poisonDamegePercent = 10;
-    for (const auto& [skillId, level] : def.skills) h.skillLearnLevelsList.push_back({stableGuid(rules::skill(skillId)), level});
+    for (const auto& [skillId, level] : def.skills)
+      h.skillLearnLevelsList.push_back({stableGuid(rules::skill(skillId)), level});
     for (const char* forbidden : def.forbidden) h.availableItemsList.set(item(forbidden), false);
     for (const char* command : def.commands) h.battleCommandList.push_back(stableGuid(rules::command(command)));
     h.equipments.weapon = item(def.weapon);
@@ -334,7 +389,8 @@ Rom::Item& item(RecordFile& file, const char* id, const char* name, const char* 
   it.type = type;
   it.maxNum = type >= ItemType::WEAPON ? 9 : 99;
   if (type == ItemType::EXPENDABLE) it.expendable = std::make_unique<Rom::Item::Expendable>();
-  if (type == ItemType::EXPENDABLE_WITH_SKILL) it.expendableWithSkill = std::make_unique<Rom::Item::ExpendableWithSkill>();
+  if (type == ItemType::EXPENDABLE_WITH_SKILL)
+    it.expendableWithSkill = std::make_unique<Rom::Item::ExpendableWithSkill>();
   if (type >= ItemType::WEAPON) it.equipable = std::make_unique<Rom::Item::Equipable>();
   if (type == ItemType::WEAPON) it.weapon = std::make_unique<Rom::Item::Weapon>();
   return it;
@@ -343,7 +399,8 @@ Rom::Item& item(RecordFile& file, const char* id, const char* name, const char* 
 void addItems(RecordFile& file) {
   // Things to keep or sell.
   item(file, "wolf_pelt", "Wolf Pelt", "A thick grey pelt. Traders pay well for it.", 30, 7, 2, ItemType::NO_EFFECT);
-  item(file, "lantern_key", "Lantern Key", "An old brass key to the shrine's lantern room.", 0, 6, 2, ItemType::NO_EFFECT)
+  item(file, "lantern_key", "Lantern Key", "An old brass key to the shrine's lantern room.", 0, 6, 2,
+       ItemType::NO_EFFECT)
       .maxNum = 1;
 
   // Consumables.
@@ -391,7 +448,8 @@ void addItems(RecordFile& file) {
 
   // Consumables that cast a skill.
   {
-    auto& it = item(file, "fire_scroll", "Fire Scroll", "Casts Flame on one foe.", 45, 5, 2, ItemType::EXPENDABLE_WITH_SKILL);
+    auto& it = item(file, "fire_scroll", "Fire Scroll", "Casts Flame on one foe.", 45, 5, 2,
+                    ItemType::EXPENDABLE_WITH_SKILL);
     it.expendableWithSkill->skill = stableGuid(rules::skill("flame"));
     it.expendableWithSkill->availableInBattle = true;
   }
@@ -424,7 +482,8 @@ void addItems(RecordFile& file) {
   weapon("knights_spear", "Knight's Spear", "Long reach; hits hard.", 180, 2, 12, "slash", "attack").weapon->formula =
       "max(a.atk*2-b.def,1)";
   {
-    auto& it = weapon("flame_blade", "Flame Blade", "A sword that smoulders with ember light.", 900, 0, 22, "flame", "attack");
+    auto& it = weapon("flame_blade", "Flame Blade", "A sword that smoulders with ember light.", 900, 0, 22, "flame",
+                      "attack");
     it.weapon->attribute = 1;  // fire
     it.weapon->attrAttack = 30;
   }
@@ -438,7 +497,8 @@ void addItems(RecordFile& file) {
     return *it.equipable;
   };
   armour("wooden_shield", "Wooden Shield", "Light and sturdy.", 40, 3, ItemType::SHIELD, 3);
-  armour("iron_shield", "Iron Shield", "Heavy, but turns aside most blows.", 200, 3, ItemType::SHIELD, 7).attrADefense = 10;
+  armour("iron_shield", "Iron Shield", "Heavy, but turns aside most blows.", 200, 3, ItemType::SHIELD, 7).attrADefense =
+      10;
   armour("leather_cap", "Leather Cap", "Better than a bare head.", 30, 4, ItemType::HEAD, 2);
   armour("iron_helm", "Iron Helm", "A knight's helm.", 160, 4, ItemType::HEAD, 5).sleepResistant = 30;
   {
@@ -501,31 +561,139 @@ void addMonsters(RecordFile& file) {
   using A = Rom::Monster::ActionType;
   using AI = Rom::Monster::AIPattern;
   const std::vector<MonsterDef> monsters = {
-      {"moss_jelly", "Moss Jelly", "A wobbling lump of moss and water. Harmless, mostly.", 18, 0, 6, 2, 1, 4, 0, "claw",
-       {{0, 0, 100, A::ATTACK, "", 70}, {0, 0, 100, A::DO_NOTHING, "", 30}}, 4, 3, "herb", 30, "", 0, AI::NORMAL, "", 0},
-      {"cave_bat", "Cave Bat", "Hunts in the dark and bites before you see it.", 22, 6, 8, 2, 2, 14, 15, "claw",
-       {{0, 0, 100, A::ATTACK, "", 60}, {0, 0, 100, A::SKILL, "poison_sting", 40}}, 6, 5, "antidote", 25, "", 0,
-       AI::NORMAL, "", 0},
-      {"goblin", "Goblin", "Greedy and loud. Carries whatever it has stolen.", 34, 0, 11, 5, 2, 8, 5, "claw",
-       {{1, 0, 100, A::ATTACK, "", 50}, {2, 0, 100, A::CHARGE, "", 50}, {3, 0, 100, A::CRITICAL, "", 50},
-        {0, 0, 25, A::ESCAPE, "", 30}},
-       12, 8, "herb", 40, "smelling_salts", 10, AI::NORMAL, "", 0},
-      {"grey_wolf", "Grey Wolf", "Runs in packs through the tall grass.", 40, 0, 14, 5, 1, 16, 10, "claw",
-       {{0, 0, 100, A::ATTACK, "", 80}, {0, 0, 100, A::CRITICAL, "", 20}}, 9, 11, "wolf_pelt", 60, "", 0, AI::NORMAL, "",
+      {"moss_jelly",
+       "Moss Jelly",
+       "A wobbling lump of moss and water. Harmless, mostly.",
+       18,
+       0,
+       6,
+       2,
+       1,
+       4,
+       0,
+       "claw",
+       {{0, 0, 100, A::ATTACK, "", 70}, {0, 0, 100, A::DO_NOTHING, "", 30}},
+       4,
+       3,
+       "herb",
+       30,
+       "",
+       0,
+       AI::NORMAL,
+       "",
        0},
-      {"spore_cap", "Spore Cap", "A mushroom that walks. Its spores bring sleep.", 36, 12, 9, 6, 8, 6, 0, "claw",
-       {{0, 50, 100, A::SKILL, "spore_cloud", 40}, {0, 0, 100, A::ATTACK, "", 60}}, 10, 12, "smelling_salts", 20, "herb",
-       30, AI::CLEVER, "", -20},
-      {"skeleton", "Restless Bones", "A soldier of the old war who never lay down.", 60, 0, 17, 10, 3, 9, 5, "slash",
-       {{0, 0, 100, A::ATTACK, "", 70}, {0, 0, 100, A::GUARD, "", 30}}, 20, 22, "potion", 25, "iron_sword", 3,
-       AI::NORMAL, "", -30},
-      {"stone_golem", "Stone Golem", "Slow, silent and very hard to break.", 140, 0, 24, 22, 0, 3, 0, "claw",
-       {{1, 0, 100, A::CHARGE, "", 100}, {2, 0, 100, A::CRITICAL, "", 100}, {0, 0, 100, A::GUARD, "", 50}}, 45, 60,
-       "ether", 30, "iron_shield", 10, AI::NORMAL, "max(a.atk*2-b.def,1)", 50},
-      {"ember_wyvern", "Ember Wyvern", "The beast that stole the valley's lanterns.", 420, 80, 30, 16, 22, 18, 10, "flame",
-       {{0, 50, 100, A::ATTACK, "", 50}, {0, 50, 100, A::SKILL, "fire_breath", 30}, {0, 0, 49, A::SKILL, "fire_breath", 50},
-        {0, 0, 49, A::CRITICAL, "", 30}, {0, 0, 100, A::CHARGE, "", 20}},
-       300, 400, "ember_feather", 100, "flame_blade", 50, AI::CLEVER, "", 100},
+      {"cave_bat", "Cave Bat", "Hunts in the dark and bites before you see it.",
+       22,         6,          8,
+       2,          2,          14,
+       15,         "claw",     {{0, 0, 100, A::ATTACK, "", 60}, {0, 0, 100, A::SKILL, "poison_sting", 40}},
+       6,          5,          "antidote",
+       25,         "",         0,
+       AI::NORMAL, "",         0},
+      {"goblin",
+       "Goblin",
+       "Greedy and loud. Carries whatever it has stolen.",
+       34,
+       0,
+       11,
+       5,
+       2,
+       8,
+       5,
+       "claw",
+       {{1, 0, 100, A::ATTACK, "", 50},
+        {2, 0, 100, A::CHARGE, "", 50},
+        {3, 0, 100, A::CRITICAL, "", 50},
+        {0, 0, 25, A::ESCAPE, "", 30}},
+       12,
+       8,
+       "herb",
+       40,
+       "smelling_salts",
+       10,
+       AI::NORMAL,
+       "",
+       0},
+      {"grey_wolf", "Grey Wolf", "Runs in packs through the tall grass.",
+       40,          0,           14,
+       5,           1,           16,
+       10,          "claw",      {{0, 0, 100, A::ATTACK, "", 80}, {0, 0, 100, A::CRITICAL, "", 20}},
+       9,           11,          "wolf_pelt",
+       60,          "",          0,
+       AI::NORMAL,  "",          0},
+      {"spore_cap", "Spore Cap", "A mushroom that walks. Its spores bring sleep.",
+       36,          12,          9,
+       6,           8,           6,
+       0,           "claw",      {{0, 50, 100, A::SKILL, "spore_cloud", 40}, {0, 0, 100, A::ATTACK, "", 60}},
+       10,          12,          "smelling_salts",
+       20,          "herb",      30,
+       AI::CLEVER,  "",          -20},
+      {"skeleton",
+       "Restless Bones",
+       "A soldier of the old war who never lay down.",
+       60,
+       0,
+       17,
+       10,
+       3,
+       9,
+       5,
+       "slash",
+       {{0, 0, 100, A::ATTACK, "", 70}, {0, 0, 100, A::GUARD, "", 30}},
+       20,
+       22,
+       "potion",
+       25,
+       "iron_sword",
+       3,
+       AI::NORMAL,
+       "",
+       -30},
+      {"stone_golem",
+       "Stone Golem",
+       "Slow, silent and very hard to break.",
+       140,
+       0,
+       24,
+       22,
+       0,
+       3,
+       0,
+       "claw",
+       {{1, 0, 100, A::CHARGE, "", 100}, {2, 0, 100, A::CRITICAL, "", 100}, {0, 0, 100, A::GUARD, "", 50}},
+       45,
+       60,
+       "ether",
+       30,
+       "iron_shield",
+       10,
+       AI::NORMAL,
+       "max(a.atk*2-b.def,1)",
+       50},
+      {"ember_wyvern",
+       "Ember Wyvern",
+       "The beast that stole the valley's lanterns.",
+       420,
+       80,
+       30,
+       16,
+       22,
+       18,
+       10,
+       "flame",
+       {{0, 50, 100, A::ATTACK, "", 50},
+        {0, 50, 100, A::SKILL, "fire_breath", 30},
+        {0, 0, 49, A::SKILL, "fire_breath", 50},
+        {0, 0, 49, A::CRITICAL, "", 30},
+        {0, 0, 100, A::CHARGE, "", 20}},
+       300,
+       400,
+       "ember_feather",
+       100,
+       "flame_blade",
+       50,
+       AI::CLEVER,
+       "",
+       100},
   };
   for (const MonsterDef& def : monsters) {
     auto& m = add<Rom::Monster>(file, rules::monster(def.id), def.name, def.description);

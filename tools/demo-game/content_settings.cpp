@@ -147,13 +147,15 @@ const std::map<std::string_view, std::string_view>& glossaryTexts() {
 
 // Attribute names by attack attribute index.
 constexpr const char* kAttributes[GameSettings::Glossary::ATTRIBUTE_SLOTS] = {
-    "None", "Fire", "Ice", "Thunder", "Earth", "Wind", "Light", "Poison", "Sleep", "Paralysis", "Confusion", "Charm", "Doom"};
+    "None",   "Fire",  "Ice",       "Thunder",   "Earth", "Wind", "Light",
+    "Poison", "Sleep", "Paralysis", "Confusion", "Charm", "Doom"};
 
 void fillGlossary(GameSettings::Glossary& g) {
   const auto& texts = glossaryTexts();
   auto text = [&texts](std::string_view field) {
     auto it = texts.find(field);
-    if (it == texts.end()) throw std::logic_error("the demo game has no text for the glossary field " + std::string(field));
+    if (it == texts.end())
+      throw std::logic_error("the demo game has no text for the glossary field " + std::string(field));
     return std::string(it->second);
   };
 #define ORVEL_DEMO_TEXT(field, marked) g.field = text(#field);

@@ -23,7 +23,7 @@ struct RecordFile {
 };
 
 struct Asset {
-  std::string path;                  // below the game folder, "/"-separated, e.g. "res/bgm/title.ogg"
+  std::string path;  // below the game folder, "/"-separated, e.g. "res/bgm/title.ogg"
   std::vector<std::uint8_t> bytes;
   std::vector<std::int32_t> extras;  // the index line's extra numbers (a sound's loop start and end)
 };
@@ -44,7 +44,7 @@ std::vector<std::uint8_t> recordFileBytes(const RecordFile& file);
 std::string assetIndex(const std::vector<std::string>& files, const std::vector<const Asset*>& withExtras);
 
 struct BuildReport {
-  std::size_t files = 0;    // written below the folder, the index included
+  std::size_t files = 0;  // written below the folder, the index included
   std::size_t records = 0;
   std::size_t bytes = 0;
 };

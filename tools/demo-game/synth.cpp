@@ -51,8 +51,10 @@ float noteFrequency(const std::string& name) {
   if (letter < 'A' || letter > 'G') throw std::invalid_argument("bad note " + name);
   int semitone = kSemitone[letter - 'A'];
   std::size_t i = 1;
-  if (i < name.size() && name[i] == '#') ++semitone, ++i;
-  else if (i < name.size() && name[i] == 'b') --semitone, ++i;
+  if (i < name.size() && name[i] == '#')
+    ++semitone, ++i;
+  else if (i < name.size() && name[i] == 'b')
+    --semitone, ++i;
   int octave = std::atoi(name.c_str() + i);
   int midi = (octave + 1) * 12 + semitone;
   return 440.0f * std::pow(2.0f, (midi - 69) / 12.0f);
@@ -211,7 +213,8 @@ std::vector<std::uint8_t> wavBytes(const std::vector<float>& samples, int rate) 
   put(16, 2);
   out.insert(out.end(), {'d', 'a', 't', 'a'});
   put(data, 4);
-  for (float s : samples) put(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::clamp(s, -1.0f, 1.0f) * 32767)), 2);
+  for (float s : samples)
+    put(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::clamp(s, -1.0f, 1.0f) * 32767)), 2);
   return out;
 }
 

@@ -28,7 +28,7 @@ struct Song {
 
 struct Rendered {
   std::vector<float> samples;  // mono, [-1, 1]
-  std::int64_t loopStart = 0;   // sample frames
+  std::int64_t loopStart = 0;  // sample frames
   std::int64_t loopLength = 0;
 };
 

@@ -55,11 +55,21 @@ void JsonWriter::quoted(std::string_view s) {
   out_.push_back('"');
   for (unsigned char c : s) {
     switch (c) {
-      case '"': out_ += "\\\""; break;
-      case '\\': out_ += "\\\\"; break;
-      case '\n': out_ += "\\n"; break;
-      case '\r': out_ += "\\r"; break;
-      case '\t': out_ += "\\t"; break;
+      case '"':
+        out_ += "\\\"";
+        break;
+      case '\\':
+        out_ += "\\\\";
+        break;
+      case '\n':
+        out_ += "\\n";
+        break;
+      case '\r':
+        out_ += "\\r";
+        break;
+      case '\t':
+        out_ += "\\t";
+        break;
       default:
         if (c < 0x20) {
           char buf[8];
@@ -88,7 +98,8 @@ void JsonWriter::number(double v) {
   // stored fields are) is written as that float, so 0.1f shows as 0.1.
   char buf[64];
   auto f = static_cast<float>(v);
-  auto res = static_cast<double>(f) == v ? std::to_chars(buf, buf + sizeof buf, f) : std::to_chars(buf, buf + sizeof buf, v);
+  auto res = static_cast<double>(f) == v ? std::to_chars(buf, buf + sizeof buf, f)
+                                         : std::to_chars(buf, buf + sizeof buf, v);
   out_.append(buf, res.ptr);
 }
 

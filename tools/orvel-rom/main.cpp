@@ -109,17 +109,19 @@ void writeJson(int result, const std::vector<std::string>& log, const Catalog& c
 }
 
 void writeText(int result, const std::vector<std::string>& log, const Catalog& catalog) {
-  std::cout << "result " << result << ", romVersion " << Catalog::sRomVersion << ", "
-            << catalog.getFullList().size() << " records\n";
+  std::cout << "result " << result << ", romVersion " << Catalog::sRomVersion << ", " << catalog.getFullList().size()
+            << " records\n";
   for (const auto& line : log) std::cout << "log: " << line << "\n";
   for (const auto& item : catalog.getFullList()) {
     const RecordType* t = Catalog::getTypeOf(*item);
     char sig[16];
-    std::snprintf(sig, sizeof sig, "0x%04X", t != nullptr ? static_cast<unsigned>(static_cast<std::uint16_t>(t->signature)) : 0u);
+    std::snprintf(sig, sizeof sig, "0x%04X",
+                  t != nullptr ? static_cast<unsigned>(static_cast<std::uint16_t>(t->signature)) : 0u);
     std::cout << sig << "  " << typeName(*item) << "  " << item->guId.ToString() << "  \"" << item->name << "\"\n";
   }
   for (const auto& res : catalog.getMissingItemList())
-    std::cout << "missing: " << typeName(*res) << "  " << res->guId.ToString() << "  \"" << res->name << "\"  " << res->path << "\n";
+    std::cout << "missing: " << typeName(*res) << "  " << res->guId.ToString() << "  \"" << res->name << "\"  "
+              << res->path << "\n";
   for (const auto& pack : Catalog::sDlcDictionary)
     std::cout << "pack: " << pack.guid.ToString() << "  \"" << pack.name << "\"  " << pack.path << "\n";
 }

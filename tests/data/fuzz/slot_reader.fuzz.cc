@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A first byte of 'T' (the Base64 of "ORVL" starts so) reads the input as the stored text.
   if (size > 0 && data[0] == 'T') {
     std::string error;
-    loaded = GameDataManager::decodeSlotText(catalog, std::string_view(reinterpret_cast<const char*>(data), size), &error);
+    loaded = GameDataManager::decodeSlotText(catalog, std::string_view(reinterpret_cast<const char*>(data), size),
+                                             &error);
   } else {
     try {
       loaded = GameDataManager::decodeSlot(catalog, std::span<const std::uint8_t>(data, size));
