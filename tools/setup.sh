@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config ccache clang libclang-rt-14-dev
+  build-essential cmake pkg-config ccache clang clang-format libclang-rt-14-dev
   libsdl2-dev libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   libstb-dev libsndfile1-dev libfreetype-dev fonts-vlgothic
   libassimp-dev libsqlite3-dev libpugixml-dev
