@@ -8,7 +8,6 @@
 #include "binding/texture.h"
 #include "data/util_files.h"
 #include "host/audio_clip_library.h"
-#include "host/gl.h"
 #include "host/log.h"
 #include "host/model_store.h"
 #include "host/runtime.h"
@@ -62,19 +61,9 @@ std::unique_ptr<VantorGfx::Texture> Entry::captureMainCamera() {
   if (!scenes.find("Main Camera")) return nullptr;
   host::Runtime* rt = host::Runtime::current();
   if (!rt || !rt->isOpen()) return nullptr;
-  // The scene is drawn into the back buffer, read back and cleared away again: the frame's
-  // own drawing comes after the game's update, on the cleared buffer.
-  static host::Renderer3D renderer;
-  host::GlFunctions& g = host::gl();
-  g.BindFramebuffer(GL_FRAMEBUFFER, 0);
-  g.ClearColor(0, 0, 0, 1);
-  g.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  host::renderCameras(scenes, renderer, rt->windowWidth(), rt->windowHeight());
+  // The frame's own drawing comes after the game's update, on the buffer the capture clears.
   int w = 0, h = 0;
-  std::vector<uint8_t> rgba = rt->readPixels(w, h);
-  g.BindFramebuffer(GL_FRAMEBUFFER, 0);
-  g.Viewport(0, 0, rt->windowWidth(), rt->windowHeight());
-  g.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  std::vector<uint8_t> rgba = host::captureCameras(*rt, scenes, w, h);
   if (w <= 0 || h <= 0) return nullptr;
 
   auto tex = std::make_unique<VantorGfx::Texture>();

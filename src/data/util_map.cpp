@@ -4,7 +4,6 @@
 
 #include "data/catalog.h"
 #include "data/map.h"
-#include "host/runtime.h"
 
 namespace Orvel::Common::Util {
 
@@ -34,16 +33,6 @@ float getScreenPos(const xna::Matrix&, const xna::Matrix&, const xna::Vector3& v
   x = truncate((0.5f + a * v.X * 0.25f) * static_cast<float>(W));
   y = truncate((0.5f - 0.25f * v.Y) * static_cast<float>(H));
   return v.Z;
-}
-
-float getScreenPos(const xna::Matrix& projection, const xna::Matrix& view, const xna::Vector3& v, int& x, int& y, int W,
-                   int H) {
-  int sw = W, sh = H;
-  if (const host::Runtime* runtime = host::Runtime::current(); runtime != nullptr && runtime->isOpen()) {
-    sw = runtime->windowWidth();
-    sh = runtime->windowHeight();
-  }
-  return getScreenPos(projection, view, v, x, y, W, H, sw, sh);
 }
 
 }  // namespace Orvel::Common::Util

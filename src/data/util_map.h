@@ -22,8 +22,6 @@ Rom::Map* searchEventContainsMap(const Catalog& catalog, const Guid& guid);
 // two matrices are not used.
 float getScreenPos(const xna::Matrix& projection, const xna::Matrix& view, const xna::Vector3& v, int& x, int& y, int W,
                    int H, int screenW, int screenH);
-// The same with the host's window as the screen (the viewport's own size without one).
-float getScreenPos(const xna::Matrix& projection, const xna::Matrix& view, const xna::Vector3& v, int& x, int& y, int W,
-                   int H);
+// (The form that takes the host window as the screen is binding/screen_pos.h.)
 
 }  // namespace Orvel::Common::Util

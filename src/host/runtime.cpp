@@ -72,6 +72,7 @@ bool Runtime::open(const WindowSettings& settings) {
 }
 
 void Runtime::close() {
+  windowState_.clear();
   if (context_) {
     SDL_GL_DeleteContext(context_);
     context_ = nullptr;

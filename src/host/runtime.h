@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -86,6 +88,15 @@ class Runtime {
 
   static Runtime* current() { return sCurrent; }
 
+  // Host objects that live as long as the window (GL objects among them): made on first
+  // use, released by close() while the GL context still exists.
+  template <class T>
+  T& windowState() {
+    std::shared_ptr<void>& slot = windowState_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
+
  private:
   void injectScriptEvents(const InputScript& script, size_t& next);
   void pollEvents();
@@ -108,6 +119,7 @@ class Runtime {
   void runFrameHooks(FramePhase phase);
   int nextListenerId_ = 1;
   InputState input_{this};
+  std::unordered_map<std::type_index, std::shared_ptr<void>> windowState_;
   static Runtime* sCurrent;
 };
 

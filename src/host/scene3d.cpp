@@ -110,21 +110,44 @@ void renderCameras(SceneManager& scenes, Renderer3D& renderer, int width, int he
   }
 }
 
+namespace {
+// The renderers of a window: one for the frame's 3D pass, one for pictures captured in the
+// middle of a frame. Their GL objects go with the window.
+struct WindowRenderers {
+  Renderer3D frame;
+  Renderer3D capture;
+};
+}  // namespace
+
 bool installScene3D(Runtime& runtime) {
   static Runtime* installed = nullptr;
   if (installed == &runtime) return false;
   installed = &runtime;
-  static Renderer3D renderer;
   runtime.addFrameHook(Runtime::FramePhase::AfterUpdate, [&runtime](float dt) {
     SceneManager& sm = SceneManager::instance();
     stepBehaviours(sm, dt);
     stepAnimators(sm, dt);
     stepParticleSystems(sm, dt);
-    renderCameras(sm, renderer, runtime.windowWidth(), runtime.windowHeight());
+    renderCameras(sm, runtime.windowState<WindowRenderers>().frame, runtime.windowWidth(), runtime.windowHeight());
   });
   runtime.addFrameHook(Runtime::FramePhase::EndOfFrame,
                        [](float) { flushEndOfFrameDestroys(SceneManager::instance()); });
   return true;
+}
+
+std::vector<uint8_t> captureCameras(Runtime& runtime, SceneManager& scenes, int& width, int& height) {
+  width = height = 0;
+  if (!runtime.isOpen()) return {};
+  GlFunctions& g = gl();
+  g.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  g.ClearColor(0, 0, 0, 1);
+  g.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  renderCameras(scenes, runtime.windowState<WindowRenderers>().capture, runtime.windowWidth(), runtime.windowHeight());
+  std::vector<uint8_t> rgba = runtime.readPixels(width, height);
+  g.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  g.Viewport(0, 0, runtime.windowWidth(), runtime.windowHeight());
+  g.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  return rgba;
 }
 
 }  // namespace host

@@ -23,6 +23,12 @@ bool installScene3D(Runtime& runtime);
 // framebuffer of the given size.
 void renderCameras(SceneManager& scenes, Renderer3D& renderer, int width, int height);
 
+// The scene drawn once through every active camera into the back buffer and read back as
+// RGBA rows, top row first; the back buffer is cleared again, so that the frame's own drawing
+// comes after on a black buffer. Empty (width and height 0) when no window is open. It draws
+// with a renderer of the runtime's window, released with it.
+std::vector<uint8_t> captureCameras(Runtime& runtime, SceneManager& scenes, int& width, int& height);
+
 // Destroys the object (and what is below it) after this frame's GUI pass; an object already
 // gone by then, or held by no scene, is skipped.
 void destroyAtEndOfFrame(SceneObject* object);

@@ -14,8 +14,8 @@ struct Sub : Orvel::Common::Rom::IgnoreItem {
 };
 
 TEST(JsonSink, FieldsListsAndNestedRecords) {
-  orvel_rom::JsonWriter json;
-  orvel_rom::JsonFieldSink sink(json);
+  orvel_tools::JsonWriter json;
+  orvel_tools::JsonFieldSink sink(json);
   Sub sub;
   sub.guId = *Orvel::Common::Guid::Parse("77777777-0000-0000-0000-000000000001");
   sub.name = "q\"\n";

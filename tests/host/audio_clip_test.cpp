@@ -11,7 +11,7 @@
 #include <numbers>
 #include <type_traits>
 
-#include "support/ogg_bytes.h"
+#include "ogg_writer.h"
 #include "support/temp_dir.h"
 #include "support/wav_bytes.h"
 
@@ -167,7 +167,7 @@ TEST(AudioClip, OggLoopTagsReachTheClip) {
       {{}, -1, -1},
   };
   for (const Case& c : cases) {
-    auto bytes = testing_support::oggVorbisBytes(1, 22050, data, c.comments);
+    auto bytes = orvel_tools::oggVorbisBytes(1, 22050, data, c.comments);
     std::string error;
     auto clip = AudioClip::decode("bgm/town", bytes, &error);
     ASSERT_NE(clip, nullptr) << error;
@@ -182,7 +182,7 @@ TEST(AudioClip, OggLoopTagsReachTheClip) {
 TEST(AudioClip, OggCommentsSpanningPagesAreRead) {
   // A comment of 70,000 bytes cannot fit one page (at most 255 segments of 255 bytes).
   std::vector<float> data(4000, 0.25f);
-  auto bytes = testing_support::oggVorbisBytes(
+  auto bytes = orvel_tools::oggVorbisBytes(
       1, 22050, data, {{"ARTIST", std::string(70000, 'x')}, {"LOOPSTART", "77"}, {"LOOPLENGTH", "88"}});
   std::string error;
   auto clip = AudioClip::decode("a", bytes, &error);
@@ -193,7 +193,7 @@ TEST(AudioClip, OggCommentsSpanningPagesAreRead) {
 
 TEST(AudioClip, DamagedOggCommentHeaderIsRefused) {
   std::vector<float> data(4000, 0.25f);
-  const auto good = testing_support::oggVorbisBytes(1, 22050, data, {{"LOOPSTART", "10"}, {"TITLE", "x"}});
+  const auto good = orvel_tools::oggVorbisBytes(1, 22050, data, {{"LOOPSTART", "10"}, {"TITLE", "x"}});
   const std::string marker = "\x03vorbis";
   auto headerAt = std::search(good.begin(), good.end(), marker.begin(), marker.end()) - good.begin();
   ASSERT_LT(static_cast<size_t>(headerAt), good.size());

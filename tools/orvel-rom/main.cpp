@@ -35,8 +35,8 @@ std::string typeName(const Rom::RomItem& item) {
 }
 
 void writeJson(int result, const std::vector<std::string>& log, const Catalog& catalog) {
-  orvel_rom::JsonWriter json;
-  orvel_rom::JsonFieldSink fields(json);
+  orvel_tools::JsonWriter json;
+  orvel_tools::JsonFieldSink fields(json);
   json.beginObject();
   json.key("result");
   json.integer(result);

@@ -90,7 +90,8 @@ std::vector<int> slotNumbers(const host::KvStore& store) {
   return out;
 }
 
-void object(orvel_rom::JsonWriter& json, orvel_rom::JsonFieldSink& sink, const char* name, const IGameDataItem& item) {
+void object(orvel_tools::JsonWriter& json, orvel_tools::JsonFieldSink& sink, const char* name,
+            const IGameDataItem& item) {
   json.key(name);
   json.beginObject();
   item.describe(sink);
@@ -107,8 +108,8 @@ int writeSlot(Catalog& catalog, const std::string& value, const std::optional<in
     data = GameDataManager::decodeSlotText(catalog, value, &error);
     log = capture.lines();
   }
-  orvel_rom::JsonWriter json;
-  orvel_rom::JsonFieldSink sink(json);
+  orvel_tools::JsonWriter json;
+  orvel_tools::JsonFieldSink sink(json);
   json.beginObject();
   if (slot) {
     json.key("slot");
@@ -202,7 +203,7 @@ int main(int argc, char** argv) {
     int n = std::stoi(number);
     auto value = store->get(GameDataManager::GetDataPath(n, false));
     if (!value) {
-      orvel_rom::JsonWriter json;
+      orvel_tools::JsonWriter json;
       json.beginObject();
       json.key("slot");
       json.integer(n);

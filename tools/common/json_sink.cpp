@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace orvel_rom {
+namespace orvel_tools {
 
 void JsonWriter::beforeValue() {
   if (afterKey_) {
@@ -156,4 +156,4 @@ void JsonFieldSink::endList() {
   inList_.pop_back();
 }
 
-}  // namespace orvel_rom
+}  // namespace orvel_tools

@@ -1,24 +1,20 @@
-#pragma once
-// Ogg Vorbis files with comments of our choosing, encoded by libvorbisenc (tests only; the
-// player decodes with stb_vorbis).
+#include "ogg_writer.h"
+
 #include <ogg/ogg.h>
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
-#include <cstdint>
-#include <string>
-#include <utility>
-#include <vector>
 
-namespace testing_support {
+namespace orvel_tools {
 
-// samples are interleaved by channel, in [-1, 1].
-inline std::vector<uint8_t> oggVorbisBytes(int channels, int rate, const std::vector<float>& samples,
-                                           const std::vector<std::pair<std::string, std::string>>& comments) {
-  std::vector<uint8_t> out;
+std::vector<std::uint8_t> oggVorbisBytes(int channels, int rate, const std::vector<float>& samples,
+                                         const std::vector<std::pair<std::string, std::string>>& comments,
+                                         OggSettings settings) {
+  std::vector<std::uint8_t> out;
+  if (channels <= 0) return out;
   vorbis_info vi;
   vorbis_info_init(&vi);
-  if (vorbis_encode_init_vbr(&vi, channels, rate, 0.5f) != 0) {
+  if (vorbis_encode_init_vbr(&vi, channels, rate, settings.quality) != 0) {
     vorbis_info_clear(&vi);
     return out;
   }
@@ -30,7 +26,7 @@ inline std::vector<uint8_t> oggVorbisBytes(int channels, int rate, const std::ve
   vorbis_analysis_init(&vd, &vi);
   vorbis_block_init(&vd, &vb);
   ogg_stream_state os;
-  ogg_stream_init(&os, 1);
+  ogg_stream_init(&os, settings.serial);
   ogg_page page;
   ogg_packet packet;
   auto putPage = [&] {
@@ -44,15 +40,15 @@ inline std::vector<uint8_t> oggVorbisBytes(int channels, int rate, const std::ve
   ogg_stream_packetin(&os, &codeHeader);
   while (ogg_stream_flush(&os, &page) != 0) putPage();
 
-  const long frames = static_cast<long>(samples.size() / channels);
-  for (long done = 0; done <= frames;) {
+  const long frames = static_cast<long>(samples.size() / static_cast<size_t>(channels));
+  for (long done = 0;;) {
     long n = std::min<long>(1024, frames - done);
     if (n > 0) {
       float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(n));
       for (long f = 0; f < n; ++f)
         for (int c = 0; c < channels; ++c) buffer[c][f] = samples[static_cast<size_t>(done + f) * channels + c];
     }
-    vorbis_analysis_wrote(&vd, static_cast<int>(n));  // 0 marks the end
+    vorbis_analysis_wrote(&vd, static_cast<int>(std::max<long>(n, 0)));  // 0 marks the end
     while (vorbis_analysis_blockout(&vd, &vb) == 1) {
       vorbis_analysis(&vb, nullptr);
       vorbis_bitrate_addblock(&vb);
@@ -61,7 +57,7 @@ inline std::vector<uint8_t> oggVorbisBytes(int channels, int rate, const std::ve
         while (ogg_stream_pageout(&os, &page) != 0) putPage();
       }
     }
-    if (n == 0) break;
+    if (n <= 0) break;
     done += n;
   }
   while (ogg_stream_flush(&os, &page) != 0) putPage();
@@ -73,4 +69,4 @@ inline std::vector<uint8_t> oggVorbisBytes(int channels, int rate, const std::ve
   return out;
 }
 
-}  // namespace testing_support
+}  // namespace orvel_tools

@@ -7,7 +7,7 @@
 
 #include "data/field_sink.h"
 
-namespace orvel_rom {
+namespace orvel_tools {
 
 class JsonWriter {
  public:
@@ -50,4 +50,4 @@ class JsonFieldSink : public Orvel::Common::FieldSink {
   std::vector<bool> inList_;
 };
 
-}  // namespace orvel_rom
+}  // namespace orvel_tools
