@@ -6,6 +6,7 @@
 #include "binding/entry_component.h"
 #include "binding/static_model_batcher.h"
 #include "binding/texture.h"
+#include "data/console_log.h"
 #include "data/util_files.h"
 #include "host/audio_clip_library.h"
 #include "host/log.h"
@@ -107,6 +108,7 @@ void EntryComponent::start() {
   const host::ResourceSource* resources = &empty_;
   if (!gameDir_.empty()) {
     packaged_ = std::make_unique<host::PackagedResources>(gameDir_);
+    for (const std::string& line : packaged_->skippedFolders()) Orvel::Common::ConsoleLog::writeLine(line);
     resources = packaged_.get();
   }
   Entry::sGameResources = resources;

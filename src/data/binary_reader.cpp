@@ -252,7 +252,11 @@ std::shared_ptr<const std::unordered_map<std::string, std::string>> BinaryReader
   if (!in.is_open()) return nullptr;
   auto dic = std::make_shared<std::unordered_map<std::string, std::string>>();
   std::string line;
+  bool first = true;
   while (std::getline(in, line)) {
+    if (first && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+    first = false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     std::vector<std::string> fields = split(replaceAll(line, "\\n", "\r\n"), '\t');
     if (fields.size() >= 2) dic->emplace(fields[0], fields[1]);
   }

@@ -129,6 +129,9 @@ int Catalog::load(std::span<const std::uint8_t> file, OVERWRITE_RULES overwrite,
       signature = reader.ReadInt16();
     } catch (const EndOfStreamError& e) {
       ConsoleLog::writeLine(e.what());
+      if (!fileName.empty())
+        ConsoleLog::writeLine(prefixed(fileName, "Record " + std::to_string(index) + " at offset " +
+                                                     std::to_string(headerAt) + ": the file ends inside its header."));
       break;
     }
     std::string where = "Record " + std::to_string(index++) + " (signature " + std::to_string(signature) +
@@ -151,6 +154,11 @@ int Catalog::load(std::span<const std::uint8_t> file, OVERWRITE_RULES overwrite,
       item->load(payload);
     } catch (const EndOfStreamError& e) {
       ConsoleLog::writeLine(e.what());
+      if (!fileName.empty())
+        ConsoleLog::writeLine(prefixed(
+            fileName, where + ": its data ends at byte " +
+                          std::to_string(std::min<std::int64_t>(payloadAt + payload.Position(), reader.Length())) +
+                          "; the record keeps what was read."));
     } catch (const FormatError& e) {
       ConsoleLog::writeLine(e.what());
     } catch (const FileNotFoundError& e) {

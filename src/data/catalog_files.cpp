@@ -1,6 +1,8 @@
 // The catalog's file set and the content-pack registry, read through the packaged file system.
 #include <pugixml.hpp>
 
+#include <algorithm>
+
 #include "data/catalog.h"
 #include "data/console_log.h"
 #include "data/util_files.h"
@@ -33,7 +35,10 @@ void Catalog::readFileSet(const std::string& dir, bool withMapFolder, bool repor
   for (const std::string& path : files) {
     auto bytes = Util::getFileStream(path);
     if (!bytes) {
-      ConsoleLog::writeLine(path + ": listed in the index but not in the package; skipped.");
+      // A file the package lacks was reported when the index was read.
+      const auto& missing = Util::file.missingFiles();
+      if (std::find(missing.begin(), missing.end(), path) == missing.end())
+        ConsoleLog::writeLine(path + ": listed in the index but cannot be read; skipped.");
     } else {
       load(*bytes, OVERWRITE_RULES::NEVER, path);
     }
@@ -64,6 +69,16 @@ int Catalog::load(bool autoAddNewResource, const std::optional<std::string>& use
       readFileSet(battleDir, false, false);
       Rom::ResourceItem::sCurrentSourceMode = ResourceSource::RES_USER;
     }
+  }
+
+  // The game still starts (on the default settings getGameSettings makes), but a game
+  // maker should learn that its settings were not read.
+  if (findFirstItem<Rom::GameSettings>() == nullptr) {
+    std::string path = sResourceDir + "GameSettings" + std::string(ROM_EXTENSION);
+    std::string problem = !Util::file.exists(path)     ? "not in the index"
+                          : !Util::getFileStream(path) ? "not in the package"
+                                                       : "holds no readable settings record";
+    ConsoleLog::writeLine(path + ": " + problem + "; the game starts on the default settings.");
   }
 
   BinaryReaderWrapper::SetToUseDictionary(BinaryReaderWrapper::DictionaryType::NOT_USE, std::optional<std::string>());

@@ -16,6 +16,7 @@ namespace Orvel::Common {
 namespace {
 
 constexpr std::string_view kRoot = "assets/resources/";
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 std::vector<std::string_view> split(std::string_view s, char sep) {
   std::vector<std::string_view> parts;
@@ -96,6 +97,7 @@ bool FileUtil::initialize(const host::ResourceSource& resources) {
   byDir_.clear();
   names_.clear();
   byStandardName_.clear();
+  missingFiles_.clear();
 
   auto bytes = resources.readBytes("assets");
   if (!bytes) {
@@ -103,9 +105,12 @@ bool FileUtil::initialize(const host::ResourceSource& resources) {
     return false;
   }
   std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  // Desktop editors write a byte-order mark and CRLF line ends; both read as plain LF text.
+  if (text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());
   int lineNumber = 0;
   for (std::string_view line : split(text, '\n')) {
     ++lineNumber;
+    if (line.ends_with('\r')) line.remove_suffix(1);
     std::vector<std::string_view> fields = split(line, '\t');
     if (fields.size() < 2) continue;
     AssetEntry e;
@@ -145,7 +150,26 @@ bool FileUtil::initialize(const host::ResourceSource& resources) {
     byStandardName_[toLowerStandard(e.name)].push_back(idx);
     entryList.push_back(std::move(e));
   }
+  // A file the index lists but the package lacks is what a damaged copy or download looks
+  // like: each is reported once here, and the loaders then find nothing.
+  for (const AssetEntry& e : entryList) {
+    if (e.t != AssetEntry::EntryType::FILE) continue;
+    std::string name = pathConvertToHostResource(e.path, false);
+    if (resources.contains(name)) continue;
+    missingFiles_.push_back(e.path);
+    ConsoleLog::writeLine(e.path + ": listed in the index but not in the package.");
+  }
   return true;
+}
+
+bool FileUtil::hasReadableLine(std::string_view indexText) {
+  if (indexText.starts_with(kUtf8Bom)) indexText.remove_prefix(kUtf8Bom.size());
+  for (std::string_view line : split(indexText, '\n')) {
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    std::vector<std::string_view> fields = split(line, '\t');
+    if (fields.size() >= (fields[0] == "F" ? 3u : 2u)) return true;
+  }
+  return false;
 }
 
 // ---------------------------------------------------------------- path forms

@@ -33,8 +33,13 @@ class FileUtil {
   };
   enum class SearchOption { TopDirectoryOnly = 0, AllDirectories = 1 };
 
-  // Reads the index from the resources. False when the game has no index "assets".
+  // Reads the index from the resources. False when the game has no index "assets". Files
+  // the index lists but the resources lack are logged (one line each) and listed.
   bool initialize(const host::ResourceSource& resources);
+  // True when some line of an index text is a file or a folder line initialize accepts.
+  static bool hasReadableLine(std::string_view indexText);
+  // Data paths of the file lines whose file the resources do not hold, in index order.
+  const std::vector<std::string>& missingFiles() const { return missingFiles_; }
 
   // ---- path forms ----
   static std::string toLower(std::string_view path);  // only A to Z
@@ -82,6 +87,7 @@ class FileUtil {
 
   const host::ResourceSource* resources_ = nullptr;
   std::vector<AssetEntry> entryList;
+  std::vector<std::string> missingFiles_;
   std::unordered_map<std::string, std::size_t> firstFile_, firstDir_, firstAny_;
   std::unordered_map<std::string, std::vector<std::size_t>> byDir_;
   std::unordered_set<std::string> names_;

@@ -87,7 +87,8 @@ std::string parseLine(const std::vector<std::string>& w, ScriptEvent& e) {
 
 bool InputScript::parse(const std::string& text, InputScript& out, std::string& error) {
   out.events.clear();
-  std::istringstream in(text);
+  // A byte-order mark, as editors may write it, is not part of the first line.
+  std::istringstream in(text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text);
   std::string line;
   int number = 0;
   std::vector<ScriptEvent> events;

@@ -1,6 +1,7 @@
 #include "host/packaged_resources.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 
 #include "host/log.h"
@@ -64,9 +65,23 @@ PackagedResources::PackagedResources(std::filesystem::path folder) : folder_(std
   std::vector<std::filesystem::path> files;
   for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    std::error_code entryError;
+    // A folder that cannot be opened is left out, and the scan goes on past it.
+    if (it->is_directory(entryError) && !it->is_symlink(entryError)) {
+      std::error_code openError;
+      std::filesystem::directory_iterator probe(it->path(), openError);
+      if (openError) {
+        skipped_.push_back(it->path().lexically_relative(root).generic_string() + ": folder cannot be read (" +
+                           std::strerror(openError.value()) + "); its files are left out.");
+        it.disable_recursion_pending();
+      }
+      continue;
+    }
     // Plain files lie inside by construction; a link may point anywhere.
-    if (it->is_regular_file(ec) && (!it->is_symlink(ec) || isInside(root, it->path()))) files.push_back(it->path());
+    if (it->is_regular_file(entryError) && (!it->is_symlink(entryError) || isInside(root, it->path())))
+      files.push_back(it->path());
   }
+  if (ec) skipped_.push_back(folder_.string() + ": the scan stopped (" + std::strerror(ec.value()) + ").");
   std::sort(files.begin(), files.end());  // a fixed order when names differ only in case
   for (const auto& file : files) {
     std::string rel = lowerAZ(file.lexically_relative(root).generic_string());

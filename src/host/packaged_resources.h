@@ -27,7 +27,7 @@ class ResourceSource {
 class PackagedResources : public ResourceSource {
  public:
   // Indexes every regular file below folder (symbolic links that lead outside are left
-  // out). An unreadable folder gives an empty index.
+  // out). An unreadable folder gives an empty index; an unreadable sub-folder is skipped.
   explicit PackagedResources(std::filesystem::path folder);
 
   const std::filesystem::path& folder() const { return folder_; }
@@ -39,6 +39,9 @@ class PackagedResources : public ResourceSource {
   std::optional<std::vector<std::uint8_t>> readBytes(std::string_view name) const override;
   bool contains(std::string_view name) const override { return find(name).has_value(); }
   std::size_t fileCount() const { return exact_.size(); }
+  // One line per folder the scan had to leave out (its path below the game folder and the
+  // system's reason), for the caller to report.
+  const std::vector<std::string>& skippedFolders() const { return skipped_; }
 
   // False for names that could leave the folder: empty, absolute, with a ".." element,
   // a backslash or a NUL.
@@ -46,6 +49,7 @@ class PackagedResources : public ResourceSource {
 
  private:
   std::filesystem::path folder_;
+  std::vector<std::string> skipped_;
   std::unordered_map<std::string, std::filesystem::path> exact_;
   std::unordered_map<std::string, std::vector<std::filesystem::path>> stripped_;
 };

@@ -104,13 +104,52 @@ TEST_F(CatalogFiles, DeleteAndIgnoreThenRestoreTheSystemRecord) {
   EXPECT_EQ(Rom::ResourceItem::sCurrentSourceMode, ResourceSource::RES_USER);
 }
 
-TEST_F(CatalogFiles, FileListedButNotPackagedIsSkippedWithALine) {
-  start("F\tGone.qrm\t\n");
+TEST_F(CatalogFiles, FileListedButNotPackagedIsReportedOnceAndSkipped) {
+  resources.add("assets", "F\tGone.qrm\t\n");
+  {
+    ConsoleLog::Capture capture;
+    ASSERT_TRUE(Util::file.initialize(resources));
+    EXPECT_EQ(capture.lines(),
+              std::vector<std::string>{"assets/resources/gone.qrm: listed in the index but not in the package."});
+  }
   Catalog cat;
   ConsoleLog::Capture capture;
   EXPECT_EQ(cat.load(false, std::nullopt), 0);
-  ASSERT_EQ(capture.lines().size(), 1u);
-  EXPECT_NE(capture.lines()[0].find("gone.qrm"), std::string::npos);
+  // Not reported again; the game then lacks its settings file.
+  EXPECT_EQ(capture.lines(), std::vector<std::string>{"assets/resources/GameSettings.qrm: not in the index; the "
+                                                      "game starts on the default settings."});
+}
+
+TEST_F(CatalogFiles, UnreadableSettingsAreNamedAndTheDefaultsUsed) {
+  resources.add("GameSettings.qrm", std::string_view("garbage, not a record file"));
+  start("F\tGameSettings.qrm\t\n");
+  Catalog cat;
+  ConsoleLog::Capture capture;
+  EXPECT_EQ(cat.load(false, std::nullopt), 0);
+  EXPECT_EQ(capture.lines(), std::vector<std::string>{"assets/resources/GameSettings.qrm: holds no readable settings "
+                                                      "record; the game starts on the default settings."});
+  EXPECT_NE(cat.getGameSettings(), nullptr);
+}
+
+TEST_F(CatalogFiles, TruncatedRecordNamesTheFileTheRecordAndTheOffset) {
+  // One whole record, then a file cut three bytes into the next record's header.
+  Bytes f = Bytes::file(Bytes::container());
+  f.record(Catalog::getSignatureFromType(typeid(Rom::Map)).value(), resource(kG, "m", "x"));
+  std::size_t cutAt = f.b.size();
+  f.b.insert(f.b.end(), {1, 0, 0});
+  resources.add("Cut.qrm", f.b);
+  start("F\tCut.qrm\t\n");
+  Catalog cat;
+  ConsoleLog::Capture capture;
+  cat.load(false, std::nullopt);
+  const std::string kEnd = "Unable to read beyond the end of the stream.";
+  // The container has no missing-record list (its own line), then the cut header.
+  EXPECT_EQ(capture.lines(), (std::vector<std::string>{kEnd, kEnd,
+                                                       "assets/resources/cut.qrm: Record 1 at offset " +
+                                                           std::to_string(cutAt) + ": the file ends inside its header.",
+                                                       "assets/resources/GameSettings.qrm: not in the index; the "
+                                                       "game starts on the default settings."}));
+  EXPECT_NE(cat.getItemFromGuid(G(kG)), nullptr);
 }
 
 TEST_F(CatalogFiles, ContentPacks) {

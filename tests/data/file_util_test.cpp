@@ -57,7 +57,13 @@ TEST_F(FileUtilTest, IndexLines) {
   EXPECT_EQ(entries[1].name, "map");
   EXPECT_FALSE(entries[1].extras.has_value());
   EXPECT_EQ(entries[2].extras, (std::vector<std::int32_t>{0}));
-  EXPECT_EQ(log.size(), 1u);  // the file line without its folder field
+  // The file line without its folder field, then each listed file the package lacks.
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"Index \"assets\" line 5: a file line without its folder field is skipped.",
+                                      "assets/resources/res/bgm/town.ogg: listed in the index but not in the package.",
+                                      "assets/resources/res/a.png: listed in the index but not in the package."}));
+  EXPECT_EQ(fs.missingFiles(),
+            (std::vector<std::string>{"assets/resources/res/bgm/town.ogg", "assets/resources/res/a.png"}));
 
   EXPECT_FALSE(fs.exists(".\\res\\bgm\\Town.ogg"));
   EXPECT_TRUE(fs.exists("assets/resources/res/bgm/TOWN.ogg"));
@@ -70,6 +76,33 @@ TEST_F(FileUtilTest, IndexLines) {
   EXPECT_EQ(fs.getExtras("assets/resources/res/map"), nullptr);
   EXPECT_TRUE(fs.isContainsFileName("town.ogg"));
   EXPECT_FALSE(fs.isContainsFileName("Town.ogg"));
+}
+
+// Desktop editors write CRLF line ends and a byte-order mark: the index reads the same.
+TEST_F(FileUtilTest, CrlfAndByteOrderMarkReadAsPlainLines) {
+  const std::string lf = "D\tres\nF\tres/Town.ogg\tres/\t120\t4410\nF\tres/a.png\tres/\n";
+  std::string crlf = "\xEF\xBB\xBF";
+  for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  resources.add("res/town.ogg", std::string_view("ogg"));
+  resources.add("res/a.png", std::string_view("png"));
+  index(lf);
+  const std::vector<FileUtil::AssetEntry> plain = fs.getEntryList();
+  index(crlf);
+  EXPECT_TRUE(log.empty()) << log.front();
+  ASSERT_EQ(fs.getEntryList().size(), plain.size());
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    const auto& e = fs.getEntryList()[i];
+    EXPECT_EQ(e.t, plain[i].t);
+    EXPECT_EQ(e.path, plain[i].path);
+    EXPECT_EQ(e.dir, plain[i].dir);
+    EXPECT_EQ(e.name, plain[i].name);
+    EXPECT_EQ(e.extras, plain[i].extras);
+  }
+  EXPECT_EQ(fs.getEntryList()[0].path, "assets/resources/res");
+  EXPECT_EQ(fs.getEntryList()[1].extras, (std::vector<std::int32_t>{120, 4410}));
+  EXPECT_TRUE(FileUtil::hasReadableLine(crlf));
+  for (const char* unreadable : {"", "\n\n", "garbage without a tab\r\n", "F\tonly-two-fields\r\n", "\xEF\xBB\xBF"})
+    EXPECT_FALSE(FileUtil::hasReadableLine(unreadable)) << unreadable;
 }
 
 TEST_F(FileUtilTest, MissingIndexIsReported) {

@@ -60,6 +60,20 @@ TEST(InputScript, OrdersByFrameKeepingLineOrderWithinAFrame) {
   EXPECT_EQ(s.events[3].line, 3);
 }
 
+TEST(InputScript, ByteOrderMarkAndCrlfLineEndsReadAsPlainLines) {
+  InputScript s;
+  std::string error;
+  ASSERT_TRUE(
+      InputScript::parse("\xEF\xBB\xBF"
+                         "0 key down Return\r\n1 key up Return\r\n",
+                         s, error))
+      << error;
+  ASSERT_EQ(s.events.size(), 2u);
+  EXPECT_EQ(s.events[0].frame, 0);
+  EXPECT_EQ(s.events[0].kind, ScriptEvent::Kind::KeyDown);
+  EXPECT_EQ(s.events[1].kind, ScriptEvent::Kind::KeyUp);
+}
+
 TEST(InputScript, ErrorsGiveLineAndReason) {
   struct Case {
     const char* text;

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "support/temp_dir.h"
@@ -48,6 +52,37 @@ TEST(PackagedResources, NamesThatLeaveTheFolderAreRefused) {
   }
   EXPECT_TRUE(host::PackagedResources::isSafeName("a/..b/c"));
   EXPECT_FALSE(host::PackagedResources::isSafeName("a/../c"));
+}
+
+// A folder the user cannot open is left out with one line; the rest of the game is found.
+TEST(PackagedResources, UnreadableSubFolderIsSkippedAndTheScanGoesOn) {
+  testing_support::TempDir game;
+  write(game.path() / "assets", "index");
+  write(game.path() / "res" / "bgm" / "town.ogg", "ogg");
+  write(game.path() / "res" / "se" / "hit.wav", "wav");
+  write(game.path() / "Zeta.qrm", "records");
+  std::filesystem::permissions(game.path(), std::filesystem::perms::all);
+  for (const auto& d : {game.path() / "res", game.path() / "res" / "se"})
+    std::filesystem::permissions(d, std::filesystem::perms::all);
+  std::filesystem::permissions(game.path() / "res" / "bgm", std::filesystem::perms::none);
+  // As root every folder opens: the scan then runs as an ordinary user in a child process.
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    host::PackagedResources res(game.path());
+    bool found = res.contains("assets") && res.contains("zeta.qrm") && res.contains("res/se/hit.wav") &&
+                 !res.contains("res/bgm/town.ogg") && res.fileCount() == 3;
+    bool named = res.skippedFolders() ==
+                 std::vector<std::string>{
+                     "res/bgm: folder cannot be read (Permission denied); its files are left out."};
+    _exit(found && named ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::filesystem::permissions(game.path() / "res" / "bgm", std::filesystem::perms::owner_all);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(PackagedResources, MissingFolderIsEmpty) {
