@@ -30,6 +30,7 @@
 #include "demo_game.h"
 #include "host/packaged_resources.h"
 #include "support/temp_dir.h"
+#include "support/tool_run.h"
 
 using namespace Orvel::Common;
 
@@ -347,12 +348,23 @@ TEST(DemoGameBuilder, ReplacesAnEarlierBuildButLeavesOtherFoldersAlone) {
   EXPECT_FALSE(std::filesystem::exists(game / "res" / "stale.png"));
   EXPECT_TRUE(std::filesystem::exists(game / "assets"));
 
+  // A folder of the user's own is never emptied, a game folder with its "assets" index
+  // included; nor is a folder given as an empty name written into.
   const auto other = dir.path() / "documents";
   std::filesystem::create_directories(other);
   std::ofstream(other / "letter.txt") << "keep me";
-  EXPECT_FALSE(demo_game::writeGame(other, error));
-  EXPECT_NE(error.find("not a game folder"), std::string::npos) << error;
+  const auto ownGame = dir.path() / "my-game";
+  std::filesystem::create_directories(ownGame);
+  std::ofstream(ownGame / "assets") << "F\tHero.qrm\t\n";
+  std::ofstream(ownGame / "Hero.qrm") << "my records";
+  for (const auto& folder : {other, ownGame}) {
+    EXPECT_FALSE(demo_game::writeGame(folder, error)) << folder;
+    EXPECT_EQ(error, folder.string() + ": holds files that orvel-demo-game did not write; left alone");
+  }
   EXPECT_TRUE(std::filesystem::exists(other / "letter.txt"));
+  EXPECT_TRUE(std::filesystem::exists(ownGame / "Hero.qrm"));
+  EXPECT_FALSE(demo_game::writeGame("", error));
+  EXPECT_EQ(error, "no folder given");
 }
 
 // The build tree's copy of the game, as `make run` plays it.
@@ -385,6 +397,40 @@ TEST(DemoGameBuildTree, RecordDumpListsEveryRecordWithItsFields) {
   for (const char* field : {"\"battleCommandList\"", "\"actionList\"", "\"friendEffect\"", "\"enemyEffect\"",
                             "\"timeline\"", "\"nowLoading\"", "\"titleTextDisplayWindow\""})
     EXPECT_NE(out.find(field), std::string::npos) << field;
+}
+
+// A copy whose index and text side files have CRLF line ends, as desktop editors write
+// them, reads exactly as the original: the same records, no log line, nothing missing.
+TEST(DemoGameBuildTree, CopyWithCrlfLineEndsReadsAsTheOriginal) {
+  namespace fs = std::filesystem;
+  const fs::path game = fs::path(ORVEL_BINARY_DIR) / "demo-game";
+  testing_support::TempDir dir;
+  const fs::path copy = dir.path() / "crlf";
+  fs::copy(game, copy, fs::copy_options::recursive);
+  std::size_t rewritten = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(copy)) {
+    const std::string ext = entry.path().extension().string();
+    if (!entry.is_regular_file() || !(entry.path().filename() == "assets" || ext == ".txt" || ext == ".def")) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), crlf;
+    in.close();
+    for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    std::ofstream(entry.path(), std::ios::binary | std::ios::trunc) << crlf;
+    ++rewritten;
+  }
+  ASSERT_GE(rewritten, 1u);
+  testing_support::ToolRun original = testing_support::runTool("orvel-rom", "dump --json " + game.string());
+  testing_support::ToolRun crlf = testing_support::runTool("orvel-rom", "dump --json " + copy.string());
+  ASSERT_EQ(original.exitCode, 0);
+  ASSERT_EQ(crlf.exitCode, 0);
+  auto records = [](const std::string& json) {
+    std::size_t from = json.find("\"records\":"), to = json.find(",\"missing\":");
+    return from == std::string::npos || to == std::string::npos ? std::string() : json.substr(from, to - from);
+  };
+  EXPECT_FALSE(records(original.out).empty());
+  EXPECT_EQ(records(crlf.out), records(original.out));
+  EXPECT_NE(crlf.out.find("\"log\":[]"), std::string::npos) << crlf.out.substr(0, 2000);
+  EXPECT_NE(crlf.out.find("\"missing\":[]"), std::string::npos);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <system_error>
@@ -78,10 +80,12 @@ namespace {
 bool writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes, std::string& error) {
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
+  errno = 0;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (out) out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (out) out.close();
   if (!out) {
-    error = path.string() + ": cannot be written";
+    error = path.string() + ": cannot be written (" + std::strerror(errno != 0 ? errno : EIO) + ")";
     return false;
   }
   return true;
@@ -89,21 +93,42 @@ bool writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t
 
 }  // namespace
 
+bool isBuilderFolder(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::path markFile = folder / kBuilderMarkFile;
+  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(markFile, ec))) return false;
+  std::ifstream in(markFile, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return text == kBuilderMark;
+}
+
+std::string refusal(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (folder.empty()) return "no folder given";
+  fs::file_status status = fs::symlink_status(folder, ec);
+  if (!fs::exists(status)) return {};
+  if (!fs::is_directory(status)) return folder.string() + ": not a folder";
+  bool empty = fs::is_empty(folder, ec);
+  if (ec) return folder.string() + ": cannot be read (" + std::strerror(ec.value()) + ")";
+  // Only a folder this builder wrote is cleared: a game folder of the user's own holds an
+  // "assets" index too, and must never be emptied.
+  if (!empty && !isBuilderFolder(folder))
+    return folder.string() + ": holds files that orvel-demo-game did not write; left alone";
+  return {};
+}
+
 bool writeGame(const std::filesystem::path& folder, std::string& error, BuildReport* report) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  if (fs::exists(folder, ec)) {
-    if (!fs::is_directory(folder, ec)) {
-      error = folder.string() + ": not a folder";
-      return false;
-    }
-    if (!fs::is_empty(folder, ec) && !fs::is_regular_file(folder / "assets", ec)) {
-      error = folder.string() + ": holds files but no asset index \"assets\"; not a game folder, left alone";
-      return false;
-    }
-    // An earlier build: its files go, so no stale asset is left in the index.
+  error = refusal(folder);
+  if (!error.empty()) return false;
+  // An earlier build: its files go, so no stale asset is left in the index.
+  if (fs::is_directory(fs::symlink_status(folder, ec)))
     for (const auto& entry : fs::directory_iterator(folder, ec)) fs::remove_all(entry.path(), ec);
-  }
+  // The mark goes first: a build cut short can still be replaced by the next one.
+  std::string mark(kBuilderMark);
+  if (!writeFile(folder / kBuilderMarkFile, std::vector<std::uint8_t>(mark.begin(), mark.end()), error)) return false;
 
   Content content = makeContent();
   BuildReport r;

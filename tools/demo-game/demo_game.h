@@ -49,9 +49,20 @@ struct BuildReport {
   std::size_t bytes = 0;
 };
 
-// Writes the game into folder. A folder that holds files but no "assets" index is not a
-// game folder and is left alone (false, with the reason in error); an earlier build is
-// replaced as a whole.
+// The file by which the builder knows a folder as its own, and what it holds.
+inline constexpr std::string_view kBuilderMarkFile = ".orvel-demo-game";
+inline constexpr std::string_view kBuilderMark =
+    "written by orvel-demo-game; the folder is replaced on the next build\n";
+
+// True when folder holds the builder's mark file.
+bool isBuilderFolder(const std::filesystem::path& folder);
+
+// Why folder must not be written (empty when it may): not a folder, unreadable, or holding
+// files that are not an earlier build of this builder.
+std::string refusal(const std::filesystem::path& folder);
+
+// Writes the game into folder: a missing or empty folder, or one this builder wrote before
+// (replaced as a whole). Any other folder is left alone (false, with the reason in error).
 bool writeGame(const std::filesystem::path& folder, std::string& error, BuildReport* report = nullptr);
 
 }  // namespace demo_game
