@@ -59,7 +59,7 @@ function(orvel_tests name dir)
   gtest_discover_tests(${name} WORKING_DIRECTORY "${CMAKE_BINARY_DIR}" DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# orvel_benchmark(NAME SOURCE... LIBS ...): one Google Benchmark executable beside the player,
+# orvel_benchmark(NAME SOURCES ... LIBS ...): one Google Benchmark executable beside the player,
 # with a one-iteration smoke run in ctest so that a benchmark that no longer runs shows.
 function(orvel_benchmark name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBS")
@@ -72,4 +72,6 @@ function(orvel_benchmark name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
   add_test(NAME ${name}.smoke COMMAND ${name} --benchmark_min_time=0 --benchmark_repetitions=1
            WORKING_DIRECTORY "${CMAKE_BINARY_DIR}")
+  # A benchmark may read ORVEL_BENCH_SMOKE to make its input small for this run.
+  set_tests_properties(${name}.smoke PROPERTIES ENVIRONMENT "ORVEL_BENCH_SMOKE=1")
 endfunction()

@@ -11,6 +11,7 @@
 #include <malloc.h>
 #include <sys/resource.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -24,7 +25,9 @@ using namespace Orvel::Common;
 
 namespace {
 
-constexpr std::size_t kTargetBytes = 50u << 20;
+// 50 MB; 1 MB for the smoke run in the tests (ORVEL_BENCH_SMOKE set), which only shows that
+// the benchmark still runs.
+std::size_t targetBytes() { return std::getenv("ORVEL_BENCH_SMOKE") ? 1u << 20 : 50u << 20; }
 constexpr int kFiles = 12;
 
 double peakRssMb() {
@@ -51,7 +54,7 @@ RecordSet& recordSet() {
     std::vector<const RecordType*> kinds;
     for (const auto& t : recordTypes())
       if (t.signature != Catalog::SIGNATURE_SETTINGS && t.signature != Catalog::SIGNATURE_IGNORE) kinds.push_back(&t);
-    std::size_t perFile = kTargetBytes / kFiles;
+    std::size_t perFile = targetBytes() / kFiles;
     std::string lastFolder;
     for (int f = 0; f < kFiles; ++f) {
       std::vector<std::unique_ptr<Rom::RomItem>> records;
