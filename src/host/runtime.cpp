@@ -3,9 +3,12 @@
 #include <SDL.h>
 #include <stb/stb_image_write.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
+#include "host/frame_pacer.h"
 #include "host/gl.h"
 #include "host/log.h"
 
@@ -18,6 +21,18 @@ namespace {
 constexpr SDL_TouchID kScriptTouchDevice = 0x4f52564c;
 constexpr float kVirtualWidth = 960.0f;
 constexpr float kVirtualHeight = 540.0f;
+// The game's target frame rate, to which windowed runs are paced.
+constexpr double kTargetFrameRate = 60.0;
+
+double secondsNow() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Offscreen and dummy video drivers have no display to pace to.
+bool hasDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
 }  // namespace
 
 Runtime::Runtime() {
@@ -66,7 +81,7 @@ bool Runtime::open(const WindowSettings& settings) {
     close();
     return false;
   }
-  SDL_GL_SetSwapInterval(0);  // frame pacing never depends on vsync
+  SDL_GL_SetSwapInterval(0);  // run() turns vsync on for the runs it paces
   log("host: OpenGL " + glVersion_);
   return true;
 }
@@ -211,7 +226,16 @@ int Runtime::run(Component& component, const Options& options, const InputScript
   uint64_t last = SDL_GetPerformanceCounter();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
 
+  // A windowed run keeps to the game's frame rate: vsync where the driver gives it, and a
+  // sleep to each frame's deadline (which costs nothing where vsync already waited, and paces
+  // drivers that report vsync without waiting). Runs with a fixed frame time and offscreen
+  // runs are tests and tools: they run as fast as they can.
+  const bool paced = window_ && !options.fixedDt && hasDisplay();
+  SDL_GL_SetSwapInterval(paced ? 1 : 0);
+  FramePacer pacer(1.0 / kTargetFrameRate);
+
   component.start();
+  pacer.start(secondsNow());
   while (!quitRequested_) {
     if (script) injectScriptEvents(*script, nextEvent);
     pollEvents();
@@ -250,6 +274,10 @@ int Runtime::run(Component& component, const Options& options, const InputScript
     SDL_GL_SwapWindow(window_);
     ++frame_;
     if (options.frames > 0 && frame_ >= options.frames) break;
+    if (paced) {
+      const double wait = pacer.frameEnded(secondsNow());
+      if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
   }
   component.quit();
   scheduler_.clear();
