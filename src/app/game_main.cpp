@@ -21,6 +21,7 @@
 #include "data/game_settings.h"
 #include "data/start_settings.h"
 #include "data/system_data.h"
+#include "services/frame_clock.h"
 #include "services/graphics.h"
 
 namespace VantorBase {
@@ -33,6 +34,17 @@ namespace Orvel::Engine {
 
 using Common::Catalog;
 using Common::ConsoleLog;
+
+namespace {
+
+// The services' animations step by the frame loop's own 60-fps factor.
+class LoopClock : public FrameClock {
+ public:
+  float relativeParam60FPS() const override { return GameMain::getRelativeParam60FPS(); }
+};
+const LoopClock kLoopClock;
+
+}  // namespace
 
 const char* sceneName(GameMain::Scenes scene) {
   switch (scene) {
@@ -70,6 +82,7 @@ GameMain::GameMain(SceneMakers makers) : makers_(std::move(makers)) {
                                                      {"AltLeft", 164},     {"AltRight", 165}};
   for (const auto& [name, code] : desktopKeys) controller->addInput(name, code, VantorIO::INPUTID::kKEYBOARD_BEGIN, 0);
   sInstance = this;
+  FrameClock::install(&kLoopClock);
 }
 
 bool GameMain::State::isMenuOpen() const {
@@ -89,7 +102,9 @@ bool GameMain::State::isGridModeSnap() const {
 }
 
 GameMain::~GameMain() {
-  if (sInstance == this) sInstance = nullptr;
+  if (sInstance != this) return;
+  sInstance = nullptr;
+  FrameClock::install(nullptr);
 }
 
 Common::Rom::GameSettings* GameMain::settings() const { return catalog ? catalog->getGameSettings() : nullptr; }
