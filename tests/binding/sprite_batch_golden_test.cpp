@@ -17,6 +17,7 @@
 #include "host/scene_manager.h"
 #include "host/screen.h"
 #include "support/golden_3d.h"
+#include "support/sprite_frame.h"
 #include "support/test_runtime.h"
 
 namespace {
@@ -24,51 +25,9 @@ namespace {
 using VantorGfx::SpriteBatch;
 using VantorGfx::Texture;
 
-struct Picture {
-  std::vector<uint8_t> px;
-  int w = 0, h = 0;
-  std::vector<int> at(int x, int y) const { return testing_support::pixelAt(px, w, x, y); }
-};
-
-// One frame of the host at the given screen size: the queue filled in the update, flushed
-// in the GUI pass into a black offscreen target of that size (headless windows keep their
-// first size) and read back.
-Picture frame(int width, int height, const std::function<void()>& queue) {
-  struct Painter : host::Component {
-    std::function<void()> queue;
-    int width = 0, height = 0;
-    Picture pic;
-    void update(float) override { queue(); }
-    void onGui() override {
-      testing_support::OffscreenTarget target(width, height);
-      EXPECT_TRUE(target.complete());
-      target.clear(0, 0, 0);
-      SpriteBatch::DrawAll();
-      pic.px = target.pixels();
-      pic.w = width;
-      pic.h = height;
-    }
-  } painter;
-  painter.queue = queue;
-  painter.width = width;
-  painter.height = height;
-  host::Runtime& rt = testing_support::testRuntime();
-  host::setRenderResolution(width, height);
-  host::Options o;
-  o.frames = 1;
-  o.fixedDt = 1.0 / 60;
-  rt.run(painter, o);
-  host::setRenderResolution(0, 0);
-  return painter.pic;
-}
-
-void expectPixel(const Picture& p, int x, int y, std::vector<int> rgb) {
-  std::vector<int> got = p.at(x, y);
-  for (int c = 0; c < 3; ++c)
-    EXPECT_LE(std::abs(got[static_cast<size_t>(c)] - rgb[static_cast<size_t>(c)]), 1)
-        << "pixel (" << x << ", " << y << ") channel " << c << ": " << got[static_cast<size_t>(c)] << " vs "
-        << rgb[static_cast<size_t>(c)];
-}
+using testing_support::expectPixel;
+using testing_support::Picture;
+using testing_support::spriteFrame;
 
 // 4 x 4: red lower left, green lower right, blue upper left, white upper right, written as
 // words R << 24 | G << 16 | B << 8 | A with the bottom row first.
@@ -92,7 +51,7 @@ class SpriteGolden : public testing_support::BindingTest {
 
 TEST_F(SpriteGolden, SourceRectanglesColoursRotationAndInsertionOrder) {
   std::unique_ptr<Texture> tex = quadrants();
-  Picture p = frame(960, 540, [&] {
+  Picture p = spriteFrame(960, 540, [&] {
     SpriteBatch sb;
     sb.drawSprite(tex.get(), 20, 20, 0, 0, 160, 160, 0, 0, 0, 1, 1, 1, 1, 1, 1, 0);
     // The game's v grows downward: v 0 to 0.5 is the upper half, so this is the white cell.
@@ -138,7 +97,7 @@ TEST_F(SpriteGolden, SourceRectanglesColoursRotationAndInsertionOrder) {
 
 TEST_F(SpriteGolden, TextInTheFallbackFont) {
   VantorGfx::Font font("", 24, 0, 0), big("", 40, 0, 0);
-  Picture p = frame(960, 540, [&] {
+  Picture p = spriteFrame(960, 540, [&] {
     SpriteBatch sb;
     sb.drawText(font, "Orvel Player", 20, 20, 1, 1, 1, 1, 1, 0);
     sb.drawText(font, "\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86 \xE6\x97\xA5\xE6\x9C\xAC", 20, 60, 1, 1, 0, 1, 1, 0);
@@ -161,7 +120,7 @@ TEST_F(SpriteGolden, TextInTheFallbackFont) {
 TEST_F(SpriteGolden, TextSizeFollowsTheScreenScaleButMeasuresInVirtualPixels) {
   VantorGfx::Font font("", 24, 0, 0);
   int queuedSize = 0;
-  frame(1920, 1080, [&] {
+  spriteFrame(1920, 1080, [&] {
     SpriteBatch sb;
     sb.drawText(font, "Orvel", 0, 0, 1, 1, 1, 1, 1, 0);
     queuedSize = SpriteBatch::drawCalls.back().style.fontSize;
@@ -185,7 +144,7 @@ void letterboxScene() {
 }
 
 TEST_F(SpriteGolden, LetterboxAtTheVirtualSize) {
-  Picture p = frame(960, 540, letterboxScene);
+  Picture p = spriteFrame(960, 540, letterboxScene);
   testing_support::expectGolden(p.px, p.w, p.h, "tests/binding/golden/letterbox_960x540.png");
   expectPixel(p, 5, 5, {255, 255, 255});
   expectPixel(p, 100, 100, {0, 0, 128});
@@ -194,7 +153,7 @@ TEST_F(SpriteGolden, LetterboxAtTheVirtualSize) {
 }
 
 TEST_F(SpriteGolden, LetterboxOnAWideScreen) {
-  Picture p = frame(2400, 1080, letterboxScene);
+  Picture p = spriteFrame(2400, 1080, letterboxScene);
   ASSERT_EQ(p.w, 2400);
   testing_support::expectGolden(p.px, p.w, p.h, "tests/binding/golden/letterbox_2400x1080.png");
   // Bars over x 0..239 and 2160..2399; the content at scale 2 between them.
@@ -213,7 +172,7 @@ TEST_F(SpriteGolden, LetterboxOnAWideScreen) {
 }
 
 TEST_F(SpriteGolden, LetterboxOnATallScreen) {
-  Picture p = frame(1024, 768, letterboxScene);
+  Picture p = spriteFrame(1024, 768, letterboxScene);
   ASSERT_EQ(p.h, 768);
   testing_support::expectGolden(p.px, p.w, p.h, "tests/binding/golden/letterbox_1024x768.png");
   // Bars over y 0..95 and 672..767.

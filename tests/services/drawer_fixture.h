@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,12 +45,20 @@ class DrawerTest : public ::testing::Test {
     testing_support::testRuntime();
     Orvel::Common::Catalog::sResourceDir = "assets/resources/";
     Orvel::Common::Catalog::sCommonResourceDir = "assets/resources/samples/common/";
-    resources.add("assets",
-                  "F\tres/frame.png\tres/\nF\tres/fill.png\tres/\nF\tres/full.png\tres/\nD\tres\nD\tsamples\n"
-                  "D\tsamples/common\n");
-    resources.add("res/frame.png", image(64, 64));
-    resources.add("res/fill.png", image(48, 48));
-    resources.add("res/full.png", image(40, 40));
+    addImages();
+    // The package's index: every image, the folders that hold them, the common folder.
+    std::string index;
+    std::set<std::string> folders = {"samples", "samples/common"};
+    for (const std::string& name : names_) {
+      const std::string folder = name.substr(0, name.rfind('/'));
+      index += "F\t" + name + "\t" + folder + "/\n";
+      for (size_t cut = folder.find('/');; cut = folder.find('/', cut + 1)) {
+        folders.insert(folder.substr(0, cut));
+        if (cut == std::string::npos) break;
+      }
+    }
+    for (const std::string& f : folders) index += "D\t" + f + "\n";
+    resources.add("assets", index);
     ASSERT_TRUE(Orvel::Common::Util::file.initialize(resources));
     host::TextureStore::instance().setResources(&resources);
     Graphics::reset();
@@ -64,6 +73,16 @@ class DrawerTest : public ::testing::Test {
     Orvel::Common::Util::file.initialize(host::MemoryResources());
   }
 
+  // The images of the package; by default three blank frames of 64, 48 and 40 pixels.
+  virtual void addImages() {
+    addImage("res/frame.png", image(64, 64));
+    addImage("res/fill.png", image(48, 48));
+    addImage("res/full.png", image(40, 40));
+  }
+  void addImage(const std::string& name, std::vector<uint8_t> bytes) {
+    names_.push_back(name);
+    resources.add(name, std::move(bytes));
+  }
   static std::vector<uint8_t> image(int w, int h) {
     return testing_support::pngBytes(w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 255));
   }
@@ -90,6 +109,9 @@ class DrawerTest : public ::testing::Test {
   }
 
   host::MemoryResources resources;
+
+ private:
+  std::vector<std::string> names_;
 };
 
 }  // namespace drawer_test
