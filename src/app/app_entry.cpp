@@ -18,7 +18,7 @@ AppEntry::AppEntry(GameMain::SceneMakers makers) : makers_(std::move(makers)) {}
 AppEntry::~AppEntry() {
   if (sGame == game_.get()) sGame = nullptr;
   if (sSelf == this) sSelf = nullptr;
-  if (VantorGfx::SpriteBatch::sDrawCapturedFrame && !sSelf) VantorGfx::SpriteBatch::sDrawCapturedFrame = nullptr;
+  Vantor::AppLink::uninstall(this);
   game_.reset();
   if (Catalog::sInstance == catalog_.get()) Catalog::sInstance = nullptr;
 }
@@ -32,13 +32,14 @@ void AppEntry::InitializeDir() {
 
 bool AppEntry::IsDivideMapScene() { return Common::Rom::GameSettings::IsDivideMapScene; }
 
+void AppEntry::resolutionUp() { ResolutionScaler::Up(); }
+
 void AppEntry::Start() {
   if (sGame) return;
   VantorGfx::ModelInstance::sBoundsExtentScale = boundsExtentScale;
   VantorGfx::Render::InitializeRender();
   SceneUtil::Initialize();
-  SceneUtil::sResolutionUp = [] { ResolutionScaler::Up(); };
-  VantorGfx::SpriteBatch::sDrawCapturedFrame = [] { drawCapturedFB(); };
+  Vantor::AppLink::install(this);
   sSelf = this;
   // The host log stays as the player's --log switch set it.
   ResolutionScaler::Start();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/game_main.h"
+#include "binding/app_link.h"
 #include "binding/coroutine.h"
 #include "binding/texture.h"
 #include "binding/vantor_entry.h"
@@ -14,7 +15,8 @@
 
 namespace Orvel::Engine {
 
-class AppEntry : public Vantor::EntryHooks {
+// It is also the application link of the binding (installed by Start).
+class AppEntry : public Vantor::EntryHooks, public Vantor::AppLink {
  public:
   explicit AppEntry(GameMain::SceneMakers makers = {});
   ~AppEntry() override;
@@ -25,6 +27,11 @@ class AppEntry : public Vantor::EntryHooks {
   void Update(float hostFrameTime) override;
   void OnGUI() override;
   void OnApplicationQuit() override;
+
+  // The application link.
+  void resolutionUp() override;
+  void drawCapturedFrame() override { drawCapturedFB(); }
+  bool isImportMapScene() const override { return IsImportMapScene(); }
 
   static void InitializeDir();
   static void capture();

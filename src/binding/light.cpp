@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "binding/app_link.h"
 #include "binding/scene_util.h"
 #include "host/scene_manager.h"
 
@@ -9,7 +10,9 @@ namespace VantorGfx {
 
 bool Light::isEnable() {
   if (!SceneUtil::sDivideMapScene) return true;
-  return sIsImportMapScene ? sIsImportMapScene() : false;
+  // Whether the program runs as the importer of map scenes (false in the player).
+  const Vantor::AppLink* app = Vantor::AppLink::installed();
+  return app ? app->isImportMapScene() : false;
 }
 
 std::unique_ptr<Light> Light::createDirection(const Color&, int, const VantorMath::Matrix4&, int, int, int, int) {

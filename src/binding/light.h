@@ -17,9 +17,6 @@ class Light {
  public:
   static inline host::SceneRef lightObject;
   static inline host::LightComponent* lightComponent = nullptr;
-  // Whether the program runs as the importer of map scenes; the application frame may set
-  // it, and it is false in the player.
-  static inline std::function<bool()> sIsImportMapScene;
 
   static bool isEnable();
   static std::unique_ptr<Light> createDirection(const Color& color, int, const VantorMath::Matrix4&, int, int, int,

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "binding/app_link.h"
 #include "binding/light.h"
 #include "binding/object_info.h"
 #include "binding/render.h"
@@ -129,7 +130,7 @@ host::SceneObject* SceneUtil::findTerrainObject(int index) {
 
 void SceneUtil::changeScene(SceneType scene, bool isPrepare) {
   if (scene == currentScene) return;
-  if (sResolutionUp) sResolutionUp();
+  if (Vantor::AppLink* app = Vantor::AppLink::installed()) app->resolutionUp();
   currentScene = scene;
   if (parents[0]) parents[0]->setActive(scene == SceneType::MAP);
   if (parents[1]) parents[1]->setActive(scene == SceneType::BATTLE);

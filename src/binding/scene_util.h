@@ -38,8 +38,6 @@ class SceneUtil {
   static inline std::vector<host::SceneObject*> children;
   static inline std::vector<host::SceneObject*> result;
 
-  // Raises the render resolution one step; the application frame sets it.
-  static inline std::function<void()> sResolutionUp;
   // Whether maps use pre-built scenes. The player builds its maps, so this stays false
   // unless a test or a setting turns the pre-built route on.
   static inline bool sDivideMapScene = false;

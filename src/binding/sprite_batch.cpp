@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "binding/app_link.h"
 #include "binding/font.h"
 #include "binding/texture.h"
 #include "host/gui_painter.h"
@@ -147,7 +148,7 @@ void SpriteBatch::DrawAll() {
   host::GuiPainter& painter = host::GuiPainter::instance();
   painter.begin(sw, sh);
 
-  if (sDrawCapturedFrame) sDrawCapturedFrame();
+  if (Vantor::AppLink* app = Vantor::AppLink::installed()) app->drawCapturedFrame();
 
   // The 3D picture fills the same 16:9 area as the 2D content, unless the camera draws UI.
   if (host::SceneObject* camObj = host::SceneManager::instance().findWithTag("MainCamera")) {

@@ -60,8 +60,6 @@ class SpriteBatch {
   static inline host::Font* defaultFont = nullptr;
   static inline const char* mtl = nullptr;  // the material of every textured call
   static inline bool sIsFont_textureRebuilt = false;
-  // Draws the captured transition frame if one is held; the application frame sets it.
-  static inline std::function<void()> sDrawCapturedFrame;
 
   SpriteBatch();
 

@@ -19,9 +19,6 @@ class StaticModelBatcher {
   ModelData* template_ = nullptr;
   static inline std::map<MapObjectInstance*, host::SceneRef> instances;
   static inline MapObjectInstance* currentMapObject = nullptr;
-  // The scene object of a map object's model instance (its engine-services model instance's
-  // binding instance's object); set by the map code, which knows that type.
-  static inline std::function<host::SceneObject*(MapObjectInstance*)> sObjectOfMapObject;
 
   StaticModelBatcher(ModelData* model, int v) : template_(model) { (void)v; }
   // A new draw state on every call; the caller owns it.

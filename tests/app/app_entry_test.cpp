@@ -41,9 +41,9 @@ TEST_F(AppEntryTest, TheFirstTwoFramesRunNoGameCode) {
   EXPECT_EQ(*Common::Catalog::sCommonResourceDir, "assets/resources/samples/common/");
   EXPECT_EQ(*Common::Catalog::sDlcDir, "assets/resources/samples/");
   // The scene switch of the bridge steps the resolution watcher up.
-  ASSERT_TRUE(SceneUtil::sResolutionUp);
+  ASSERT_EQ(Vantor::AppLink::installed(), &entry);
   ResolutionScaler::AddFrameRateList(5);
-  SceneUtil::sResolutionUp();
+  Vantor::AppLink::installed()->resolutionUp();
   EXPECT_EQ(ResolutionScaler::sFrameRateList, std::vector<float>(6, 60.0f));
   GameMain* first = AppEntry::game();
   entry.Start();  // a second start changes nothing
@@ -153,9 +153,10 @@ TEST_F(AppEntryTest, TheRepaintDrawsTheHeldFrameStretchedUnderTheQueue) {
   struct Frame : host::Component {
     std::vector<uint8_t> px;
     int w = 0, h = 0;
-    void start() override {
-      VantorGfx::SpriteBatch::sDrawCapturedFrame = [] { AppEntry::drawCapturedFB(); };
-    }
+    struct Link : Vantor::AppLink {
+      void drawCapturedFrame() override { AppEntry::drawCapturedFB(); }
+    } link;
+    void start() override { Vantor::AppLink::install(&link); }
     void update(float) override {
       AppEntry::blackout();
       AppEntry::sFrameBuffer->mObj->setPixel(0, 0, {200, 0, 0, 255});  // a red held frame

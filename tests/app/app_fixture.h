@@ -172,9 +172,8 @@ class FrameTest : public ::testing::Test {
     Common::Catalog::sDlcDir = "assets/resources/samples/";
     Common::Catalog::sDlcDictionary.clear();
     SceneUtil::reset();
-    SceneUtil::sResolutionUp = nullptr;
     VantorGfx::Render::reset();
-    VantorGfx::SpriteBatch::sDrawCapturedFrame = nullptr;
+    Vantor::AppLink::reset();
     host::SceneManager::instance().reset();
     host::setRenderResolution(0, 0);
   }

@@ -3,6 +3,7 @@
 // renders made and the bridge initialised, with nothing queued.
 #include <gtest/gtest.h>
 
+#include "binding/app_link.h"
 #include "binding/light.h"
 #include "binding/render.h"
 #include "binding/scene_util.h"
@@ -21,18 +22,25 @@ class BindingTest : public ::testing::Test {
     VantorGfx::Light::reset();
     VantorGfx::SpriteBatch::drawCalls.clear();
     SceneUtil::sDivideMapScene = false;
-    SceneUtil::sResolutionUp = nullptr;
+    Vantor::AppLink::reset();
     host::SceneManager::instance().reset();
   }
   // Start-up again, with or without pre-built map scenes.
   void restart(bool divideMapScene) {
     TearDown();
     SceneUtil::sDivideMapScene = divideMapScene;
-    SceneUtil::sResolutionUp = [this] { ++resolutionSteps; };
+    Vantor::AppLink::install(&link);
     VantorGfx::Render::InitializeRender();
     SceneUtil::Initialize();
   }
+  // The application's side: counts the resolution steps.
+  struct Link : Vantor::AppLink {
+    int* steps;
+    explicit Link(int* s) : steps(s) {}
+    void resolutionUp() override { ++*steps; }
+  };
   int resolutionSteps = 0;
+  Link link{&resolutionSteps};
 };
 
 }  // namespace testing_support

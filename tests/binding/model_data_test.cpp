@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "binding/app_link.h"
 #include "binding/dynamic_motion.h"
 #include "binding/loop_counter.h"
 #include "binding/model_data.h"
@@ -254,11 +255,16 @@ TEST_F(ModelTest, StaticPlacerPositionsTheMapObjectsInstance) {
   auto m = ModelData::load("res/chr/hero.fbx");
   ModelInstance inst(m.get());
   MapObjectInstance mo;
-  int asked = 0;
-  VantorGfx::StaticModelBatcher::sObjectOfMapObject = [&](MapObjectInstance*) {
-    ++asked;
-    return inst.instance.get();
-  };
+  struct Map : Vantor::AppLink {
+    int asked = 0;
+    host::SceneObject* object = nullptr;
+    host::SceneObject* objectOfMapObject(MapObjectInstance*) override {
+      ++asked;
+      return object;
+    }
+  } map;
+  map.object = inst.instance.get();
+  Vantor::AppLink::install(&map);
   VantorGfx::StaticModelBatcher batcher(m.get(), 0);
   EXPECT_FALSE(batcher.isAvailable());
   auto d1 = batcher.getDrawInfo(0), d2 = batcher.getDrawInfo(0);
@@ -266,9 +272,9 @@ TEST_F(ModelTest, StaticPlacerPositionsTheMapObjectsInstance) {
   VantorGfx::StaticModelBatcher::setNextDrawInstance(&mo);
   batcher.addInstance(VantorMath::Matrix4::translate(4, 0, 5));
   batcher.addInstance(VantorMath::Matrix4::translate(6, 0, 5));
-  EXPECT_EQ(asked, 1);  // registered once
+  EXPECT_EQ(map.asked, 1);  // registered once
   EXPECT_NEAR(inst.instance.get()->position().x, -6.0f, 1e-5f);
-  VantorGfx::StaticModelBatcher::sObjectOfMapObject = nullptr;
+  Vantor::AppLink::reset();
   VantorGfx::StaticModelBatcher::instances.clear();
   inst.Release();
 }

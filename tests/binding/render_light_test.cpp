@@ -1,3 +1,4 @@
+#include "binding/app_link.h"
 #include "binding/render.h"
 
 #include <gtest/gtest.h>
@@ -186,9 +187,12 @@ TEST_F(RenderTest, LightChangesNothingWithPreBuiltScenes) {
   expectVec(Light::lightObject->position(), where);
   EXPECT_NE(host::SceneManager::instance().renderSettings().ambient.g, 0);
   // The map-scene importer would still drive it.
-  Light::sIsImportMapScene = [] { return true; };
+  struct Importer : Vantor::AppLink {
+    bool isImportMapScene() const override { return true; }
+  } importer;
+  Vantor::AppLink::install(&importer);
   EXPECT_TRUE(Light::isEnable());
-  Light::sIsImportMapScene = nullptr;
+  Vantor::AppLink::reset();
 }
 
 }  // namespace
