@@ -156,6 +156,28 @@ void GameMain::loadSe(int& id, const Common::Guid& guid) {
   if (rec && makers_.loadSound) id = makers_.loadSound(*rec);
 }
 
+template <class F>
+bool GameMain::withScene(Scenes scene, F&& f) {
+  auto call = [&f](auto& owned) {
+    if (!owned) return false;
+    f(*owned);
+    return true;
+  };
+  switch (scene) {
+    case Scenes::NONE:
+      return false;
+    case Scenes::LOGO:
+      return call(logoScene);
+    case Scenes::TITLE:
+      return call(titleScene);
+    case Scenes::MAP:
+      return call(mapScene);
+    case Scenes::BATTLE_TEST:
+      return call(battleTestScene);
+  }
+  return false;
+}
+
 void GameMain::update(float elapsed) {
   Graphics::errorCheck("GameMain");
   sLastElapsed = limitElapsed(elapsed);
@@ -165,23 +187,10 @@ void GameMain::update(float elapsed) {
   // The desktop keys act only in states that never hold here; the test-play keys need the
   // save and load of the play, which are not here yet.
 
-  switch (nowScene) {
-    case Scenes::NONE:
-      startStep();
-      break;
-    case Scenes::LOGO:
-      if (logoScene) logoScene->Update();
-      break;
-    case Scenes::TITLE:
-      if (titleScene) titleScene->Update();
-      break;
-    case Scenes::MAP:
-      if (mapScene) mapScene->Update();
-      break;
-    case Scenes::BATTLE_TEST:
-      if (battleTestScene) battleTestScene->Update();
-      break;
-  }
+  if (nowScene == Scenes::NONE)
+    startStep();
+  else
+    withScene(nowScene, [](auto& scene) { scene.Update(); });
   runTasks();
   draw();
 }
@@ -308,9 +317,7 @@ void GameMain::ChangeScene(Scenes scene) {
     }
     if (titleScene) titleScene->initialize();
   }
-  const bool present = (scene == Scenes::LOGO && logoScene) || (scene == Scenes::TITLE && titleScene) ||
-                       (scene == Scenes::MAP && mapScene) || (scene == Scenes::BATTLE_TEST && battleTestScene) ||
-                       scene == Scenes::NONE;
+  const bool present = scene == Scenes::NONE || withScene(scene, [](auto&) {});
   if (!present)
     ConsoleLog::writeLine(std::string("GameMain: the scene ") + sceneName(scene) +
                           " is not available yet; nothing is drawn");
@@ -319,22 +326,7 @@ void GameMain::ChangeScene(Scenes scene) {
 }
 
 void GameMain::draw() {
-  switch (nowScene) {
-    case Scenes::NONE:
-      break;
-    case Scenes::LOGO:
-      if (logoScene) logoScene->Draw();
-      break;
-    case Scenes::TITLE:
-      if (titleScene) titleScene->Draw();
-      break;
-    case Scenes::MAP:
-      if (mapScene) mapScene->Draw();
-      break;
-    case Scenes::BATTLE_TEST:
-      if (battleTestScene) battleTestScene->Draw();
-      break;
-  }
+  withScene(nowScene, [](auto& scene) { scene.Draw(); });
   if (VantorVr::Func::IsReady()) DrawVr(nowScene);
   if (!isDrawInitializeLoadingText) {
     DrawLoadingText();

@@ -30,7 +30,8 @@ namespace Orvel::Engine {
 
 class GameMain : public VantorBase::Task {
  public:
-  enum class Scenes { NONE = 0, LOGO = 1, TITLE = 2, MAP = 3, BATTLE_TEST = 4 };
+  // One enumeration with the one the controller reads through GameMainState.
+  using Scenes = VantorIO::GameMainState::Scenes;
 
   struct LoadedSe {
     int decide = -1;
@@ -110,6 +111,10 @@ class GameMain : public VantorBase::Task {
   // Rebuilds the field scene from the play data (a new game's with dataReset); with
   // loadMap the field then starts the map change to the start map.
   void DoReset(bool dataReset, bool loadMap);
+  // Calls f with the object of the given scene; false (f not called) for NONE or a scene
+  // whose maker was missing.
+  template <class F>
+  bool withScene(Scenes scene, F&& f);
 
   Common::Catalog* catalog = nullptr;
   std::unique_ptr<Common::GameDataManager> data;
@@ -136,7 +141,7 @@ class GameMain : public VantorBase::Task {
   class State : public VantorIO::GameMainState {
    public:
     explicit State(const GameMain& owner) : owner_(owner) {}
-    Scenes nowScene() const override { return static_cast<Scenes>(owner_.nowScene); }
+    Scenes nowScene() const override { return owner_.nowScene; }
     bool hasMapScene() const override { return owner_.mapScene != nullptr; }
     bool mapFixCamera() const override { return owner_.mapScene && owner_.mapScene->mapFixCamera(); }
     bool mapFixCameraMode() const override { return owner_.mapScene && owner_.mapScene->mapFixCameraMode(); }
