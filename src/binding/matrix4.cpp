@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "host/matrix_inverse.h"
+
 namespace VantorMath {
 
 Matrix4 Matrix4::identity() { return Matrix4({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}); }
@@ -48,33 +50,15 @@ Matrix4 Matrix4::rotateZ(float r) {
 }
 
 Matrix4 Matrix4::inverse(const Matrix4& v) {
-  // Adjugate over the determinant, from the 2x2 minors of the upper and lower row pairs;
-  // in double, so a well-conditioned matrix keeps full float accuracy.
-  double a[4][4];
+  double a[16];
   for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) a[r][c] = v.at(r, c);
-  double s0 = a[0][0] * a[1][1] - a[1][0] * a[0][1];
-  double s1 = a[0][0] * a[1][2] - a[1][0] * a[0][2];
-  double s2 = a[0][0] * a[1][3] - a[1][0] * a[0][3];
-  double s3 = a[0][1] * a[1][2] - a[1][1] * a[0][2];
-  double s4 = a[0][1] * a[1][3] - a[1][1] * a[0][3];
-  double s5 = a[0][2] * a[1][3] - a[1][2] * a[0][3];
-  double c5 = a[2][2] * a[3][3] - a[3][2] * a[2][3];
-  double c4 = a[2][1] * a[3][3] - a[3][1] * a[2][3];
-  double c3 = a[2][1] * a[3][2] - a[3][1] * a[2][2];
-  double c2 = a[2][0] * a[3][3] - a[3][0] * a[2][3];
-  double c1 = a[2][0] * a[3][2] - a[3][0] * a[2][2];
-  double c0 = a[2][0] * a[3][1] - a[3][0] * a[2][1];
-  double inv = 1.0 / (s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0);
-  auto f = [inv](double x) { return static_cast<float>(x * inv); };
-  return Matrix4({f(a[1][1] * c5 - a[1][2] * c4 + a[1][3] * c3), f(-a[0][1] * c5 + a[0][2] * c4 - a[0][3] * c3),
-                  f(a[3][1] * s5 - a[3][2] * s4 + a[3][3] * s3), f(-a[2][1] * s5 + a[2][2] * s4 - a[2][3] * s3),
-                  f(-a[1][0] * c5 + a[1][2] * c2 - a[1][3] * c1), f(a[0][0] * c5 - a[0][2] * c2 + a[0][3] * c1),
-                  f(-a[3][0] * s5 + a[3][2] * s2 - a[3][3] * s1), f(a[2][0] * s5 - a[2][2] * s2 + a[2][3] * s1),
-                  f(a[1][0] * c4 - a[1][1] * c2 + a[1][3] * c0), f(-a[0][0] * c4 + a[0][1] * c2 - a[0][3] * c0),
-                  f(a[3][0] * s4 - a[3][1] * s2 + a[3][3] * s0), f(-a[2][0] * s4 + a[2][1] * s2 - a[2][3] * s0),
-                  f(-a[1][0] * c3 + a[1][1] * c1 - a[1][2] * c0), f(a[0][0] * c3 - a[0][1] * c1 + a[0][2] * c0),
-                  f(-a[3][0] * s3 + a[3][1] * s1 - a[3][2] * s0), f(a[2][0] * s3 - a[2][1] * s1 + a[2][2] * s0)});
+    for (int c = 0; c < 4; ++c) a[r * 4 + c] = v.at(r, c);
+  double inv[16];
+  host::invert4x4(a, inv);
+  Matrix4 out;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) out.at(r, c) = static_cast<float>(inv[r * 4 + c]);
+  return out;
 }
 
 Matrix4 Matrix4::lookat(Vector3 eye, Vector3 target, Vector3 upvec) {

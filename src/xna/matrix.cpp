@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "host/matrix_inverse.h"
 #include "xna/quaternion.h"
 
 namespace xna {
@@ -198,34 +199,12 @@ Matrix Matrix::Transpose(const Matrix& m) {
 }
 
 Matrix Matrix::Invert(const Matrix& m) {
-  // Adjugate over the determinant, from the 2x2 minors of the upper and lower row pairs.
-  double a[4][4] = {{m.M11, m.M12, m.M13, m.M14},
-                    {m.M21, m.M22, m.M23, m.M24},
-                    {m.M31, m.M32, m.M33, m.M34},
-                    {m.M41, m.M42, m.M43, m.M44}};
-  double s0 = a[0][0] * a[1][1] - a[1][0] * a[0][1];
-  double s1 = a[0][0] * a[1][2] - a[1][0] * a[0][2];
-  double s2 = a[0][0] * a[1][3] - a[1][0] * a[0][3];
-  double s3 = a[0][1] * a[1][2] - a[1][1] * a[0][2];
-  double s4 = a[0][1] * a[1][3] - a[1][1] * a[0][3];
-  double s5 = a[0][2] * a[1][3] - a[1][2] * a[0][3];
-  double c5 = a[2][2] * a[3][3] - a[3][2] * a[2][3];
-  double c4 = a[2][1] * a[3][3] - a[3][1] * a[2][3];
-  double c3 = a[2][1] * a[3][2] - a[3][1] * a[2][2];
-  double c2 = a[2][0] * a[3][3] - a[3][0] * a[2][3];
-  double c1 = a[2][0] * a[3][2] - a[3][0] * a[2][2];
-  double c0 = a[2][0] * a[3][1] - a[3][0] * a[2][1];
-  double det = s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
-  double inv = 1.0 / det;
-  auto f = [inv](double v) { return static_cast<float>(v * inv); };
-  return {f(a[1][1] * c5 - a[1][2] * c4 + a[1][3] * c3),  f(-a[0][1] * c5 + a[0][2] * c4 - a[0][3] * c3),
-          f(a[3][1] * s5 - a[3][2] * s4 + a[3][3] * s3),  f(-a[2][1] * s5 + a[2][2] * s4 - a[2][3] * s3),
-          f(-a[1][0] * c5 + a[1][2] * c2 - a[1][3] * c1), f(a[0][0] * c5 - a[0][2] * c2 + a[0][3] * c1),
-          f(-a[3][0] * s5 + a[3][2] * s2 - a[3][3] * s1), f(a[2][0] * s5 - a[2][2] * s2 + a[2][3] * s1),
-          f(a[1][0] * c4 - a[1][1] * c2 + a[1][3] * c0),  f(-a[0][0] * c4 + a[0][1] * c2 - a[0][3] * c0),
-          f(a[3][0] * s4 - a[3][1] * s2 + a[3][3] * s0),  f(-a[2][0] * s4 + a[2][1] * s2 - a[2][3] * s0),
-          f(-a[1][0] * c3 + a[1][1] * c1 - a[1][2] * c0), f(a[0][0] * c3 - a[0][1] * c1 + a[0][2] * c0),
-          f(-a[3][0] * s3 + a[3][1] * s1 - a[3][2] * s0), f(a[2][0] * s3 - a[2][1] * s1 + a[2][2] * s0)};
+  const double a[16] = {m.M11, m.M12, m.M13, m.M14, m.M21, m.M22, m.M23, m.M24,
+                        m.M31, m.M32, m.M33, m.M34, m.M41, m.M42, m.M43, m.M44};
+  double r[16];
+  host::invert4x4(a, r);
+  auto f = [&r](int i) { return static_cast<float>(r[i]); };
+  return {f(0), f(1), f(2), f(3), f(4), f(5), f(6), f(7), f(8), f(9), f(10), f(11), f(12), f(13), f(14), f(15)};
 }
 
 bool Matrix::Decompose(Vector3& scale, Quaternion& rotation, Vector3& translation) const {
