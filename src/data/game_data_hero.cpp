@@ -6,6 +6,7 @@
 
 #include "data/catalog.h"
 #include "data/effect.h"
+#include "data/float_to_int.h"
 #include "data/party.h"
 
 namespace Orvel::Common::GameData {
@@ -18,15 +19,6 @@ constexpr std::int64_t kIntMax = std::numeric_limits<std::int32_t>::max();
 // Sums of stored numbers are taken in 64 bits and held at the int32 range.
 std::int32_t clamp32(std::int64_t v) { return static_cast<std::int32_t>(std::clamp(v, kIntMin, kIntMax)); }
 void add(std::int32_t& field, std::int64_t amount) { field = clamp32(field + amount); }
-
-// Truncation toward zero of a curve value, without the undefined conversion of values
-// outside the int range or of NaN.
-std::int32_t truncate(float v) {
-  if (std::isnan(v)) return 0;
-  if (v <= -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
-  if (v >= 2147483520.0f) return std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(v);
-}
 
 }  // namespace
 
@@ -42,7 +34,7 @@ int Hero::calcStatus(int start, float growth, float growthRate) const {
     g = g * growthRate;
   }
   value = std::min(value, 9999.0f);
-  return truncate(value);
+  return truncateToInt32(value);
 }
 
 int Hero::calcMaxHitPoint(const Rom::Hero& r) const { return calcStatus(r.hp, r.hpGrowth, r.hpGrowthRate); }

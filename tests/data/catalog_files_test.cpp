@@ -133,8 +133,14 @@ TEST_F(CatalogFiles, UnreadableSettingsAreNamedAndTheDefaultsUsed) {
 
 TEST_F(CatalogFiles, TruncatedRecordNamesTheFileTheRecordAndTheOffset) {
   // One whole record, then a file cut three bytes into the next record's header.
+  Rom::Map map;
+  map.guId = G(kG);
+  BinaryWriter whole;
+  map.save(whole);
+  Bytes payload;
+  payload.b = whole.take();
   Bytes f = Bytes::file(Bytes::container());
-  f.record(Catalog::getSignatureFromType(typeid(Rom::Map)).value(), resource(kG, "m", "x"));
+  f.record(Catalog::getSignatureFromType(typeid(Rom::Map)).value(), payload);
   std::size_t cutAt = f.b.size();
   f.b.insert(f.b.end(), {1, 0, 0});
   resources.add("Cut.qrm", f.b);

@@ -112,7 +112,11 @@ TEST_F(CatalogTest, ReadOnlyMapsOfTheSystemResources) {
   EXPECT_EQ(cat.getFilteredItemList<Rom::Map>("!ReadOnly").size(), 1u);
 
   Rom::Map map;
-  map.events = {{G("00000000-0000-0000-0000-0000000000e1")}, {G("00000000-0000-0000-0000-0000000000e2")}};
+  for (const char* g : {"00000000-0000-0000-0000-0000000000e1", "00000000-0000-0000-0000-0000000000e2"}) {
+    auto ev = std::make_unique<Rom::Map::EventRef>();
+    ev->guId = G(g);
+    map.addEvent(std::move(ev));
+  }
   ASSERT_NE(map.getEvent(1), nullptr);
   EXPECT_EQ(map.getEvent(1)->guId, G("00000000-0000-0000-0000-0000000000e2"));
   EXPECT_EQ(map.getEvent(2), nullptr);

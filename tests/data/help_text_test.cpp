@@ -81,13 +81,20 @@ TEST_F(HelpTextTest, EquipmentLines) {
 }
 
 TEST_F(HelpTextTest, MapOfAnEvent) {
+  auto place = [](Rom::Map* map, std::initializer_list<const char*> guids) {
+    for (const char* g : guids) {
+      auto ev = std::make_unique<Rom::Map::EventRef>();
+      ev->guId = guidOf(g);
+      map->addEvent(std::move(ev));
+    }
+  };
   auto* readOnly = add<Rom::Map>("00000000-0000-0000-0000-000000000301");
   readOnly->category = Rom::Map::READ_ONLY_CATEGORY;
-  readOnly->events = {{guidOf("00000000-0000-0000-0000-0000000000e1")}};
+  place(readOnly, {"00000000-0000-0000-0000-0000000000e1"});
   auto* town = add<Rom::Map>("00000000-0000-0000-0000-000000000302");
-  town->events = {{guidOf("00000000-0000-0000-0000-0000000000e2")}, {guidOf("00000000-0000-0000-0000-0000000000e1")}};
+  place(town, {"00000000-0000-0000-0000-0000000000e2", "00000000-0000-0000-0000-0000000000e1"});
   auto* field = add<Rom::Map>("00000000-0000-0000-0000-000000000303");
-  field->events = {{guidOf("00000000-0000-0000-0000-0000000000e1")}};
+  place(field, {"00000000-0000-0000-0000-0000000000e1"});
   EXPECT_EQ(Util::searchEventContainsMap(catalog, guidOf("00000000-0000-0000-0000-0000000000e1")), town);
   EXPECT_EQ(Util::searchEventContainsMap(catalog, guidOf("00000000-0000-0000-0000-0000000000e9")), nullptr);
 }
