@@ -1,0 +1,301 @@
+// orvel-map: the map records of a record file or a game folder.
+//
+//   orvel-map dump [--json] PATH [--map ID]
+//   orvel-map dump [--json] --payload FILE [--container-version N]
+//   orvel-map save PATH OUT
+//   orvel-map battle-bg GAME [--map ID] [--battle-type CLASSIC|MODERN]
+//
+// PATH is one record file (read into an empty catalog) or a game folder (read as the player
+// reads it). Exit codes: 0 done, 1 the data could not be read or written, 2 a usage error.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/catalog.h"
+#include "data/console_log.h"
+#include "data/map.h"
+#include "data/util_files.h"
+#include "host/packaged_resources.h"
+#include "json_sink.h"
+
+using namespace Orvel::Common;
+using Rom::Map;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: orvel-map dump [--json] PATH [--map ID]\n"
+    "       orvel-map dump [--json] --payload FILE [--container-version N]\n"
+    "       orvel-map save PATH OUT\n"
+    "       orvel-map battle-bg GAME [--map ID] [--battle-type CLASSIC|MODERN]\n"
+    "  PATH, GAME: a .qrm record file or a game folder\n"
+    "  ID: a map's GUID or name\n"
+    "  --payload FILE: one map record payload (base part and body), read with the record\n"
+    "    file container version N (default 9)\n"
+    "  save: writes the maps of PATH, at map layout version 8, into the record file OUT\n"
+    "  battle-bg: each battle setting's stored background and the one a battle uses, for\n"
+    "    the game's battle type or the one given\n";
+
+constexpr int kFailed = 1;
+constexpr int kUsageError = 2;
+
+int usage(const std::string& message) {
+  std::fprintf(stderr, "orvel-map: %s\n%s", message.c_str(), kUsage);
+  return kUsageError;
+}
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "orvel-map: %s\n", message.c_str());
+  return kFailed;
+}
+
+std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+struct Source {
+  Catalog catalog;
+  std::unique_ptr<host::PackagedResources> game;  // the file system reads through it
+  int result = 0;
+  std::vector<std::string> log;
+};
+
+// Reads a record file or a game folder; an error text when neither can be read.
+std::optional<std::string> load(Source& src, const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return "no such file or folder: " + path;
+  ConsoleLog::Capture capture;
+  if (std::filesystem::is_directory(path, ec)) {
+    src.game = std::make_unique<host::PackagedResources>(path);
+    if (!src.game->contains("assets")) return "not a game folder (no index \"assets\"): " + path;
+    Catalog::sResourceDir = "assets/resources/";
+    Catalog::sCommonResourceDir = "assets/resources/samples/common/";
+    Catalog::sDlcDir = "assets/resources/samples/";
+    Util::file.initialize(*src.game);
+    Catalog::createDlcList(false);
+    src.result = src.catalog.load(false, std::nullopt);
+  } else {
+    auto bytes = readFile(path);
+    if (!bytes) return "cannot read " + path;
+    src.result = src.catalog.load(*bytes, Catalog::OVERWRITE_RULES::NEVER);
+  }
+  Catalog::sInstance = &src.catalog;  // the palettes' legacy-bank lookups
+  src.log = capture.lines();
+  return std::nullopt;
+}
+
+// Every map of the catalog, or the one whose GUID or name is id.
+std::vector<Map*> selectMaps(const Catalog& catalog, const std::optional<std::string>& id) {
+  std::vector<Map*> maps = catalog.getFilteredItemList<Map>(false);
+  if (!id) return maps;
+  std::optional<Guid> guid = Guid::Parse(*id);
+  for (Map* map : maps)
+    if ((guid && map->guId == *guid) || map->name == *id) return {map};
+  return {};
+}
+
+void writeJson(int result, const std::vector<std::string>& log, const std::vector<Map*>& maps) {
+  orvel_tools::JsonWriter json;
+  orvel_tools::JsonFieldSink fields(json);
+  json.beginObject();
+  json.key("result");
+  json.integer(result);
+  json.key("log");
+  json.beginArray();
+  for (const auto& line : log) json.string(line);
+  json.endArray();
+  json.key("maps");
+  json.beginArray();
+  for (const Map* map : maps) {
+    json.beginObject();
+    json.key("guid");
+    json.string(map->guId.ToString());
+    json.key("name");
+    json.string(map->name);
+    json.key("fields");
+    json.beginObject();
+    map->describe(fields);
+    json.endObject();
+    json.endObject();
+  }
+  json.endArray();
+  json.endObject();
+  std::cout << json.text() << "\n";
+}
+
+void writeText(int result, const std::vector<std::string>& log, const std::vector<Map*>& maps) {
+  std::cout << "result " << result << ", " << maps.size() << " maps\n";
+  for (const auto& line : log) std::cout << "log: " << line << "\n";
+  for (const Map* m : maps) {
+    std::cout << m->guId.ToString() << "  \"" << m->name << "\"  " << m->Width() << " x " << m->Height() << " cells, "
+              << m->events.size() << " events, " << m->mapobjects.size() << " objects, " << m->stairs.size()
+              << " stairs, " << m->groups.size() << " groups, " << m->chipList.size() << " chips, "
+              << m->stairList.size() << " stair chips, " << m->areaBattleSettings.size() << " battle areas\n";
+  }
+}
+
+struct Args {
+  std::vector<std::string> positional;
+  bool json = false;
+  std::optional<std::string> map, payload, containerVersion, battleType;
+};
+
+// Options may stand anywhere after the command; an error text for a bad one.
+std::optional<std::string> parse(const std::vector<std::string>& in, Args& out) {
+  for (std::size_t i = 1; i < in.size(); ++i) {
+    const std::string& a = in[i];
+    auto value = [&](std::optional<std::string>& slot) -> std::optional<std::string> {
+      if (i + 1 >= in.size()) return a + " needs a value";
+      slot = in[++i];
+      return std::nullopt;
+    };
+    std::optional<std::string> error;
+    if (a == "--json") {
+      out.json = true;
+    } else if (a == "--map") {
+      error = value(out.map);
+    } else if (a == "--payload") {
+      error = value(out.payload);
+    } else if (a == "--container-version") {
+      error = value(out.containerVersion);
+    } else if (a == "--battle-type") {
+      error = value(out.battleType);
+    } else if (a.starts_with("--")) {
+      error = "unknown option " + a;
+    } else {
+      out.positional.push_back(a);
+    }
+    if (error) return error;
+  }
+  return std::nullopt;
+}
+
+int dumpPayload(const Args& args) {
+  int version = 9;
+  if (args.containerVersion) {
+    try {
+      std::size_t used = 0;
+      version = std::stoi(*args.containerVersion, &used);
+      if (used != args.containerVersion->size()) throw std::invalid_argument("trailing text");
+    } catch (const std::exception&) {
+      return usage("--container-version needs a number, not \"" + *args.containerVersion + "\"");
+    }
+  }
+  auto bytes = readFile(*args.payload);
+  if (!bytes) return fail("cannot read " + *args.payload);
+  Map map;
+  std::vector<std::string> log;
+  {
+    ConsoleLog::Capture capture;
+    Catalog::RomVersionScope scope(version);
+    BinaryReaderWrapper reader(*bytes);
+    try {
+      map.load(reader);
+    } catch (const std::exception& e) {  // the record keeps what was read, as in a record file
+      ConsoleLog::writeLine(e.what());
+    }
+    log = capture.lines();
+  }
+  std::vector<Map*> maps{&map};
+  if (args.json) {
+    writeJson(0, log, maps);
+  } else {
+    writeText(0, log, maps);
+  }
+  return 0;
+}
+
+int dump(const Args& args) {
+  if (args.payload) {
+    if (!args.positional.empty() || args.map) return usage("--payload reads one payload: no PATH or --map with it");
+    return dumpPayload(args);
+  }
+  if (args.containerVersion) return usage("--container-version goes with --payload");
+  if (args.positional.size() != 1) return usage("dump needs one PATH");
+  Source src;
+  if (auto error = load(src, args.positional[0])) return fail(*error);
+  std::vector<Map*> maps = selectMaps(src.catalog, args.map);
+  if (args.map && maps.empty()) return fail("no map \"" + *args.map + "\" in " + args.positional[0]);
+  if (args.json) {
+    writeJson(src.result, src.log, maps);
+  } else {
+    writeText(src.result, src.log, maps);
+  }
+  return 0;
+}
+
+int save(const Args& args) {
+  if (args.positional.size() != 2 || args.json || args.map || args.payload || args.containerVersion || args.battleType)
+    return usage("save takes PATH and OUT only");
+  Source src;
+  if (auto error = load(src, args.positional[0])) return fail(*error);
+  std::vector<Map*> maps = selectMaps(src.catalog, std::nullopt);
+  BinaryWriter writer;
+  src.catalog.save(std::vector<Rom::RomItem*>(maps.begin(), maps.end()), writer, false);
+  const std::string& out = args.positional[1];
+  std::ofstream file(out, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(writer.data().data()), static_cast<std::streamsize>(writer.Length()));
+  file.close();
+  if (!file) return fail("cannot write " + out);
+  std::cout << maps.size() << " maps written to " << out << "\n";
+  return 0;
+}
+
+int battleBg(const Args& args) {
+  if (args.positional.size() != 1 || args.json || args.payload || args.containerVersion)
+    return usage("battle-bg takes GAME, --map and --battle-type only");
+  std::optional<Rom::GameSettings::BattleType> type;
+  if (args.battleType) {
+    if (*args.battleType == "CLASSIC") {
+      type = Rom::GameSettings::BattleType::CLASSIC;
+    } else if (*args.battleType == "MODERN") {
+      type = Rom::GameSettings::BattleType::MODERN;
+    } else {
+      return usage("--battle-type is CLASSIC or MODERN, not \"" + *args.battleType + "\"");
+    }
+  }
+  Source src;
+  if (auto error = load(src, args.positional[0])) return fail(*error);
+  std::vector<Map*> maps = selectMaps(src.catalog, args.map);
+  if (args.map && maps.empty()) return fail("no map \"" + *args.map + "\" in " + args.positional[0]);
+  Rom::GameSettings* settings = src.catalog.getGameSettings();
+  if (type) settings->battleType = *type;
+  std::cout << "battle type " << (settings->battleType == Rom::GameSettings::BattleType::CLASSIC ? "CLASSIC" : "MODERN")
+            << "\n";
+  auto line = [&](const std::string& what, const Map::BattleSetting& setting) {
+    std::cout << "  " << what << ": " << setting.battleBg.ToString() << " -> "
+              << Map::doConvertBattleBg(src.catalog, setting.battleBg).ToString() << "\n";
+  };
+  for (const Map* map : maps) {
+    std::cout << map->guId.ToString() << "  \"" << map->name << "\"\n";
+    line("map", map->mapBattleSetting);
+    for (std::size_t i = 0; i < map->areaBattleSettings.size(); ++i)
+      line("area " + std::to_string(i), *map->areaBattleSettings[i]);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  for (const auto& a : args)
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  if (args.empty()) return usage("no command given");
+  Args parsed;
+  if (auto error = parse(args, parsed)) return usage(*error);
+  if (args[0] == "dump") return dump(parsed);
+  if (args[0] == "save") return save(parsed);
+  if (args[0] == "battle-bg") return battleBg(parsed);
+  return usage("unknown command " + args[0]);
+}
