@@ -192,7 +192,9 @@ TEST_F(CatalogTest, DeleteAppendAndClear) {
 TEST_F(CatalogTest, EventRomListAndPacksInUse) {
   Catalog cat;
   auto ev = record<Rom::Event>("00000000-0000-0000-0000-000000000081", "ev");
-  ev->sheetList = {{G("00000000-0000-0000-0000-000000000082")}, {G("00000000-0000-0000-0000-000000000099")}};
+  ev->sheetList.resize(2);
+  ev->sheetList[0].script = G("00000000-0000-0000-0000-000000000082");
+  ev->sheetList[1].script = G("00000000-0000-0000-0000-000000000099");
   cat.addItem(std::move(ev), Rules::NEVER);
   cat.addItem(record<Rom::Script>("00000000-0000-0000-0000-000000000082", "page 1"), Rules::NEVER);
   auto list = cat.getEventRomList(G("00000000-0000-0000-0000-000000000081"));
