@@ -1,16 +1,23 @@
 // orvel-rom dump [--json] PATH
+// orvel-rom event-text PATH --event ID
+// orvel-rom event-text --read FILE
 //
 // PATH is one record file (read into an empty catalog) or a game folder (its index, its
-// content packs and its whole file set, as the player loads them).
+// content packs and its whole file set, as the player loads them). event-text prints the
+// text form of the event ID (a GUID or a name), or reads one from FILE into an empty
+// catalog and shows what it holds as dump --json does.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/catalog.h"
 #include "data/console_log.h"
+#include "data/event.h"
 #include "data/util_files.h"
 #include "host/packaged_resources.h"
 #include "json_sink.h"
@@ -20,7 +27,11 @@ using namespace Orvel::Common;
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: orvel-rom dump [--json] PATH\n  PATH: a .qrm record file or a game folder\n");
+  std::fprintf(stderr,
+               "usage: orvel-rom dump [--json] PATH\n"
+               "       orvel-rom event-text PATH --event ID\n"
+               "       orvel-rom event-text --read FILE\n"
+               "  PATH: a .qrm record file or a game folder; ID: an event's GUID or name\n");
   return 2;
 }
 
@@ -126,11 +137,33 @@ void writeText(int result, const std::vector<std::string>& log, const Catalog& c
     std::cout << "pack: " << pack.guid.ToString() << "  \"" << pack.name << "\"  " << pack.path << "\n";
 }
 
-}  // namespace
+// Reads PATH into catalog; an error message when it cannot be read at all.
+std::optional<std::string> load(const std::string& path, Catalog& catalog,
+                                std::unique_ptr<host::PackagedResources>& game, int& result,
+                                std::vector<std::string>& log) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return "no such file or folder: " + path;
+  ConsoleLog::Capture capture;
+  if (std::filesystem::is_directory(path, ec)) {
+    game = std::make_unique<host::PackagedResources>(path);
+    if (!game->contains("assets")) return "not a game folder (no index \"assets\"): " + path;
+    Catalog::sResourceDir = "assets/resources/";
+    Catalog::sCommonResourceDir = "assets/resources/samples/common/";
+    Catalog::sDlcDir = "assets/resources/samples/";
+    Util::file.initialize(*game);
+    Catalog::createDlcList(false);
+    result = catalog.load(false, std::nullopt);
+  } else {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "cannot read " + path;
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    result = catalog.load(bytes, Catalog::OVERWRITE_RULES::NEVER);
+  }
+  log = capture.lines();
+  return std::nullopt;
+}
 
-int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty() || args[0] != "dump") return usage();
+int dump(const std::vector<std::string>& args) {
   bool json = false;
   std::string path;
   for (std::size_t i = 1; i < args.size(); ++i) {
@@ -144,37 +177,73 @@ int main(int argc, char** argv) {
   }
   if (path.empty()) return usage();
 
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return fail("no such file or folder: " + path);
-
   Catalog catalog;
   int result = 0;
   std::vector<std::string> log;
   // Kept alive for the whole run: the file system reads through it.
   std::unique_ptr<host::PackagedResources> game;
-  {
-    ConsoleLog::Capture capture;
-    if (std::filesystem::is_directory(path, ec)) {
-      game = std::make_unique<host::PackagedResources>(path);
-      if (!game->contains("assets")) return fail("not a game folder (no index \"assets\"): " + path);
-      Catalog::sResourceDir = "assets/resources/";
-      Catalog::sCommonResourceDir = "assets/resources/samples/common/";
-      Catalog::sDlcDir = "assets/resources/samples/";
-      Util::file.initialize(*game);
-      Catalog::createDlcList(false);
-      result = catalog.load(false, std::nullopt);
-    } else {
-      std::ifstream in(path, std::ios::binary);
-      if (!in) return fail("cannot read " + path);
-      std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      result = catalog.load(bytes, Catalog::OVERWRITE_RULES::NEVER);
-    }
-    log = capture.lines();
-  }
+  if (auto error = load(path, catalog, game, result, log)) return fail(*error);
   if (json) {
     writeJson(result, log, catalog);
   } else {
     writeText(result, log, catalog);
   }
   return 0;
+}
+
+int eventText(const std::vector<std::string>& args) {
+  std::string path, id, textFile;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--event" && i + 1 < args.size()) {
+      id = args[++i];
+    } else if (args[i] == "--read" && i + 1 < args.size()) {
+      textFile = args[++i];
+    } else if (path.empty() && args[i].rfind("--", 0) != 0) {
+      path = args[i];
+    } else {
+      return usage();
+    }
+  }
+
+  Catalog catalog;
+  Catalog::sInstance = &catalog;  // the event text reader and writer find the scripts there
+  if (!textFile.empty()) {
+    if (!path.empty() || !id.empty()) return usage();
+    std::ifstream in(textFile, std::ios::binary);
+    if (!in) return fail("cannot read " + textFile);
+    std::vector<std::string> log;
+    {
+      ConsoleLog::Capture capture;
+      TextLineReader reader(in);
+      auto ev = std::make_unique<Rom::Event>();
+      ev->loadFromText(reader);
+      catalog.addItem(std::move(ev), Catalog::OVERWRITE_RULES::NEVER);
+      log = capture.lines();
+    }
+    Catalog::resetCurrentRomVersion();
+    writeJson(0, log, catalog);
+    return 0;
+  }
+
+  if (path.empty() || id.empty()) return usage();
+  int result = 0;
+  std::vector<std::string> log;
+  std::unique_ptr<host::PackagedResources> game;
+  if (auto error = load(path, catalog, game, result, log)) return fail(*error);
+  Rom::Event* ev = nullptr;
+  if (auto guid = Guid::Parse(id)) ev = catalog.getItemFromGuid<Rom::Event>(*guid);
+  if (ev == nullptr) ev = catalog.getItemFromName<Rom::Event>(id);
+  if (ev == nullptr) return fail("no event \"" + id + "\" in " + path);
+  ev->saveToText(std::cout, &catalog);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) return usage();
+  if (args[0] == "dump") return dump(args);
+  if (args[0] == "event-text") return eventText(args);
+  return usage();
 }

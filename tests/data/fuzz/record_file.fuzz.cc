@@ -5,23 +5,7 @@
 
 #include "data/catalog.h"
 #include "data/console_log.h"
-
-namespace {
-
-class NullSink : public Orvel::Common::FieldSink {
- public:
-  void integer(std::string_view, std::int64_t) override {}
-  void number(std::string_view, double) override {}
-  void boolean(std::string_view, bool) override {}
-  void text(std::string_view, std::string_view) override {}
-  void guid(std::string_view, const Orvel::Common::Guid&) override {}
-  void beginObject(std::string_view) override {}
-  void endObject() override {}
-  void beginList(std::string_view) override {}
-  void endList() override {}
-};
-
-}  // namespace
+#include "null_sink.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace Orvel::Common;
@@ -29,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Catalog::sRomVersion = 9;
   Catalog catalog;
   catalog.load(std::span<const std::uint8_t>(data, size), Catalog::OVERWRITE_RULES::NEVER);
-  NullSink sink;
+  fuzzing::NullSink sink;
   for (const auto& item : catalog.getFullList()) item->describe(sink);
 
   BinaryWriter out;
