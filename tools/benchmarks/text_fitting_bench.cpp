@@ -1,12 +1,16 @@
 // Text fitting speed: SplitString of a 1,000-character text at width 600 and GetContentText
 // of it at width 200, in the game font through the graphics facade. Both measure every
 // candidate prefix anew, so the cost grows with the square of a line's length; reported
-// are the time per call and the measure calls each one makes.
+// are the time per call and the measure calls each one makes. Each runs cold (the font's
+// atlas does not hold the characters, so every measure loads each glyph's advance) and warm
+// (the characters are in the atlas, as once the text has been drawn).
 #include <benchmark/benchmark.h>
 
 #include <optional>
 #include <string>
 
+#include "host/font.h"
+#include "host/texture_store.h"
 #include "services/graphics.h"
 #include "services/text_drawer.h"
 
@@ -28,8 +32,11 @@ const std::string& thousandCharacters() {
   return text;
 }
 
-void ensureGraphics() {
+void ensureGraphics(bool warm) {
   if (!Graphics::sInstance) Graphics::Initialize(std::nullopt, false, false);
+  if (warm)
+    if (host::Font* font = host::TextureStore::instance().gameFont())
+      font->requestCharacters(thousandCharacters() + TextDrawer::ELLIPSIS_TEXT, 24, host::FontStyle::Normal);
 }
 
 // Measure calls of one fitting, through the same measure the drawer uses.
@@ -47,7 +54,7 @@ int countMeasures(bool split, int width) {
 }
 
 void BM_SplitString(benchmark::State& state) {
-  ensureGraphics();
+  ensureGraphics(state.range(0) != 0);
   TextDrawer drawer(0);
   size_t lines = 0;
   for (auto _ : state) {
@@ -58,10 +65,9 @@ void BM_SplitString(benchmark::State& state) {
   state.counters["lines"] = static_cast<double>(lines);
   state.counters["measures"] = countMeasures(true, 600);
 }
-BENCHMARK(BM_SplitString)->Unit(benchmark::kMicrosecond);
 
 void BM_GetContentText(benchmark::State& state) {
-  ensureGraphics();
+  ensureGraphics(state.range(0) != 0);
   TextDrawer drawer(0);
   size_t kept = 0;
   for (auto _ : state) {
@@ -72,7 +78,11 @@ void BM_GetContentText(benchmark::State& state) {
   state.counters["bytes_kept"] = static_cast<double>(kept);
   state.counters["measures"] = countMeasures(false, 200);
 }
-BENCHMARK(BM_GetContentText)->Unit(benchmark::kMicrosecond);
+// The cold runs first: once warmed, the atlas keeps the characters for the rest of the run.
+BENCHMARK(BM_SplitString)->ArgName("warm")->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetContentText)->ArgName("warm")->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SplitString)->ArgName("warm")->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetContentText)->ArgName("warm")->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
