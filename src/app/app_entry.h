@@ -51,6 +51,13 @@ class AppEntry : public Vantor::EntryHooks, public Vantor::AppLink {
   static inline GameMain* sGame = nullptr;
   static inline AppEntry* sSelf = nullptr;
   static inline std::unique_ptr<VantorGfx::Texture> sFrameBuffer;
+  // Forgets the running entry and its game, and releases the held transition frame.
+  static void reset() {
+    sGame = nullptr;
+    sSelf = nullptr;
+    if (sFrameBuffer) sFrameBuffer->Release();
+    sFrameBuffer.reset();
+  }
   int mUpdateSkipCount = 2;
 
  private:

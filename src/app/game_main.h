@@ -133,6 +133,12 @@ class GameMain : public VantorBase::Task {
   SpriteDrawer spdrawer;
   int askExitFrame = -1;
   static inline bool sPushedAndroidBackButton = false;
+  // Puts the frame's statics back as the program starts.
+  static void reset() {
+    sLastElapsed = 0.016f;
+    sPushedAndroidBackButton = false;
+    sInstance = nullptr;
+  }
   float posY = 0;
   int cnt = 0;
 

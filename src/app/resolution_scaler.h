@@ -30,6 +30,13 @@ class ResolutionScaler {
   static inline float sScreenSizeAspect = 0;
   static inline int sCurrentScreenSizeIndex = -1;
   static inline std::vector<float> sFrameRateList;
+  // Puts the watcher back as the program starts.
+  static void reset() {
+    sScreenSizeList.clear();
+    sScreenSizeAspect = 0;
+    sCurrentScreenSizeIndex = -1;
+    sFrameRateList.clear();
+  }
 };
 
 }  // namespace Orvel::Engine

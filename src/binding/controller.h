@@ -49,6 +49,13 @@ class Controller {
   static inline bool repeatTouchLeft = false;
   static inline bool repeatTouchRight = false;
   static inline int elapsedFramesDuringEvent = 0;
+  // Puts the shared state back as the program starts.
+  static void reset() {
+    inputState = InputState::BASE;
+    keyCodeValues.clear();
+    repeatTouchUp = repeatTouchDown = repeatTouchLeft = repeatTouchRight = false;
+    elapsedFramesDuringEvent = 0;
+  }
 
  private:
   int hostValue(std::string_view keyType) const;

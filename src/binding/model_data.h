@@ -63,6 +63,7 @@ class ModelData {
 class ModelInstance : public Drawable {
  public:
   static inline float sBoundsExtentScale = 1.5f;
+  static void reset() { sBoundsExtentScale = 1.5f; }
   static constexpr const char* ANIMATOR_OBJ_NAME = "__AnimatorObj__";
 
   ModelData* template_ = nullptr;  // the template (the word template is taken in C++)

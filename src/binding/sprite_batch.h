@@ -60,6 +60,16 @@ class SpriteBatch {
   static inline host::Font* defaultFont = nullptr;
   static inline const char* mtl = nullptr;  // the material of every textured call
   static inline bool sIsFont_textureRebuilt = false;
+  // Empties the queue and forgets the shared texture, font and offsets (the texture store
+  // keeps what it made).
+  static void reset() {
+    offsetX = offsetY = 0;
+    drawCalls.clear();
+    rectTex = nullptr;
+    defaultFont = nullptr;
+    mtl = nullptr;
+    sIsFont_textureRebuilt = false;
+  }
 
   SpriteBatch();
 

@@ -19,6 +19,10 @@ class StaticModelBatcher {
   ModelData* template_ = nullptr;
   static inline std::map<MapObjectInstance*, host::SceneRef> instances;
   static inline MapObjectInstance* currentMapObject = nullptr;
+  static void reset() {
+    instances.clear();
+    currentMapObject = nullptr;
+  }
 
   StaticModelBatcher(ModelData* model, int v) : template_(model) { (void)v; }
   // A new draw state on every call; the caller owns it.

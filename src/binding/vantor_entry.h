@@ -62,6 +62,11 @@ class Entry {
 
   static inline std::vector<std::string> sCommandLineArgs;
   static inline const host::ResourceSource* sGameResources = nullptr;
+  // Clears the command line and forgets the game's resources (their owner keeps them).
+  static void reset() {
+    sCommandLineArgs.clear();
+    sGameResources = nullptr;
+  }
 };
 
 // The application's side of the host's four hooks.

@@ -127,6 +127,16 @@ class BinaryReaderWrapper : public BinaryReader {
   static inline Guid currentEventGuid;
   static inline std::string currentEventName;
   static inline std::optional<std::string> projectDir;
+  // Clears all of the shared reading state.
+  static void reset() {
+    dictType = DictionaryType::NOT_USE;
+    wordDic.reset();
+    userDic.reset();
+    currentGuid = Guid();
+    currentEventGuid = Guid();
+    currentEventName.clear();
+    projectDir.reset();
+  }
 };
 
 // Decodes UTF-8, replacing each maximal invalid subsequence by U+FFFD.

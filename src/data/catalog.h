@@ -229,6 +229,16 @@ class Catalog {
   static inline std::optional<std::string> sDlcDir;
   // Content packs in the order found (at most one per GUID).
   static inline std::vector<DlcInfo> sDlcDictionary;
+  // Puts every static of the catalog back as the program starts.
+  static void reset() {
+    sInstance = nullptr;
+    sRomVersion = 0;
+    sResourceDir = ".\\";
+    sCommonResourceDir.reset();
+    sProgressListener = nullptr;
+    sDlcDir.reset();
+    sDlcDictionary.clear();
+  }
 
  private:
   void sortRecords(std::vector<Rom::RomItem*> list);

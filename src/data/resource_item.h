@@ -49,6 +49,12 @@ class ResourceItem : public RomItem {
   static inline PreferredLanguage sPreferredLanguage = PreferredLanguage::NONE;
   // The content pack whose records are being read.
   static inline Guid sCurrentSourceGuid;
+  // Puts the reading statics back as the program starts.
+  static void reset() {
+    sCurrentSourceMode = ResourceSource::RES_USER;
+    sPreferredLanguage = PreferredLanguage::NONE;
+    sCurrentSourceGuid = Guid();
+  }
 
   // Base part, stored path (parsed for its "dlc:" and "sys:" forms), then setPath.
   void load(BinaryReader& reader) override;

@@ -58,6 +58,7 @@ class SystemData : public IGameDataItem {
   // The default volumes, copied from the project settings once the catalog is loaded.
   static inline int sDefaultBgmVolume = 0;
   static inline int sDefaultSeVolume = 0;
+  static void reset() { sDefaultBgmVolume = sDefaultSeVolume = 0; }
 
   OrderedMap<LocalKey, bool> LocalSwitches;
   OrderedMap<LocalKey, std::int32_t> LocalVariables;

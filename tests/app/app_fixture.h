@@ -17,10 +17,16 @@
 #include "app/resolution_scaler.h"
 #include "binding/render.h"
 #include "binding/scene_util.h"
+#include "binding/controller.h"
+#include "binding/model_data.h"
 #include "binding/sprite_batch.h"
+#include "binding/static_model_batcher.h"
 #include "binding/vantor_entry.h"
 #include "data/binary_writer.h"
+#include "data/binary_reader.h"
 #include "data/catalog.h"
+#include "data/resource_item.h"
+#include "data/system_data.h"
 #include "data/game_settings.h"
 #include "data/util_files.h"
 #include "host/packaged_resources.h"
@@ -158,19 +164,23 @@ class FrameTest : public ::testing::Test {
   static void resetStatics() {
     Orvel::Engine::Graphics::Destroy();
     Orvel::Engine::Graphics::reset();
-    VantorGfx::SpriteBatch::drawCalls.clear();
-    GameMain::sLastElapsed = 0.016f;
-    Vantor::Entry::sCommandLineArgs.clear();
-    Orvel::Engine::ResolutionScaler::sScreenSizeList.clear();
-    Orvel::Engine::ResolutionScaler::sCurrentScreenSizeIndex = -1;
-    Orvel::Engine::ResolutionScaler::ClearFrameRateList();
-    if (Orvel::Engine::AppEntry::sFrameBuffer) Orvel::Engine::AppEntry::sFrameBuffer->Release();
-    Orvel::Engine::AppEntry::sFrameBuffer.reset();
-    Common::Catalog::sInstance = nullptr;
+    VantorGfx::SpriteBatch::reset();
+    VantorGfx::StaticModelBatcher::reset();
+    VantorGfx::ModelInstance::reset();
+    VantorIO::Controller::reset();
+    GameMain::reset();
+    Vantor::Entry::reset();
+    Orvel::Engine::ResolutionScaler::reset();
+    Orvel::Engine::ResolutionScaler::ClearFrameRateList();  // as the watcher's start leaves it
+    Orvel::Engine::AppEntry::reset();
+    Common::Catalog::reset();
+    Common::Rom::ResourceItem::reset();
+    Common::BinaryReaderWrapper::reset();
+    Common::GameData::SystemData::reset();
+    // The folders AppEntry::InitializeDir sets.
     Common::Catalog::sResourceDir = "assets/resources/";
     Common::Catalog::sCommonResourceDir = "assets/resources/samples/common/";
     Common::Catalog::sDlcDir = "assets/resources/samples/";
-    Common::Catalog::sDlcDictionary.clear();
     SceneUtil::reset();
     VantorGfx::Render::reset();
     Vantor::AppLink::reset();

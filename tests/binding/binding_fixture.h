@@ -8,6 +8,7 @@
 #include "binding/render.h"
 #include "binding/scene_util.h"
 #include "binding/sprite_batch.h"
+#include "binding/static_model_batcher.h"
 #include "binding/texture.h"
 #include "host/scene_manager.h"
 
@@ -20,7 +21,8 @@ class BindingTest : public ::testing::Test {
     SceneUtil::reset();
     VantorGfx::Render::reset();
     VantorGfx::Light::reset();
-    VantorGfx::SpriteBatch::drawCalls.clear();
+    VantorGfx::SpriteBatch::reset();
+    VantorGfx::StaticModelBatcher::reset();
     SceneUtil::sDivideMapScene = false;
     Vantor::AppLink::reset();
     host::SceneManager::instance().reset();

@@ -6,6 +6,7 @@
 #include "data/binary_reader.h"
 #include "data/catalog.h"
 #include "data/resource_item.h"
+#include "data/system_data.h"
 
 namespace fixture {
 
@@ -15,16 +16,15 @@ class CatalogStatics : public ::testing::Test {
   void TearDown() override { reset(); }
   static void reset() {
     using namespace Orvel::Common;
+    Catalog::reset();
+    Rom::ResourceItem::reset();
+    BinaryReaderWrapper::reset();
+    GameData::SystemData::reset();
+    // What the tests read with: the current record version and the player's folders.
     Catalog::sRomVersion = 9;
-    Catalog::sInstance = nullptr;
     Catalog::sResourceDir = "assets/resources/";
     Catalog::sCommonResourceDir = "assets/resources/samples/common/";
     Catalog::sDlcDir = "assets/resources/samples/";
-    Catalog::sDlcDictionary.clear();
-    Catalog::sProgressListener = nullptr;
-    Rom::ResourceItem::sCurrentSourceMode = ResourceSource::RES_USER;
-    BinaryReaderWrapper::dictType = BinaryReaderWrapper::DictionaryType::NOT_USE;
-    BinaryReaderWrapper::currentGuid = Guid();
   }
 };
 
