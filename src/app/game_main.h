@@ -10,6 +10,7 @@
 
 #include "app/scenes.h"
 #include "app/task.h"
+#include "app/variable_code.h"
 #include "binding/controller.h"
 #include "binding/font.h"
 #include "binding/game_main_state.h"
@@ -115,6 +116,16 @@ class GameMain : public VantorBase::Task {
   // whose maker was missing.
   template <class F>
   bool withScene(Scenes scene, F&& f);
+
+  // The text with its variable codes expanded from the play data of the running game
+  // (see VariableCode); without a game numbers read 0 and texts are empty.
+  static std::string replaceForFormat(std::string_view text);
+  // The replacement of one code.
+  static std::string variableEvaluator(const VariableCode& match);
+  // Nothing uses these two: the numeric variable, and the hero name by catalog index, named
+  // by the text between the last "[" and the last "]" of the whole match.
+  static std::string multiEvaluator(const VariableCode& match);
+  static std::string heroEvaluator(const VariableCode& match);
 
   Common::Catalog* catalog = nullptr;
   std::unique_ptr<Common::GameDataManager> data;
