@@ -2,9 +2,14 @@
 
 #include <charconv>
 
+#include "data/console_log.h"
+
 namespace Orvel::Engine {
 
 namespace {
+
+// The length of "/BattleTest ": an argument no longer than this has no payload.
+constexpr size_t kWordLength = 12;
 
 std::vector<std::string> split(std::string_view s, char sep) {
   std::vector<std::string> out;
@@ -26,51 +31,65 @@ std::vector<std::string> fields(std::string_view item) {
   return out;
 }
 
-// The "KEY:VALUE" tokens of each ";"-separated entry.
-std::vector<std::vector<BattleTestArguments::Token>> entries(std::string_view part) {
+// The "KEY:VALUE" tokens of each ";"-separated entry; the value is the text up to a
+// further ":". Blanks in a row leave empty tokens, which are no tokens at all.
+std::vector<std::vector<BattleTestArguments::Token>> entries(std::string_view part, const char* what) {
   std::vector<std::vector<BattleTestArguments::Token>> out;
   for (const std::string& entry : split(part, ';')) {
     std::vector<BattleTestArguments::Token> tokens;
     for (const std::string& token : split(entry, ' ')) {
-      size_t colon = token.find(':');
-      if (colon == std::string::npos) continue;
-      tokens.emplace_back(token.substr(0, colon), token.substr(colon + 1));
+      if (token.empty()) continue;
+      std::vector<std::string> f = split(token, ':');
+      if (f.size() < 2) {
+        BattleTestArguments::log(std::string("the ") + what + " token \"" + token + "\" has no \":\"; skipped");
+        continue;
+      }
+      tokens.emplace_back(std::move(f[0]), std::move(f[1]));
     }
     out.push_back(std::move(tokens));
   }
   return out;
 }
 
+std::optional<int> readInt(const std::string& text, const std::string& where) {
+  std::optional<int> v = BattleTestArguments::parseInt(text);
+  if (!v) BattleTestArguments::log("\"" + text + "\" in " + where + " is not an integer; skipped");
+  return v;
+}
+
 }  // namespace
 
+void BattleTestArguments::log(const std::string& what) { Common::ConsoleLog::writeLine("BattleTest: " + what); }
+
 std::optional<int> BattleTestArguments::parseInt(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
   int v = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return v;
 }
 
 std::optional<BattleTestArguments> BattleTestArguments::parse(std::string_view argument) {
+  if (argument.size() <= kWordLength) return std::nullopt;
   std::string s;
   for (char c : argument)
     if (c != '"') s.push_back(c);
-  if (argument.size() <= 12) return std::nullopt;
-  const std::string payload = s.size() > 12 ? s.substr(12) : std::string();
+  const std::string payload = s.size() > kWordLength ? s.substr(kWordLength) : std::string();
 
   BattleTestArguments out;
   std::vector<std::string> parts = split(payload, ',');
+  out.mapText = parts[0];
   out.map = Common::Guid::Parse(parts[0]);
-  if (parts.size() > 1) out.party = entries(parts[1]);
+  if (parts.size() > 1) out.party = entries(parts[1], "party");
   if (parts.size() > 2) {
-    for (const auto& entry : entries(parts[2]))
+    for (const auto& entry : entries(parts[2], "monster"))
       for (const auto& [key, value] : entry) {
+        if (key != "GUID" && key != "AREA-GUID") continue;
         std::optional<Common::Guid> g = Common::Guid::Parse(value);
-        if (!g) continue;
-        if (key == "GUID")
-          out.monsters.push_back(*g);
-        else if (key == "AREA-GUID")
-          out.areas.push_back(*g);
+        if (!g)
+          log("the monster token " + key + ":" + value + " is not a GUID; skipped");
+        else
+          (key == "GUID" ? out.monsters : out.areas).push_back(*g);
       }
   }
   std::optional<std::string> pos, bg;
@@ -82,19 +101,34 @@ std::optional<BattleTestArguments> BattleTestArguments::parse(std::string_view a
     std::vector<xna::Point> layout;
     for (const std::string& item : split(*pos, ';')) {
       std::vector<std::string> f = fields(item);
-      std::optional<int> x = f.size() > 1 ? parseInt(f[1]) : std::nullopt;
-      std::optional<int> y = f.size() > 2 ? parseInt(f[2]) : std::nullopt;
-      layout.push_back({x.value_or(0), y.value_or(0)});
+      xna::Point p(0, 0);
+      if (f.size() < 3) {
+        log("the layout item \"" + item + "\" has too few fields; ignored");
+      } else {
+        std::optional<int> x = readInt(f[1], "the layout item \"" + item + "\"");
+        std::optional<int> y = x ? readInt(f[2], "the layout item \"" + item + "\"") : std::nullopt;
+        if (x && y) p = xna::Point(*x, *y);
+      }
+      layout.push_back(p);
     }
     out.layout = std::move(layout);
   }
   if (bg) {
     std::vector<std::string> f = fields(*bg);
-    Background b;
-    if (f.size() > 1) b.guid = Common::Guid::Parse(f[1]);
-    if (f.size() > 2) b.centerX = parseInt(f[2]).value_or(0);
-    if (f.size() > 3) b.centerY = parseInt(f[3]).value_or(0);
-    out.background = b;
+    if (f.size() < 4) {
+      log("the background \"" + *bg + "\" has too few fields; ignored");
+    } else {
+      std::optional<int> x = readInt(f[2], "the background \"" + *bg + "\"");
+      std::optional<int> y = x ? readInt(f[3], "the background \"" + *bg + "\"") : std::nullopt;
+      if (x && y) {
+        Background b;
+        b.guid = Common::Guid::Parse(f[1]);
+        if (!b.guid) log("the background GUID \"" + f[1] + "\" is not a GUID; no background record");
+        b.centerX = *x;
+        b.centerY = *y;
+        out.background = b;
+      }
+    }
   }
   return out;
 }

@@ -16,6 +16,7 @@
 #include "data/game_data_hero.h"
 #include "data/game_data_manager.h"
 #include "data/item.h"
+#include "data/map.h"
 #include "data/party.h"
 #include "data/rom_hero.h"
 #include "data/game_settings.h"
@@ -253,7 +254,15 @@ void GameMain::readCommandLine() {
 
 void GameMain::applyBattleTest(const BattleTestArguments& args) {
   using Common::Guid;
-  if (mapScene && args.map) mapScene->ChangeMapTiny(*args.map);
+  Common::Rom::GameSettings* gs = settings();
+  // The map: one that names no map record gives way to the start map.
+  Guid map = args.map.value_or(Guid());
+  if (!catalog || !catalog->getItemFromGuid<Common::Rom::Map>(map)) {
+    map = gs ? gs->startMap : Guid();
+    BattleTestArguments::log("the map \"" + args.mapText + "\" names no map; the start map " + map.ToString() +
+                             " is used");
+  }
+  if (mapScene) mapScene->ChangeMapTiny(map);
   if (data && data->party && catalog) {
     static constexpr std::pair<std::string_view, int> kSlots[] = {{"Weapon", 0}, {"Shield", 1}, {"Head", 2},
                                                                   {"Armor", 3},  {"Acc1", 4},   {"Acc2", 5}};
@@ -261,25 +270,32 @@ void GameMain::applyBattleTest(const BattleTestArguments& args) {
     for (const auto& entry : args.party) {
       Common::GameData::Hero* hero = nullptr;
       for (const auto& [key, value] : entry) {
-        std::optional<Guid> g = Guid::Parse(value);
-        if (key == "GUID") {
-          hero = data->party->AddMember(g ? catalog->getItemFromGuid<Common::Rom::Hero>(*g) : nullptr);
-        } else if (key == "Level") {
-          // A key that needs a hero before any hero of its entry is left out.
-          if (std::optional<int> level = BattleTestArguments::parseInt(value); hero && level)
-            hero->SetLevel(*level, *catalog);
+        const std::string token = key + ":" + value;
+        auto slot = std::find_if(std::begin(kSlots), std::end(kSlots), [&](const auto& s) { return s.first == key; });
+        const bool needsHero = key == "Level" || slot != std::end(kSlots);
+        if (key != "GUID" && !needsHero) continue;
+        std::optional<int> level = key == "Level" ? BattleTestArguments::parseInt(value) : std::nullopt;
+        std::optional<Guid> g = key == "Level" ? std::nullopt : Guid::Parse(value);
+        if (key == "Level" ? !level : !g) {
+          BattleTestArguments::log("the party token " + token +
+                                   (key == "Level" ? " is not an integer" : " is not a GUID") + "; skipped");
+        } else if (key == "GUID") {
+          const auto* rom = catalog->getItemFromGuid<Common::Rom::Hero>(*g);
+          if (!rom) BattleTestArguments::log("the party token " + token + " names no hero; no hero added");
+          hero = data->party->AddMember(rom);
+        } else if (!hero) {
+          BattleTestArguments::log("the party token " + token + " has no hero before it; skipped");
+        } else if (level) {
+          hero->SetLevel(*level, *catalog);
         } else {
-          for (const auto& [name, slot] : kSlots)
-            if (key == name && hero)
-              hero->equipments[static_cast<size_t>(slot)] = g ? catalog->getItemFromGuid<Common::Rom::Item>(*g)
-                                                              : nullptr;
+          hero->equipments[static_cast<size_t>(slot->second)] = catalog->getItemFromGuid<Common::Rom::Item>(*g);
         }
       }
       if (hero) hero->refreshEquipmentEffect(true);
     }
   }
   if (!battleTestScene) return;
-  battleTestScene->useBattleSettingsOf(args.map.value_or(Guid()), args.areas);
+  battleTestScene->useBattleSettingsOf(map, args.areas);
   if (args.layout && !IsBattle2D()) {
     std::vector<xna::Point> layout(args.monsters.size());
     for (size_t i = 0; i < layout.size() && i < args.layout->size(); ++i) layout[i] = (*args.layout)[i];

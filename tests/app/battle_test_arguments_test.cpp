@@ -6,7 +6,9 @@
 #include "app_fixture.h"
 #include "data/game_data_hero.h"
 #include "data/game_data_manager.h"
+#include "data/console_log.h"
 #include "data/item.h"
+#include "data/map.h"
 #include "data/party.h"
 #include "data/rom_hero.h"
 
@@ -93,16 +95,22 @@ class BattleTestStart : public FrameTest {
     auto weapon = std::make_unique<Common::Rom::Item>();
     weapon->guId = G(kW);
     catalog->addItem(std::move(weapon), Common::Catalog::OVERWRITE_RULES::NEVER);
+    auto map = std::make_unique<Common::Rom::Map>();
+    map->guId = G(kMap);
+    catalog->addItem(std::move(map), Common::Catalog::OVERWRITE_RULES::NEVER);
     game = std::make_unique<GameMain>(recordingMakers(journal));
     game->initialize();
     Vantor::Entry::sCommandLineArgs = {"orvel-player", arg};
+    Common::ConsoleLog::Capture capture;
     game->update(1.0f / 60);
     game->update(1.0f / 60);
+    log = capture.lines();
   }
   RecordingBattleTest& battle() { return *dynamic_cast<RecordingBattleTest*>(game->battleTestScene.get()); }
   Journal journal;
   std::unique_ptr<Common::Catalog> catalog;
   std::unique_ptr<GameMain> game;
+  std::vector<std::string> log;
 };
 
 TEST_F(BattleTestStart, ThePayloadSetsMapPartyMonstersLayoutAndBackground) {
@@ -139,6 +147,50 @@ TEST_F(BattleTestStart, ALayoutInATwoDimensionalBattleIsIgnoredAndMissingPointsS
   run(payload(std::string(kMap) + ",,GUID:" + kM1 + " GUID:" + kM2 + ",POS:1:2"),
       Common::Rom::GameSettings::BattleType::MODERN);
   EXPECT_EQ(*battle().layout, (std::vector<xna::Point>{{1, 2}, {0, 0}}));
+  EXPECT_FALSE(battle().bg);
+}
+
+TEST_F(BattleTestStart, AMalformedPayloadIsReadPieceByPieceWithOneLineForEachSkip) {
+  run(payload("nomap,Level:3 GUID:" + std::string(kH1) + " Level:x Weapon:zz Head Level:5;GUID:" + kH2 +
+              " Level:2;GUID:,GUID:" + kM1 + " GUID:zz AREA-GUID:q,POS:1;2:3:y,BG:b:1"),
+      Common::Rom::GameSettings::BattleType::MODERN);
+  EXPECT_EQ(game->getScenes(), Scenes::BATTLE_TEST);
+  const std::string zero = "00000000-0000-0000-0000-000000000000";
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     R"(BattleTest: the party token "Head" has no ":"; skipped)",
+                     "BattleTest: the monster token GUID:zz is not a GUID; skipped",
+                     "BattleTest: the monster token AREA-GUID:q is not a GUID; skipped",
+                     R"(BattleTest: the layout item "POS:1" has too few fields; ignored)",
+                     R"(BattleTest: "y" in the layout item "2:3:y" is not an integer; skipped)",
+                     R"(BattleTest: the background "BG:b:1" has too few fields; ignored)",
+                     R"(BattleTest: the map "nomap" names no map; the start map )" + zero + " is used",
+                     "BattleTest: the party token Level:3 has no hero before it; skipped",
+                     "BattleTest: the party token Level:x is not an integer; skipped",
+                     "BattleTest: the party token Weapon:zz is not a GUID; skipped",
+                     "BattleTest: the party token GUID:" + std::string(kH2) + " names no hero; no hero added",
+                     "BattleTest: the party token Level:2 has no hero before it; skipped",
+                     "BattleTest: the party token GUID: is not a GUID; skipped",
+                 }));
+  // The start map stands in for the unknown one.
+  EXPECT_EQ(journal.count("map tiny " + zero), 1);
+  EXPECT_EQ(battle().settingsMap, Common::Guid());
+  ASSERT_EQ(game->data->party->members.size(), 1u);
+  EXPECT_EQ(game->data->party->members[0]->level, 5);
+  EXPECT_EQ(game->data->party->members[0]->equipments[0], nullptr);
+  EXPECT_EQ(battle().monsters, std::vector<Common::Guid>{G(kM1)});
+  EXPECT_TRUE(battle().areas.empty());
+  EXPECT_EQ(*battle().layout, (std::vector<xna::Point>{{0, 0}}));
+  EXPECT_FALSE(battle().bg);
+}
+
+TEST_F(BattleTestStart, MissingPartsReadAsEmpty) {
+  run(payload(kMap), Common::Rom::GameSettings::BattleType::MODERN);
+  EXPECT_TRUE(log.empty()) << log.front();
+  EXPECT_EQ(journal.count("map tiny " + std::string(kMap)), 1);
+  EXPECT_TRUE(game->data->party->members.empty());
+  EXPECT_EQ(battle().settingsMap, G(kMap));
+  EXPECT_TRUE(battle().monsters.empty());
+  EXPECT_FALSE(battle().layout);
   EXPECT_FALSE(battle().bg);
 }
 
