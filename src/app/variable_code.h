@@ -37,8 +37,7 @@ struct VariableCode {
 
   // The replacement of one code from the play data and the catalog (either may be absent:
   // numbers then read 0 and texts are empty).
-  static std::string evaluate(const VariableCode& code, Common::Catalog* catalog,
-                              const Common::GameDataManager* data);
+  static std::string evaluate(const VariableCode& code, Common::Catalog* catalog, const Common::GameDataManager* data);
 
   // A decimal integer with surrounding blanks and an optional sign; anything else,
   // a value beyond the int range included, is 0.
