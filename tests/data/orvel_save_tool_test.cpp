@@ -5,7 +5,10 @@
 #include <fstream>
 #include <string>
 
+#include "data/base64.h"
+#include "data/binary_writer.h"
 #include "data/game_data_manager.h"
+#include "data/game_settings.h"
 #include "data/party.h"
 #include "data/start_settings.h"
 #include "data/system_data.h"
@@ -102,6 +105,38 @@ TEST_F(SaveToolTest, WithTheGameTheSlotReadsAsThePlayerReadsIt) {
   EXPECT_NE(without.out.find("\"members\":[],"), std::string::npos) << without.out.substr(0, 300);
   EXPECT_NE(without.out.find("\"items\":[],"), std::string::npos);
   EXPECT_EQ(run("--game " + dir.file("nowhere") + folder + " list").exitCode, 2);
+}
+
+// The player takes the default volumes from the game's settings before it reads a slot,
+// and an old (version 0) slot has its volumes held at those defaults; so does the tool.
+TEST_F(SaveToolTest, AnOldSlotReadWithTheGameHasTheGamesDefaultVolumes) {
+  testing_support::TempDir dir;
+  catalog.getGameSettings()->defaultBgmVolume = 70;
+  catalog.getGameSettings()->defaultSeVolume = 60;
+  {
+    auto store = host::KvStore::open(dir.path().string());
+    ASSERT_TRUE(store);
+    GameDataManager m;
+    m.inititalize(catalog);
+    m.system->bgmVolume = 90;
+    m.system->seVolume = 90;
+    std::vector<std::uint8_t> bytes = m.encodeSlot();
+    std::fill(bytes.begin() + 8, bytes.begin() + 12, 0);  // the version number
+    store->set(GameDataManager::GetDataPath(3, false), Base64::encode(bytes));
+    ASSERT_TRUE(store->flush());
+  }
+  std::filesystem::path game = dir.path() / "game";
+  std::filesystem::create_directories(game);
+  std::ofstream(game / "assets") << "F\tGame.qrm\t\n";
+  BinaryWriter file;
+  catalog.save(file);
+  std::ofstream(game / "Game.qrm", std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data().data()), static_cast<std::streamsize>(file.Length()));
+
+  ToolRun dump = run("--game " + game.string() + " --save-dir " + dir.path().string() + " dump 3 --json");
+  EXPECT_EQ(dump.exitCode, 0);
+  EXPECT_NE(dump.out.find("\"version\":0"), std::string::npos) << dump.out.substr(0, 200);
+  EXPECT_NE(dump.out.find("\"bgmVolume\":70,\"seVolume\":60"), std::string::npos) << dump.out;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "data/catalog.h"
 #include "data/console_log.h"
 #include "data/game_data_manager.h"
+#include "data/game_settings.h"
 #include "data/party.h"
 #include "data/start_settings.h"
 #include "data/system_data.h"
@@ -63,6 +64,10 @@ std::optional<std::string> loadGame(Game& game, const std::string& dir) {
   Catalog::createDlcList(false);
   game.catalog.load(false, std::nullopt);
   Catalog::sInstance = &game.catalog;
+  // As the player does at start-up: an old slot holds its volumes at these defaults.
+  Rom::GameSettings* gs = game.catalog.getGameSettings();
+  GameData::SystemData::sDefaultBgmVolume = gs->defaultBgmVolume;
+  GameData::SystemData::sDefaultSeVolume = gs->defaultSeVolume;
   return std::nullopt;
 }
 
