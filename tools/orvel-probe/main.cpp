@@ -167,7 +167,7 @@ GameMain::SceneMakers probeMakers(Record& r) {
   return m;
 }
 
-void guidOrNull(orvel_rom::JsonWriter& json, const Common::Rom::RomItem* item) {
+void guidOrNull(orvel_tools::JsonWriter& json, const Common::Rom::RomItem* item) {
   if (item)
     json.string(item->guId.ToString());
   else
@@ -209,7 +209,7 @@ int text(Game& game, const Arguments& a) {
   main.catalog = &game.catalog;
   main.data = std::move(data);
   for (const std::string& t : a.rest) {
-    orvel_rom::JsonWriter json;
+    orvel_tools::JsonWriter json;
     json.string(GameMain::replaceForFormat(t));
     std::cout << json.text() << "\n";
   }
@@ -234,7 +234,7 @@ int battleTest(Game& game, const Arguments& a) {
     log = capture.lines();
   }
 
-  orvel_rom::JsonWriter json;
+  orvel_tools::JsonWriter json;
   json.beginObject();
   json.key("testPlay");
   json.boolean(main->IsTestPlayMode());

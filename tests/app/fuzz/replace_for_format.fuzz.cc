@@ -93,8 +93,8 @@ struct World {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   static World world;
   const std::string_view text(reinterpret_cast<const char*>(bytes), size);
-  const std::string marked =
-      VariableCode::expand(text, [](const VariableCode& c) { return "<" + std::string(c.argument) + ">"; });
+  const std::string marked = VariableCode::expand(
+      text, [](const VariableCode& c) { return "<" + std::string(c.argument) + ">"; });
   if (marked != reference(text)) std::abort();
   Orvel::Common::ConsoleLog::Capture quiet;
   const std::string shown = VariableCode::expand(
