@@ -63,6 +63,22 @@ TEST(EventTool, DumpShowsEveryStoredField) {
   }
 }
 
+TEST(EventTool, RepairNotesAppearInTheLog) {
+  Rom::Event ev;
+  ev.name = "Guard";
+  Rom::Script script;
+  script.commands.emplace_back(Rom::Script::Command::FuncType::IF, 0);
+  script.commands.emplace_back(Rom::Script::Command::FuncType::MESSAGE, 0);
+  Catalog writer;
+  BinaryWriter w;
+  writer.save({&ev, &script}, w, true);
+  testing_support::TempDir dir;
+  fixture::write(dir.path() / "Event.qrm", w.take());
+  std::string out = fixture::dumpJson(dir.file("Event.qrm"));
+  EXPECT_NE(out.find("\"log\":[\"Wrong line : Guard / 1 MESSAGE\"]"), std::string::npos) << out;
+  EXPECT_NE(out.find("{\"type\":72,\"kind\":\"ENDIF\",\"indent\":0,\"attrs\":[]}"), std::string::npos) << out;
+}
+
 TEST(EventTool, TextFormOutAndBackIn) {
   testing_support::TempDir dir;
   writeEventFile(dir.path() / "Event.qrm");
