@@ -559,14 +559,16 @@ void Map::loadBody(BinaryReader& reader) {
   const std::int32_t h = reader.ReadInt32();
   const std::int64_t valueSize = v <= 4 ? 1 : 2;
   const std::int64_t fits = reader.RemainingPresent() / (2 * valueSize);  // cells the data can hold
-  if (w < 0 || h < 0 || static_cast<std::int64_t>(w) * h > fits || std::max(w, h) > fits) {
+  if (w < 0 || h < 0 || static_cast<std::int64_t>(w) * h > fits) {
     ConsoleLog::writeLine("Map \"" + name + "\" (" + guId.ToString() + "): a grid of " + std::to_string(w) + " x " +
                           std::to_string(h) + " cells does not fit the " + std::to_string(reader.RemainingPresent()) +
                           " bytes left; the rest of the map is not read.");
     return;
   }
-  heightMap = Grid(w, h, 0);
-  attribMap = Grid(w, h, 0);
+  // A grid without cells is 0 x 0: no query or listing walks an extent that holds nothing.
+  const bool empty = w == 0 || h == 0;
+  heightMap = Grid(empty ? 0 : w, empty ? 0 : h, 0);
+  attribMap = Grid(empty ? 0 : w, empty ? 0 : h, 0);
   for (Grid* grid : {&heightMap, &attribMap})
     for (std::int32_t& cell : grid->cells()) cell = valueSize == 1 ? reader.ReadByte() : reader.ReadInt16();
 

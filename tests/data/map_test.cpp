@@ -348,7 +348,7 @@ TEST_F(MapRecord, GridSizesTheDataCannotHoldEndTheRead) {
   struct Case {
     std::int32_t w, h;
   };
-  for (const Case& c : {Case{-1, 2}, Case{2, -3}, Case{0x7FFFFFFF, 0x7FFFFFFF}, Case{100, 100}, Case{0, 0x7FFFFFFF}}) {
+  for (const Case& c : {Case{-1, 2}, Case{2, -3}, Case{0x7FFFFFFF, 0x7FFFFFFF}, Case{100, 100}}) {
     MapSpec s = full();
     s.w = c.w;
     s.h = c.h;
@@ -360,6 +360,23 @@ TEST_F(MapRecord, GridSizesTheDataCannotHoldEndTheRead) {
     EXPECT_EQ(m->outsideType, Map::OutsideType::MAPCHIP);
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find(std::to_string(c.w) + " x " + std::to_string(c.h)), std::string::npos) << log[0];
+  }
+}
+
+TEST_F(MapRecord, AGridWithoutCellsIsZeroByZero) {
+  for (auto [w, h] : {std::pair{0, 0x7FFFFFFF}, std::pair{5, 0}}) {
+    MapSpec s = full();
+    s.w = w;
+    s.h = h;
+    s.heights.clear();
+    s.keys.clear();
+    Map* m = read(s);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->Width(), 0);
+    EXPECT_EQ(m->Height(), 0);
+    EXPECT_EQ(m->getTerrainHeight(0, 0), 0);
+    EXPECT_EQ(m->getMapObjectNum(), 2);  // the read goes on
+    EXPECT_EQ(m->mapSceneName, "town_scene");
   }
 }
 
