@@ -8,6 +8,7 @@ class BillBoard : public host::Behaviour {
  public:
   // Identity stands for "not computed in this frame".
   static inline host::Quat sRotation{};
+  static void reset() { sRotation = {}; }
   host::Quat origRotation;
 
   void start() override;

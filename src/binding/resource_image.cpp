@@ -62,6 +62,11 @@ uint8_t toByte(float v) { return static_cast<uint8_t>(std::clamp(std::trunc(v), 
 
 void Image::setGraphics(ChipGraphics* graphics) { sGraphics = graphics; }
 
+void Image::reset() {
+  sData.clear();
+  sGraphics = nullptr;
+}
+
 ChipGraphics& Image::graphics() { return sGraphics ? *sGraphics : PadChipGraphics::instance(); }
 
 bool Image::Data::Load(const std::string& inFileName, int inDivX, int inDivY) {

@@ -62,6 +62,8 @@ class Image {
   static ChipGraphics& graphics();
   // Forgets the loaded strips without unloading them (a test starting afresh).
   static void clearForTest() { sData.clear(); }
+  // Forgets the loaded strips and the facade set by setGraphics.
+  static void reset();
 
  private:
   static inline std::vector<std::unique_ptr<Data>> sData;

@@ -33,4 +33,5 @@ class SceneGame {
 
   // The game-wide owner as the components see it (not owned; null before start-up).
   static inline SceneGame* sGame = nullptr;
+  static void reset() { sGame = nullptr; }
 };

@@ -80,6 +80,7 @@ class FileUtil {
   // The device's language as the host names it (e.g. "Japanese"), or none; cleared by
   // initialize when the game has no index for it.
   static inline std::optional<std::string> language;
+  static void reset() { language.reset(); }
 
  private:
   const AssetEntry* firstEntry(const std::string& lowerPath, std::optional<AssetEntry::EntryType> kind) const;

@@ -39,6 +39,7 @@ class GameDataManager {
 
   // The version of the slot read last (0 before any); the system-data reader consults it.
   static inline std::int32_t sRecentDataVersion = 0;
+  static void reset() { sRecentDataVersion = 0; }
 
   GameDataManager();  // no party, system data or resume state yet
   ~GameDataManager();

@@ -34,6 +34,7 @@ class GameSettings : public RomItem {
   // Whether maps are played from pre-built per-map scenes. The player builds its maps
   // itself, so this stays false unless a test selects the pre-built route. Not stored.
   static inline bool IsDivideMapScene = false;
+  static void reset() { IsDivideMapScene = false; }
 
   enum class ControlMode : std::int32_t { DUNGEON_RPG_LIKE = 0, FPS_LIKE = 1 };
   enum class GridMode : std::int32_t { SNAP = 0, FREE = 1 };

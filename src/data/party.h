@@ -85,6 +85,8 @@ class Party : public IGameDataItem {
   std::int32_t money = 0;
   Catalog* catalog;
   static inline std::array<std::array<std::int32_t, EXP_COLUMNS>, EXP_ROWS> expTable{};
+  // Empties the experience table (createExpTable fills it again).
+  static void reset() { expTable = {}; }
   OrderedMap<Guid, std::int32_t> itemDict;
   std::int32_t inventoryMax;
 

@@ -16,7 +16,9 @@
 #include "app/game_main.h"
 #include "app/resolution_scaler.h"
 #include "binding/render.h"
+#include "binding/scene_game.h"
 #include "binding/scene_util.h"
+#include "binding/bill_board.h"
 #include "binding/controller.h"
 #include "binding/model_data.h"
 #include "binding/sprite_batch.h"
@@ -25,6 +27,8 @@
 #include "data/binary_writer.h"
 #include "data/binary_reader.h"
 #include "data/catalog.h"
+#include "data/file_util.h"
+#include "data/game_data_manager.h"
 #include "data/resource_item.h"
 #include "data/system_data.h"
 #include "data/game_settings.h"
@@ -177,6 +181,11 @@ class FrameTest : public ::testing::Test {
     Common::Rom::ResourceItem::reset();
     Common::BinaryReaderWrapper::reset();
     Common::GameData::SystemData::reset();
+    Common::GameDataManager::reset();
+    Common::Rom::GameSettings::reset();
+    Common::FileUtil::reset();
+    BillBoard::reset();
+    SceneGame::reset();
     // The folders AppEntry::InitializeDir sets.
     Common::Catalog::sResourceDir = "assets/resources/";
     Common::Catalog::sCommonResourceDir = "assets/resources/samples/common/";

@@ -5,6 +5,9 @@
 
 #include "data/binary_reader.h"
 #include "data/catalog.h"
+#include "data/file_util.h"
+#include "data/game_data_manager.h"
+#include "data/game_settings.h"
 #include "data/resource_item.h"
 #include "data/system_data.h"
 
@@ -20,6 +23,9 @@ class CatalogStatics : public ::testing::Test {
     Rom::ResourceItem::reset();
     BinaryReaderWrapper::reset();
     GameData::SystemData::reset();
+    GameDataManager::reset();
+    Rom::GameSettings::reset();
+    FileUtil::reset();
     // What the tests read with: the current record version and the player's folders.
     Catalog::sRomVersion = 9;
     Catalog::sResourceDir = "assets/resources/";
