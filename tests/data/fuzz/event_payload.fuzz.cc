@@ -8,29 +8,15 @@
 #include "data/console_log.h"
 #include "data/event.h"
 #include "null_sink.h"
-
-namespace {
+#include "payload_read.h"
 
 using namespace Orvel::Common;
-
-bool readPayload(Rom::Event& ev, std::span<const std::uint8_t> bytes, std::int32_t version) {
-  Catalog::RomVersionScope scope(version);
-  BinaryReaderWrapper reader(bytes);
-  try {
-    ev.load(reader);
-  } catch (const std::exception&) {
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   ConsoleLog::Capture quiet;
   Rom::Event ev;
-  readPayload(ev, std::span<const std::uint8_t>(data + 1, size - 1), data[0] % 10);
+  fuzzing::readPayload(ev, std::span<const std::uint8_t>(data + 1, size - 1), data[0] % 10);
   fuzzing::NullSink sink;
   ev.describe(sink);
   (void)ev.Graphic();
@@ -43,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   BinaryWriter out;
   ev.save(out);
   Rom::Event again;
-  if (!readPayload(again, out.data(), Catalog::ROM_VERSION)) __builtin_trap();
+  if (!fuzzing::readPayload(again, out.data(), Catalog::ROM_VERSION)) __builtin_trap();
   BinaryWriter out2;
   again.save(out2);
   if (out.data() != out2.data()) __builtin_trap();

@@ -9,21 +9,11 @@
 #include "data/console_log.h"
 #include "data/script.h"
 #include "null_sink.h"
+#include "payload_read.h"
 
 namespace {
 
 using namespace Orvel::Common;
-
-bool readPayload(Rom::Script& script, std::span<const std::uint8_t> bytes, std::int32_t version) {
-  Catalog::RomVersionScope scope(version);
-  BinaryReaderWrapper reader(bytes);
-  try {
-    script.load(reader);
-  } catch (const std::exception&) {
-    return false;
-  }
-  return true;
-}
 
 // Every line at the depth of the blocks around it, every block closed.
 bool wellNested(const Rom::Script& script) {
@@ -48,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   ConsoleLog::Capture quiet;
   Rom::Script script;
-  readPayload(script, std::span<const std::uint8_t>(data + 1, size - 1), data[0] % 10);
+  fuzzing::readPayload(script, std::span<const std::uint8_t>(data + 1, size - 1), data[0] % 10);
   if (!wellNested(script)) __builtin_trap();
 
   fuzzing::NullSink sink;
@@ -60,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   BinaryWriter out;
   script.save(out);
   Rom::Script again;
-  if (!readPayload(again, out.data(), Catalog::ROM_VERSION)) __builtin_trap();
+  if (!fuzzing::readPayload(again, out.data(), Catalog::ROM_VERSION)) __builtin_trap();
   BinaryWriter out2;
   again.save(out2);
   if (out.data() != out2.data()) __builtin_trap();
