@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   libstb-dev libsndfile1-dev libfreetype-dev fonts-vlgothic
   libassimp-dev libsqlite3-dev libpugixml-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libabsl-dev
   libvorbis-dev libogg-dev
 )
 

@@ -1,5 +1,6 @@
 #include "data/binary_reader.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 #include <fstream>
@@ -24,6 +25,7 @@ void BinaryReader::copyOut(std::uint8_t* out, std::int64_t n) {
 }
 
 std::uint8_t BinaryReader::ReadByte() {
+  if (pos_ < view_.present) return view_.data[pos_++];
   if (Remaining() < 1) throw EndOfStreamError();
   std::uint8_t b;
   copyOut(&b, 1);
@@ -36,10 +38,22 @@ std::uint64_t BinaryReader::readLittle(int n) {
     throw EndOfStreamError();
   }
   std::uint8_t buf[8];
-  copyOut(buf, n);
+  const std::uint8_t* bytes = buf;
+  if (pos_ + n <= view_.present) {
+    bytes = view_.data + pos_;  // all there: read in place
+    pos_ += n;
+  } else {
+    copyOut(buf, n);
+  }
   std::uint64_t v = 0;
-  for (int i = n - 1; i >= 0; --i) v = (v << 8) | buf[i];
+  for (int i = n - 1; i >= 0; --i) v = (v << 8) | bytes[i];
   return v;
+}
+
+std::int64_t BinaryReader::ReadInto(std::span<std::uint8_t> out) {
+  std::int64_t n = std::min<std::int64_t>(static_cast<std::int64_t>(out.size()), Remaining());
+  if (n > 0) copyOut(out.data(), n);
+  return n;
 }
 
 float BinaryReader::ReadSingle() { return std::bit_cast<float>(static_cast<std::uint32_t>(readLittle(4))); }
@@ -99,10 +113,13 @@ ByteView BinaryReader::view(std::int64_t n) const {
 
 std::string sanitizeUtf8(std::span<const std::uint8_t> bytes) {
   static constexpr char kReplacement[] = "\xEF\xBF\xBD";
-  std::string out;
-  out.reserve(bytes.size());
-  std::size_t i = 0;
   const std::size_t n = bytes.size();
+  // Most texts are ASCII: the run before the first other byte is taken as it is.
+  std::size_t i = 0;
+  while (i < n && bytes[i] < 0x80) ++i;
+  std::string out(reinterpret_cast<const char*>(bytes.data()), i);
+  if (i == n) return out;
+  out.reserve(n);
   while (i < n) {
     std::uint8_t b = bytes[i];
     if (b < 0x80) {
@@ -267,9 +284,9 @@ std::string BinaryReaderWrapper::getExecDir(bool) { return "./"; }
 
 namespace Util {
 Guid readGuid(BinaryReader& reader) {
-  std::vector<std::uint8_t> bytes = reader.ReadBytes(static_cast<std::int32_t>(Guid::kSize));
-  if (bytes.size() != Guid::kSize) return Guid();
-  return Guid(std::span<const std::uint8_t, Guid::kSize>(bytes.data(), Guid::kSize));
+  std::array<std::uint8_t, Guid::kSize> bytes;
+  if (reader.ReadInto(bytes) != static_cast<std::int64_t>(Guid::kSize)) return Guid();
+  return Guid(bytes);
 }
 }  // namespace Util
 

@@ -83,6 +83,8 @@ class BinaryReader {
   double ReadDouble();
   // Up to count bytes: fewer when the data ends first (no error), none for count <= 0.
   std::vector<std::uint8_t> ReadBytes(std::int32_t count);
+  // The same into out, up to its size: the number of bytes read.
+  std::int64_t ReadInto(std::span<std::uint8_t> out);
   // Unsigned 7-bit groups, least significant first, at most five bytes.
   std::int32_t Read7BitEncodedInt();
   // Length-prefixed UTF-8; invalid sequences become U+FFFD.
@@ -119,15 +121,16 @@ class BinaryReaderWrapper : public BinaryReader {
   static std::shared_ptr<const std::unordered_map<std::string, std::string>> createSystemDict();
   static std::string getExecDir(bool withSeparator);
 
-  // Reading state shared by the record loaders of one catalog load.
+  // Reading set-up of a catalog load, only read while files are parsed.
   static inline DictionaryType dictType = DictionaryType::NOT_USE;
   static inline std::shared_ptr<const std::unordered_map<std::string, std::string>> wordDic;
   static inline std::shared_ptr<const UserDictionary> userDic;
-  static inline Guid currentGuid;
-  static inline Guid currentEventGuid;
-  static inline std::string currentEventName;
   static inline std::optional<std::string> projectDir;
-  // Clears all of the shared reading state.
+  // The record being read, per thread (record files are parsed on several at once).
+  static inline thread_local Guid currentGuid;
+  static inline thread_local Guid currentEventGuid;
+  static inline thread_local std::string currentEventName;
+  // Clears all of the shared reading state (the record being read: the calling thread's).
   static void reset() {
     dictType = DictionaryType::NOT_USE;
     wordDic.reset();

@@ -10,6 +10,7 @@
 #include "data/console_log.h"
 #include "data/event.h"
 #include "data/script.h"
+#include "host/log.h"
 
 namespace Orvel::Common {
 
@@ -86,107 +87,161 @@ Catalog::~Catalog() {
 // ---------------------------------------------------------------- reading one file
 
 int Catalog::load(std::span<const std::uint8_t> file, OVERWRITE_RULES overwrite, std::string_view fileName) {
-  BinaryReaderWrapper reader(file);
-  std::vector<std::uint8_t> magic = reader.ReadBytes(static_cast<std::int32_t>(ROM_HEADER.size()));
-  if (magic.size() != ROM_HEADER.size() || std::memcmp(magic.data(), ROM_HEADER.data(), magic.size()) != 0) {
-    return RESULT_ERROR;
-  }
+  ParsedFile parsed = readFile(file, fileName);
+  return addFile(parsed, overwrite);
+}
 
-  // System container. Files without a missing-record list run out of data at its count:
-  // that is logged and the records follow.
+// Reads with the calling thread's reading state and touches nothing else shared: the
+// records, the log lines and what the catalog takes from the file are handed back.
+Catalog::ParsedFile Catalog::readFile(std::span<const std::uint8_t> file, std::string_view fileName) {
+  ParsedFile out;
+  ConsoleLog::Capture log;
+  host::LogCapture hostLog;
+  auto finish = [&](int result) {
+    out.result = result;
+    out.log = log.take();
+    out.hostLog = std::move(hostLog.lines());
+    out.lastGuid = BinaryReaderWrapper::currentGuid;
+    out.lastEventGuid = BinaryReaderWrapper::currentEventGuid;
+    out.lastEventName = BinaryReaderWrapper::currentEventName;
+    return std::move(out);
+  };
   try {
-    std::int32_t length = reader.ReadInt32();
-    reader.ReadInt16();  // tag, ignored
-    std::int64_t start = reader.Position();
-    if (length < 0) {
-      ConsoleLog::writeLine(prefixed(fileName, "The system container has a negative length (" + std::to_string(length) +
-                                                   "); the file is skipped."));
-      resetCurrentRomVersion();
-      return RESULT_NOERROR;
+    BinaryReaderWrapper reader(file);
+    std::vector<std::uint8_t> magic = reader.ReadBytes(static_cast<std::int32_t>(ROM_HEADER.size()));
+    if (magic.size() != ROM_HEADER.size() || std::memcmp(magic.data(), ROM_HEADER.data(), magic.size()) != 0) {
+      return finish(RESULT_ERROR);
     }
-    BinaryReaderWrapper container(boundedView(reader, length));
-    reader.Seek(std::min<std::int64_t>(start + length, reader.Length()));
-    loadSystemContainer(container);
-    loadMissingRomList(container);
-  } catch (const EndOfStreamError& e) {
-    ConsoleLog::writeLine(e.what());
-  } catch (const std::exception& e) {
-    ConsoleLog::writeLine(prefixed(fileName, std::string("System container: ") + e.what()));
-  }
+    out.headerRead = true;
 
-  if (sRomVersion > ROM_VERSION) {
-    resetCurrentRomVersion();
-    return RESULT_ERROR;
-  }
-
-  int index = 0;
-  while (reader.Position() < reader.Length()) {
-    std::int64_t headerAt = reader.Position();
-    std::int32_t length = 0;
-    std::int16_t signature = 0;
+    // System container. Files without a missing-record list run out of data at its count:
+    // that is logged and the records follow.
     try {
-      length = reader.ReadInt32();
-      signature = reader.ReadInt16();
-    } catch (const EndOfStreamError& e) {
-      ConsoleLog::writeLine(e.what());
-      if (!fileName.empty())
-        ConsoleLog::writeLine(prefixed(fileName, "Record " + std::to_string(index) + " at offset " +
-                                                     std::to_string(headerAt) + ": the file ends inside its header."));
-      break;
-    }
-    std::string where = "Record " + std::to_string(index++) + " (signature " + std::to_string(signature) +
-                        ") at offset " + std::to_string(headerAt);
-    if (length < 0) {
-      ConsoleLog::writeLine(prefixed(fileName, where + " has a negative length (" + std::to_string(length) +
-                                                   "); the rest of the file is skipped."));
-      break;
-    }
-    std::int64_t payloadAt = reader.Position();
-    BinaryReaderWrapper payload(boundedView(reader, length));
-    reader.Seek(payloadAt + length);  // the declared length alone decides where the next record starts
-
-    const RecordType* type = getTypeFromSignature(signature);
-    if (type == nullptr) continue;
-    std::unique_ptr<Rom::RomItem> item = createItem(type);
-    bool keep = true;
-    bool stop = false;
-    try {
-      item->load(payload);
-    } catch (const EndOfStreamError& e) {
-      ConsoleLog::writeLine(e.what());
-      if (!fileName.empty())
-        ConsoleLog::writeLine(prefixed(
-            fileName, where + ": its data ends at byte " +
-                          std::to_string(std::min<std::int64_t>(payloadAt + payload.Position(), reader.Length())) +
-                          "; the record keeps what was read."));
-    } catch (const FormatError& e) {
-      ConsoleLog::writeLine(e.what());
-    } catch (const FileNotFoundError& e) {
-      keep = false;
-      ConsoleLog::writeLine(item->name + " : " + e.what());
-      if (auto* res = dynamic_cast<Rom::ResourceItem*>(item.get());
-          res != nullptr && !missingItemDic.contains(res->guId)) {
-        item.release();
-        missingItemDic.emplace(res->guId, res);
-        missingItemList.emplace_back(res);
+      std::int32_t length = reader.ReadInt32();
+      reader.ReadInt16();  // tag, ignored
+      std::int64_t start = reader.Position();
+      if (length < 0) {
+        ConsoleLog::writeLine(prefixed(fileName, "The system container has a negative length (" +
+                                                     std::to_string(length) + "); the file is skipped."));
+        resetCurrentRomVersion();
+        return finish(RESULT_NOERROR);
       }
-    } catch (const InvalidLengthError& e) {
-      keep = false;
-      stop = true;
-      ConsoleLog::writeLine(prefixed(fileName, where + ": " + e.what() + " The rest of the file is skipped."));
+      BinaryReaderWrapper container(boundedView(reader, length));
+      reader.Seek(std::min<std::int64_t>(start + length, reader.Length()));
+      sRomVersion = container.ReadInt16();
+      out.romVersion = sRomVersion;
+      out.lastUsedSwitch = container.ReadInt32();
+      loadMissingRomList(container);
+    } catch (const EndOfStreamError& e) {
+      ConsoleLog::writeLine(e.what());
     } catch (const std::exception& e) {
-      keep = false;
-      stop = true;
-      ConsoleLog::writeLine(
-          prefixed(fileName, where + " could not be read (" + e.what() + "); the rest of the file is skipped."));
+      ConsoleLog::writeLine(prefixed(fileName, std::string("System container: ") + e.what()));
     }
-    if (keep) addItem(std::move(item), overwrite);
-    if (stop) break;
-  }
+    out.versionFromStart = !out.romVersion;
 
-  if (auto* first = findFirstItem<Rom::GameSettings>()) gameSettings = first;
-  resetCurrentRomVersion();
-  return RESULT_NOERROR;
+    if (sRomVersion > ROM_VERSION) {
+      resetCurrentRomVersion();
+      return finish(RESULT_ERROR);
+    }
+
+    int index = 0;
+    while (reader.Position() < reader.Length()) {
+      std::int64_t headerAt = reader.Position();
+      std::int32_t length = 0;
+      std::int16_t signature = 0;
+      try {
+        length = reader.ReadInt32();
+        signature = reader.ReadInt16();
+      } catch (const EndOfStreamError& e) {
+        ConsoleLog::writeLine(e.what());
+        if (!fileName.empty())
+          ConsoleLog::writeLine(prefixed(fileName, "Record " + std::to_string(index) + " at offset " +
+                                                       std::to_string(headerAt) + ": the file ends inside its header."));
+        break;
+      }
+      // Only a line about the record names it, so the text is made only then.
+      auto where = [&, at = index++] {
+        return "Record " + std::to_string(at) + " (signature " + std::to_string(signature) + ") at offset " +
+               std::to_string(headerAt);
+      };
+      if (length < 0) {
+        ConsoleLog::writeLine(prefixed(fileName, where() + " has a negative length (" + std::to_string(length) +
+                                                     "); the rest of the file is skipped."));
+        break;
+      }
+      std::int64_t payloadAt = reader.Position();
+      BinaryReaderWrapper payload(boundedView(reader, length));
+      reader.Seek(payloadAt + length);  // the declared length alone decides where the next record starts
+
+      const RecordType* type = getTypeFromSignature(signature);
+      if (type == nullptr) continue;
+      std::unique_ptr<Rom::RomItem> item = createItem(type);
+      bool keep = true;
+      bool missing = false;
+      bool stop = false;
+      try {
+        item->load(payload);
+      } catch (const EndOfStreamError& e) {
+        ConsoleLog::writeLine(e.what());
+        if (!fileName.empty())
+          ConsoleLog::writeLine(prefixed(
+              fileName, where() + ": its data ends at byte " +
+                            std::to_string(std::min<std::int64_t>(payloadAt + payload.Position(), reader.Length())) +
+                            "; the record keeps what was read."));
+      } catch (const FormatError& e) {
+        ConsoleLog::writeLine(e.what());
+      } catch (const FileNotFoundError& e) {
+        ConsoleLog::writeLine(item->name + " : " + e.what());
+        keep = dynamic_cast<Rom::ResourceItem*>(item.get()) != nullptr;
+        missing = true;
+      } catch (const InvalidLengthError& e) {
+        keep = false;
+        stop = true;
+        ConsoleLog::writeLine(prefixed(fileName, where() + ": " + e.what() + " The rest of the file is skipped."));
+      } catch (const std::exception& e) {
+        keep = false;
+        stop = true;
+        ConsoleLog::writeLine(
+            prefixed(fileName, where() + " could not be read (" + e.what() + "); the rest of the file is skipped."));
+      }
+      if (keep) out.records.push_back({std::move(item), missing});
+      if (stop) break;
+    }
+    out.takesSettings = true;
+    resetCurrentRomVersion();
+  } catch (...) {
+    out.failure = std::current_exception();
+  }
+  return finish(RESULT_NOERROR);
+}
+
+// Adds what one file gave, as reading it here would have: its lines are logged, its
+// records registered and its resource records whose files are missing set aside.
+int Catalog::addFile(ParsedFile& parsed, OVERWRITE_RULES overwrite) {
+  for (const std::string& line : parsed.log) ConsoleLog::writeLine(line);
+  for (const std::string& line : parsed.hostLog) host::log(line);
+  if (parsed.romVersion) romVersion = *parsed.romVersion;
+  if (parsed.lastUsedSwitch) lastUsedSwitch = *parsed.lastUsedSwitch;
+  // Room for the file's records at once (a count of records read, never one from the file).
+  if (std::size_t wanted = itemList.size() + parsed.records.size(); wanted > itemList.capacity())
+    itemList.reserve(std::max(wanted, itemList.capacity() * 2));
+  itemDic.reserve(itemDic.size() + parsed.records.size());
+  for (ParsedFile::Record& record : parsed.records) {
+    if (!record.missing) {
+      addItem(std::move(record.item), overwrite);
+      continue;
+    }
+    auto* res = static_cast<Rom::ResourceItem*>(record.item.get());
+    if (missingItemDic.contains(res->guId)) continue;
+    record.item.release();
+    missingItemDic.emplace(res->guId, res);
+    missingItemList.emplace_back(res);
+  }
+  parsed.records.clear();
+  if (parsed.failure) std::rethrow_exception(parsed.failure);
+  if (parsed.takesSettings)
+    if (auto* first = findFirstItem<Rom::GameSettings>()) gameSettings = first;
+  return parsed.result;
 }
 
 void Catalog::loadSystemContainer(BinaryReader& reader) {

@@ -4,7 +4,10 @@
 //
 // The catalog owns its records; lookups hand out pointers that stay valid until the record
 // is replaced or deleted (the player does neither after the load) and may be null.
+#include <absl/container/flat_hash_map.h>
+
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -105,9 +108,12 @@ class Catalog {
   // rejected (bad magic, newer version). fileName only names the file in log lines.
   int load(std::span<const std::uint8_t> file, OVERWRITE_RULES overwrite, std::string_view fileName = {});
   // Reads the whole file set of the game through the packaged file system; returns 0.
+  // The files are parsed on loadThreads threads and added in the set's order, so the
+  // catalog, its log lines and its missing list come out the same for any count.
   int load(bool autoAddNewResource, const std::optional<std::string>& useBackup);
   void loadSystemContainer(BinaryReader& reader);
-  void loadMissingRomList(BinaryReaderWrapper& reader);
+  // Reads the list and keeps nothing of it.
+  static void loadMissingRomList(BinaryReaderWrapper& reader);
   static void resetCurrentRomVersion() { sRomVersion = ROM_VERSION; }
   void reportProgress(const std::string& path);
 
@@ -220,9 +226,14 @@ class Catalog {
   std::int32_t lastUsedSwitch = 0;
   std::int32_t currentProgress = 0;
   std::int32_t maxProgress = 0;
+  // Threads that parse the record files of a file-set load: 0 takes one per core (at most
+  // one per file), 1 parses them on the calling thread.
+  int loadThreads = 0;
 
   static inline Catalog* sInstance = nullptr;
-  static inline std::int32_t sRomVersion = 0;
+  // The version of the record file being read. Each thread reads files with its own, so
+  // the file-set load's parsing threads share nothing while they parse.
+  static inline thread_local std::int32_t sRomVersion = 0;
   static inline std::string sResourceDir = ".\\";
   static inline std::optional<std::string> sCommonResourceDir;
   static inline std::function<bool(int, int, const std::string&)> sProgressListener;
@@ -241,14 +252,45 @@ class Catalog {
   }
 
  private:
+  // One record file read without touching any catalog: what adding it takes, in file order.
+  struct ParsedFile {
+    struct Record {
+      std::unique_ptr<Rom::RomItem> item;
+      bool missing = false;  // a resource record whose asset file is absent
+    };
+    int result = RESULT_NOERROR;
+    bool headerRead = false;        // the magic was there: the reading version ends at 9
+    bool takesSettings = false;     // the read ran to the end: the first settings record is taken
+    bool versionFromStart = false;  // the container held no version: records were read under the one before
+    std::optional<std::int32_t> romVersion;
+    std::optional<std::int32_t> lastUsedSwitch;
+    std::vector<Record> records;
+    std::vector<std::string> log;      // standard-output lines, in order
+    std::vector<std::string> hostLog;  // host log lines, in order
+    Guid lastGuid, lastEventGuid;      // the reading state the file left
+    std::string lastEventName;
+    std::exception_ptr failure;  // a failure the reader does not handle, passed on when added
+  };
+  // One file of a file-set load.
+  struct FileJob {
+    std::string path;
+    ResourceSource source;
+    bool reportProgress;
+  };
+
+  static ParsedFile readFile(std::span<const std::uint8_t> file, std::string_view fileName);
+  static ParsedFile readJob(const FileJob& job, std::int32_t startVersion, bool freshState);
+  int addFile(ParsedFile& parsed, OVERWRITE_RULES overwrite);
+  std::vector<FileJob> listFileSet(const std::string& dir, bool withMapFolder, ResourceSource source,
+                                   bool reportEach) const;
+  void readFileSet(const std::vector<FileJob>& jobs);
   void sortRecords(std::vector<Rom::RomItem*> list);
   void removeFromList(const Rom::RomItem* item);
-  void readFileSet(const std::string& dir, bool withMapFolder, bool reportEach);
 
   std::vector<std::unique_ptr<Rom::RomItem>> itemList;
   std::vector<std::unique_ptr<Rom::ResourceItem>> missingItemList;
   std::unordered_map<Guid, Rom::ResourceItem*> missingItemDic;
-  std::unordered_map<Guid, Rom::RomItem*> itemDic;
+  absl::flat_hash_map<Guid, Rom::RomItem*> itemDic;
   Rom::GameSettings* gameSettings = nullptr;
 };
 

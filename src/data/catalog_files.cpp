@@ -2,6 +2,10 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "data/catalog.h"
 #include "data/console_log.h"
@@ -25,25 +29,116 @@ std::string lastElement(const std::string& path) {
 
 }  // namespace
 
-void Catalog::readFileSet(const std::string& dir, bool withMapFolder, bool reportEach) {
+std::vector<Catalog::FileJob> Catalog::listFileSet(const std::string& dir, bool withMapFolder, ResourceSource source,
+                                                   bool reportEach) const {
   std::vector<std::string> files = recordFilesIn(dir);
   if (withMapFolder && Util::file.dirExists(dir + "map")) {
     std::vector<std::string> maps = recordFilesIn(dir + "map\\");
     files.insert(files.end(), maps.begin(), maps.end());
   }
-  if (reportEach) maxProgress = static_cast<std::int32_t>(files.size()) + 17;
-  for (const std::string& path : files) {
-    auto bytes = Util::getFileStream(path);
-    if (!bytes) {
-      // A file the package lacks was reported when the index was read.
-      const auto& missing = Util::file.missingFiles();
-      if (std::find(missing.begin(), missing.end(), path) == missing.end())
-        ConsoleLog::writeLine(path + ": listed in the index but cannot be read; skipped.");
-    } else {
-      load(*bytes, OVERWRITE_RULES::NEVER, path);
-    }
-    if (reportEach) reportProgress(path);
+  std::vector<FileJob> jobs;
+  jobs.reserve(files.size());
+  for (std::string& path : files) jobs.push_back({std::move(path), source, reportEach});
+  return jobs;
+}
+
+// Reads one file of the set on the calling thread, under the reading state that reading
+// the set one file after the other would give it.
+Catalog::ParsedFile Catalog::readJob(const FileJob& job, std::int32_t startVersion, bool freshState) {
+  sRomVersion = startVersion;
+  Rom::ResourceItem::sCurrentSourceMode = job.source;
+  if (freshState) {
+    // Each file starts with no current record: a file's scripts quote the events of their
+    // own file, whichever thread read the one before.
+    BinaryReaderWrapper::currentGuid = Guid();
+    BinaryReaderWrapper::currentEventGuid = Guid();
+    BinaryReaderWrapper::currentEventName.clear();
   }
+  std::optional<std::vector<std::uint8_t>> bytes = Util::getFileStream(job.path);
+  if (!bytes) {
+    ParsedFile missing;
+    missing.result = RESULT_ERROR;
+    // A file the package lacks was reported when the index was read.
+    const auto& lacking = Util::file.missingFiles();
+    if (std::find(lacking.begin(), lacking.end(), job.path) == lacking.end())
+      missing.log.push_back(job.path + ": listed in the index but cannot be read; skipped.");
+    return missing;
+  }
+  return readFile(*bytes, job.path);
+}
+
+// Files are parsed on a few threads, each with its own reading state and nothing shared
+// but the read-only file system and set-up, and added here in the set's order as each is
+// done; the catalog comes out as reading them one after the other gives it.
+void Catalog::readFileSet(const std::vector<FileJob>& jobs) {
+  // Translating texts through a word list follows the records across files: one thread.
+  const bool freshState = BinaryReaderWrapper::dictType == BinaryReaderWrapper::DictionaryType::NOT_USE;
+  std::size_t threads = loadThreads > 0 ? static_cast<std::size_t>(loadThreads)
+                                        : std::max(1u, std::thread::hardware_concurrency());
+  if (!freshState) threads = 1;
+  threads = std::min(threads, jobs.size());
+
+  // A file whose container holds no version reads its records under the version the file
+  // before it left: 9 after any file that had the magic, else the one this load found.
+  const std::int32_t versionAtStart = sRomVersion;
+  bool headerSeen = false;
+  auto startVersion = [&] { return headerSeen ? std::int32_t{ROM_VERSION} : versionAtStart; };
+
+  std::vector<ParsedFile> parsed(jobs.size());
+  std::vector<char> done(jobs.size(), 0);
+  std::mutex mutex;
+  std::condition_variable ready;
+  std::atomic<std::size_t> next{0};
+  std::vector<std::jthread> pool;
+  if (threads > 1) {
+    // The parsing threads assume the usual start, 9; the rare file that read under another
+    // version is read again below.
+    for (std::size_t t = 0; t < threads; ++t) {
+      pool.emplace_back([&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+          ParsedFile file;
+          try {
+            file = readJob(jobs[i], ROM_VERSION, true);
+          } catch (...) {
+            file.failure = std::current_exception();  // passed on when the file is added
+          }
+          std::lock_guard lock(mutex);
+          parsed[i] = std::move(file);
+          done[i] = 1;
+          ready.notify_all();
+        }
+      });
+    }
+  }
+
+  const ResourceSource callerSource = Rom::ResourceItem::sCurrentSourceMode;
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    ParsedFile file;
+    if (threads > 1) {
+      std::unique_lock lock(mutex);
+      ready.wait(lock, [&] { return done[i] != 0; });
+      file = std::move(parsed[i]);
+      lock.unlock();
+      if (file.versionFromStart && startVersion() != ROM_VERSION) file = readJob(jobs[i], startVersion(), true);
+    } else {
+      file = readJob(jobs[i], startVersion(), freshState);
+    }
+    headerSeen = headerSeen || file.headerRead;
+    if (file.headerRead) {
+      BinaryReaderWrapper::currentGuid = file.lastGuid;
+      BinaryReaderWrapper::currentEventGuid = file.lastEventGuid;
+      BinaryReaderWrapper::currentEventName = file.lastEventName;
+    }
+    try {
+      addFile(file, OVERWRITE_RULES::NEVER);
+    } catch (...) {
+      next = jobs.size();  // the threads stop after their current file
+      throw;
+    }
+    if (jobs[i].reportProgress) reportProgress(jobs[i].path);
+  }
+  sRomVersion = startVersion();
+  Rom::ResourceItem::sCurrentSourceMode = callerSource;
 }
 
 int Catalog::load(bool autoAddNewResource, const std::optional<std::string>& useBackup) {
@@ -53,23 +148,28 @@ int Catalog::load(bool autoAddNewResource, const std::optional<std::string>& use
   BinaryReaderWrapper::init();
   Rom::ResourceItem::sCurrentSourceMode = ResourceSource::RES_USER;
 
+  // The game's files (its folder, then its map folder), then the shared system resources.
   std::string savedDir = sResourceDir;
   if (useBackup) sResourceDir = *useBackup + "/";
-  readFileSet(sResourceDir, true, true);
+  std::vector<FileJob> jobs = listFileSet(sResourceDir, true, ResourceSource::RES_USER, true);
+  maxProgress = static_cast<std::int32_t>(jobs.size()) + 17;
+  if (useBackup) {
+    // Paths of the game's records resolve against the backup folder until its files are read.
+    readFileSet(jobs);
+    jobs.clear();
+  }
   sResourceDir = savedDir;
 
   if (sCommonResourceDir) {
-    Rom::ResourceItem::sCurrentSourceMode = ResourceSource::RES_SYSTEM;
-    readFileSet(*sCommonResourceDir, false, false);
-    Rom::ResourceItem::sCurrentSourceMode = ResourceSource::RES_USER;
-
+    for (FileJob& job : listFileSet(*sCommonResourceDir, false, ResourceSource::RES_SYSTEM, false))
+      jobs.push_back(std::move(job));
     std::string battleDir = *sCommonResourceDir + "\\..\\3dbattle";
-    if (host::deviceDirectoryExists(battleDir)) {
-      Rom::ResourceItem::sCurrentSourceMode = ResourceSource::RES_SYSTEM;
-      readFileSet(battleDir, false, false);
-      Rom::ResourceItem::sCurrentSourceMode = ResourceSource::RES_USER;
-    }
+    if (host::deviceDirectoryExists(battleDir))
+      for (FileJob& job : listFileSet(battleDir, false, ResourceSource::RES_SYSTEM, false))
+        jobs.push_back(std::move(job));
   }
+  readFileSet(jobs);
+  Rom::ResourceItem::sCurrentSourceMode = ResourceSource::RES_USER;
 
   // The game still starts (on the default settings getGameSettings makes), but a game
   // maker should learn that its settings were not read.

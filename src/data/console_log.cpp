@@ -5,8 +5,9 @@
 namespace Orvel::Common {
 
 namespace {
-ConsoleLog::Capture* gCapture = nullptr;
-}
+// Per thread: the catalog's file readers collect their lines on their own threads.
+thread_local ConsoleLog::Capture* gCapture = nullptr;
+}  // namespace
 
 void ConsoleLog::writeLine(std::string_view line) {
   if (gCapture != nullptr) {

@@ -3,6 +3,7 @@
 // it lives, takes the lines instead (tests and the record dump tool read them in order).
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Orvel::Common {
@@ -11,7 +12,8 @@ class ConsoleLog {
  public:
   static void writeLine(std::string_view line);
 
-  // Collects every line written while it exists; captures nest (the newest one collects).
+  // Collects every line this thread writes while it exists; captures nest (the newest one
+  // collects).
   class Capture {
    public:
     Capture();
@@ -19,6 +21,7 @@ class ConsoleLog {
     Capture(const Capture&) = delete;
     Capture& operator=(const Capture&) = delete;
     const std::vector<std::string>& lines() const { return lines_; }
+    std::vector<std::string> take() { return std::move(lines_); }
     void clear() { lines_.clear(); }
 
    private:

@@ -2,7 +2,9 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "data/binary_reader.h"
 #include "data/catalog.h"
@@ -18,18 +20,68 @@ namespace {
 constexpr std::string_view kRoot = "assets/resources/";
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-std::vector<std::string_view> split(std::string_view s, char sep) {
-  std::vector<std::string_view> parts;
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The pieces of s between the separators, into parts (its old content replaced).
+void splitInto(std::vector<std::string_view>& parts, std::string_view s, char sep) {
+  parts.clear();
   std::size_t start = 0;
   while (true) {
     std::size_t p = s.find(sep, start);
     if (p == std::string_view::npos) {
       parts.push_back(s.substr(start));
-      return parts;
+      return;
     }
     parts.push_back(s.substr(start, p - start));
     start = p + 1;
   }
+}
+
+std::vector<std::string_view> split(std::string_view s, char sep) {
+  std::vector<std::string_view> parts;
+  splitInto(parts, s, sep);
+  return parts;
+}
+
+bool isAscii(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+// Whole-name match over characters (bytes of ASCII text or code points).
+template <class Text>
+bool matchWildcards(const Text& n, const Text& p) {
+  std::size_t i = 0, j = 0, star = Text::npos, mark = 0;
+  while (i < n.size()) {
+    if (j < p.size() && (p[j] == '?' || (p[j] != '*' && p[j] == n[i]))) {
+      ++i;
+      ++j;
+    } else if (j < p.size() && p[j] == '*') {
+      star = j++;
+      mark = i;
+    } else if (star != Text::npos) {
+      j = star + 1;
+      i = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (j < p.size() && p[j] == '*') ++j;
+  return j == p.size();
+}
+
+// The file name of an index path: the text after its last "/", unless "." or ".."
+// elements or backslashes need the fold first.
+std::string_view fileNameOf(std::string_view indexPath) {
+  if (indexPath.find("/.") != std::string_view::npos || indexPath.find('\\') != std::string_view::npos ||
+      indexPath.starts_with(".")) {
+    thread_local std::string name;
+    name = FileUtil::getFileName(indexPath);
+    return name;
+  }
+  std::size_t slash = indexPath.rfind('/');
+  return slash == std::string_view::npos ? indexPath : indexPath.substr(slash + 1);
 }
 
 // A decimal 32-bit integer with optional surrounding blanks and sign; anything else is 0.
@@ -78,9 +130,9 @@ std::string utf16ToUtf8(const std::vector<std::uint8_t>& bytes, std::size_t star
   return out;
 }
 
-std::string folderOf(const std::string& path) {
+std::string_view folderOf(std::string_view path) {
   std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
 }
 
 }  // namespace
@@ -91,12 +143,15 @@ bool FileUtil::initialize(const host::ResourceSource& resources) {
   resources_ = &resources;
   if (language && !resources.contains(*language + "/assets")) language.reset();
   entryList.clear();
-  firstFile_.clear();
-  firstDir_.clear();
-  firstAny_.clear();
+  byPath_.clear();
   byDir_.clear();
+  nextInDir_.clear();
   names_.clear();
   byStandardName_.clear();
+  nextSameName_.clear();
+  otherNames_.clear();
+  text_.reset();
+  textSize_ = 0;
   missingFiles_.clear();
 
   auto bytes = resources.readBytes("assets");
@@ -107,14 +162,34 @@ bool FileUtil::initialize(const host::ResourceSource& resources) {
   std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
   // Desktop editors write a byte-order mark and CRLF line ends; both read as plain LF text.
   if (text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());
+  std::vector<std::string_view> lines = split(text, '\n');
+
+  // Each path is the root and a field of its line, so this holds them all and never grows
+  // (the entries view it).
+  const std::size_t capacity = text.size() + lines.size() * kRoot.size();
+  text_ = std::make_unique<char[]>(capacity);
+  auto lowered = [&](std::string_view field) {
+    char* at = text_.get() + textSize_;
+    std::memcpy(at, kRoot.data(), kRoot.size());
+    for (std::size_t i = 0; i < field.size(); ++i) at[kRoot.size() + i] = lowerAscii(field[i]);
+    textSize_ += kRoot.size() + field.size();
+    return std::string_view(at, kRoot.size() + field.size());
+  };
+  entryList.reserve(lines.size());
+  byPath_.reserve(lines.size());
+  names_.reserve(lines.size());
+  byStandardName_.reserve(lines.size());
+  nextInDir_.reserve(lines.size());
+  nextSameName_.reserve(lines.size());
+
   int lineNumber = 0;
-  for (std::string_view line : split(text, '\n')) {
+  std::vector<std::string_view> fields;
+  for (std::string_view line : lines) {
     ++lineNumber;
     if (line.ends_with('\r')) line.remove_suffix(1);
-    std::vector<std::string_view> fields = split(line, '\t');
+    splitInto(fields, line, '\t');
     if (fields.size() < 2) continue;
     AssetEntry e;
-    e.path = toLower(std::string(kRoot) + std::string(fields[1]));
     std::size_t firstExtra;
     if (fields[0] == "F") {
       e.t = AssetEntry::EntryType::FILE;
@@ -123,8 +198,15 @@ bool FileUtil::initialize(const host::ResourceSource& resources) {
                               ": a file line without its folder field is skipped.");
         continue;
       }
-      e.dir = toLower(std::string(kRoot) + std::string(fields[2]));
-      if (e.dir.empty() || e.dir.back() != '/' || !e.path.starts_with(e.dir) || e.path.size() == e.dir.size()) {
+      e.path = lowered(fields[1]);
+      // The folder field names the start of the path, up to and including a "/".
+      std::size_t dirLength = kRoot.size() + fields[2].size();
+      bool holds = dirLength < e.path.size() && e.path[dirLength - 1] == '/';
+      for (std::size_t i = 0; holds && i < fields[2].size(); ++i)
+        holds = lowerAscii(fields[2][i]) == e.path[kRoot.size() + i];
+      if (holds) {
+        e.dir = e.path.substr(0, dirLength);
+      } else {
         ConsoleLog::writeLine("Index \"assets\" line " + std::to_string(lineNumber) +
                               ": the folder field does not hold the file; the folder is taken from the path.");
         e.dir = folderOf(e.path);
@@ -132,6 +214,7 @@ bool FileUtil::initialize(const host::ResourceSource& resources) {
       firstExtra = 3;
     } else {
       e.t = AssetEntry::EntryType::DIRECTORY;
+      e.path = lowered(fields[1]);
       e.dir = folderOf(e.path);
       firstExtra = 2;
     }
@@ -142,12 +225,18 @@ bool FileUtil::initialize(const host::ResourceSource& resources) {
       for (std::size_t i = firstExtra; i < fields.size(); ++i) extras.push_back(parseExtra(fields[i]));
       e.extras = std::move(extras);
     }
-    std::size_t idx = entryList.size();
-    (e.t == AssetEntry::EntryType::FILE ? firstFile_ : firstDir_).try_emplace(e.path, idx);
-    firstAny_.try_emplace(e.path, idx);
-    byDir_[e.dir].push_back(idx);
+    const auto idx = static_cast<std::uint32_t>(entryList.size());
+    PathLines& first = byPath_[e.path];
+    std::int32_t& firstOfKind = e.t == AssetEntry::EntryType::FILE ? first.file : first.dir;
+    if (firstOfKind < 0) firstOfKind = static_cast<std::int32_t>(idx);
+    link(byDir_, nextInDir_, e.dir, idx);
     names_.insert(e.name);
-    byStandardName_[toLowerStandard(e.name)].push_back(idx);
+    std::string_view standardKey = e.name;  // ASCII is in standard lower case already
+    if (!isAscii(e.name)) {
+      std::string standard = toLowerStandard(e.name);
+      if (standard != e.name) standardKey = otherNames_.emplace_back(std::move(standard));
+    }
+    link(byStandardName_, nextSameName_, standardKey, idx);
     entryList.push_back(std::move(e));
   }
   // A file the index lists but the package lacks is what a damaged copy or download looks
@@ -156,74 +245,134 @@ bool FileUtil::initialize(const host::ResourceSource& resources) {
     if (e.t != AssetEntry::EntryType::FILE) continue;
     std::string name = pathConvertToHostResource(e.path, false);
     if (resources.contains(name)) continue;
-    missingFiles_.push_back(e.path);
-    ConsoleLog::writeLine(e.path + ": listed in the index but not in the package.");
+    missingFiles_.emplace_back(e.path);
+    ConsoleLog::writeLine(std::string(e.path) + ": listed in the index but not in the package.");
   }
   return true;
 }
 
 bool FileUtil::hasReadableLine(std::string_view indexText) {
   if (indexText.starts_with(kUtf8Bom)) indexText.remove_prefix(kUtf8Bom.size());
+  std::vector<std::string_view> fields;
   for (std::string_view line : split(indexText, '\n')) {
     if (line.ends_with('\r')) line.remove_suffix(1);
-    std::vector<std::string_view> fields = split(line, '\t');
+    splitInto(fields, line, '\t');
     if (fields.size() >= (fields[0] == "F" ? 3u : 2u)) return true;
   }
   return false;
+}
+
+void FileUtil::link(absl::flat_hash_map<std::string_view, Chain>& index, std::vector<std::uint32_t>& next,
+                    std::string_view key, std::uint32_t line) {
+  next.push_back(kEnd);
+  auto [it, added] = index.try_emplace(key, Chain{line, line});
+  if (!added) {
+    next[it->second.last] = line;
+    it->second.last = line;
+  }
+}
+
+template <class Each>
+void FileUtil::forEachInChain(const absl::flat_hash_map<std::string_view, Chain>& index,
+                              const std::vector<std::uint32_t>& next, std::string_view key, Each each) const {
+  auto it = index.find(key);
+  if (it == index.end()) return;
+  for (std::uint32_t i = it->second.first; i != kEnd; i = next[i])
+    if (!each(entryList[i])) return;
 }
 
 // ---------------------------------------------------------------- path forms
 
 std::string FileUtil::toLower(std::string_view path) {
   std::string out(path);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (char& c : out) c = lowerAscii(c);
   return out;
 }
 
-std::string FileUtil::removeRelativePathElement(std::string_view path) {
-  std::string p(path);
-  for (char& c : p)
-    if (c == '\\') c = '/';
-  std::vector<std::string_view> elements = split(p, '/');
-  std::vector<std::string_view> kept;
-  kept.reserve(elements.size());
-  for (std::string_view e : elements) {
-    if (e == ".") continue;
-    if (e == "..") {
+void FileUtil::foldPath(std::string& out, std::string_view path, bool lower) {
+  out.resize(path.size());  // a fold is never longer than its path
+  char* o = out.data();
+  std::size_t n = 0;      // characters written
+  std::size_t kept = 0;   // elements written
+  std::size_t mark = 0;   // where the element being copied starts, with its "/"
+  std::size_t first = 0;  // its first character
+  // Each element is copied as it comes and taken back when it turns out to be "." or "..".
+  auto endElement = [&] {
+    const std::size_t length = n - first;
+    if (length == 1 && o[first] == '.') {
+      n = mark;
+    } else if (length == 2 && o[first] == '.' && o[first + 1] == '.') {
+      n = mark;
       // Never above the root the path is folded in.
-      if (!kept.empty()) kept.pop_back();
-      continue;
+      if (kept > 0 && --kept == 0) {
+        n = 0;
+      } else if (kept > 0) {
+        while (o[--n] != '/') {
+        }
+      }
+    } else {
+      ++kept;
     }
-    kept.push_back(e);
+    mark = n;
+    if (kept > 0) o[n++] = '/';
+    first = n;
+  };
+  for (char c : path) {
+    if (c == '/' || c == '\\') {
+      endElement();
+    } else {
+      o[n++] = lower ? lowerAscii(c) : c;
+    }
   }
+  endElement();
+  out.resize(mark);  // without the "/" made ready for a next element
+}
+
+std::string FileUtil::removeRelativePathElement(std::string_view path) {
   std::string out;
-  for (std::size_t i = 0; i < kept.size(); ++i) {
-    if (i > 0) out.push_back('/');
-    out += kept[i];
-  }
+  foldPath(out, path, false);
   return out;
 }
 
 std::string FileUtil::removeRelativePathElementForDir(std::string_view path) {
-  std::string s = toLower(removeRelativePathElement(path));
+  std::string s;
+  foldPath(s, path, true);
   if (s.empty() || s.back() != '/') s.push_back('/');
   return s;
 }
 
+namespace {
+
+// The resource folder and the path when the path is not inside it already, for the fold.
+std::string_view withResourceDir(std::string_view path, std::string& joined) {
+  const std::string& root = Catalog::sResourceDir;
+  bool underRoot = path.size() >= root.size();
+  for (std::size_t i = 0; underRoot && i < root.size(); ++i) underRoot = lowerAscii(path[i]) == lowerAscii(root[i]);
+  if (underRoot) return path;
+  joined.assign(root).append(path);
+  return joined;
+}
+
+}  // namespace
+
 std::string FileUtil::GetFullPath(std::string_view path) {
-  if (toLower(path).starts_with(toLower(Catalog::sResourceDir))) return removeRelativePathElement(path);
-  return removeRelativePathElement(Catalog::sResourceDir + std::string(path));
+  thread_local std::string joined;
+  return removeRelativePathElement(withResourceDir(path, joined));
 }
 
 std::string FileUtil::getDirName(std::string_view path) {
-  std::string full = toLower(GetFullPath(path));
+  thread_local std::string joined;
+  std::string full;
+  foldPath(full, withResourceDir(path, joined), true);
   std::size_t slash = full.rfind('/');
-  return slash == std::string::npos ? std::string() : full.substr(0, slash);
+  if (slash == std::string::npos) return std::string();
+  full.resize(slash);
+  return full;
 }
 
 std::string FileUtil::getFileName(std::string_view path) {
-  std::string folded = removeRelativePathElement(path);
+  thread_local std::string folded;
+  foldPath(folded, path, false);
   std::size_t slash = folded.rfind('/');
   return slash == std::string::npos ? folded : folded.substr(slash + 1);
 }
@@ -235,56 +384,53 @@ std::string FileUtil::getFileNameWithoutExtension(std::string_view path) {
 }
 
 bool FileUtil::matchesPattern(std::string_view name, std::string_view pattern) {
-  std::u32string n = codePoints(name), p = codePoints(pattern);
-  std::size_t i = 0, j = 0, star = std::u32string::npos, mark = 0;
-  while (i < n.size()) {
-    if (j < p.size() && (p[j] == U'?' || (p[j] != U'*' && p[j] == n[i]))) {
-      ++i;
-      ++j;
-    } else if (j < p.size() && p[j] == U'*') {
-      star = j++;
-      mark = i;
-    } else if (star != std::u32string::npos) {
-      j = star + 1;
-      i = ++mark;
-    } else {
-      return false;
-    }
-  }
-  while (j < p.size() && p[j] == U'*') ++j;
-  return j == p.size();
+  if (isAscii(name) && isAscii(pattern)) return matchWildcards(name, pattern);
+  return matchWildcards(codePoints(name), codePoints(pattern));
 }
 
 // ---------------------------------------------------------------- queries
 
-const FileUtil::AssetEntry* FileUtil::firstEntry(const std::string& lowerPath,
+const FileUtil::AssetEntry* FileUtil::firstEntry(std::string_view path,
                                                  std::optional<AssetEntry::EntryType> kind) const {
-  const auto& map = !kind ? firstAny_ : *kind == AssetEntry::EntryType::FILE ? firstFile_ : firstDir_;
-  auto it = map.find(lowerPath);
-  return it == map.end() ? nullptr : &entryList[it->second];
+  thread_local std::string key;
+  foldPath(key, path, true);
+  auto it = byPath_.find(key);
+  if (it == byPath_.end()) return nullptr;
+  const PathLines& first = it->second;
+  std::int32_t idx;
+  if (kind == AssetEntry::EntryType::FILE) {
+    idx = first.file;
+  } else if (kind == AssetEntry::EntryType::DIRECTORY) {
+    idx = first.dir;
+  } else {
+    idx = first.file < 0 || first.dir < 0 ? std::max(first.file, first.dir) : std::min(first.file, first.dir);
+  }
+  return idx < 0 ? nullptr : &entryList[static_cast<std::size_t>(idx)];
 }
 
-bool FileUtil::exists(std::string_view path) const {
-  return firstEntry(toLower(removeRelativePathElement(path)), AssetEntry::EntryType::FILE) != nullptr;
-}
+bool FileUtil::exists(std::string_view path) const { return firstEntry(path, AssetEntry::EntryType::FILE) != nullptr; }
 
 bool FileUtil::dirExists(std::string_view path) const {
-  return firstEntry(toLower(removeRelativePathElement(path)), AssetEntry::EntryType::DIRECTORY) != nullptr;
+  return firstEntry(path, AssetEntry::EntryType::DIRECTORY) != nullptr;
 }
 
+bool FileUtil::fileOrDirExists(std::string_view path) const { return firstEntry(path, std::nullopt) != nullptr; }
+
 const std::vector<std::int32_t>* FileUtil::getExtras(std::string_view path) const {
-  const AssetEntry* e = firstEntry(toLower(removeRelativePathElement(path)), std::nullopt);
+  const AssetEntry* e = firstEntry(path, std::nullopt);
   return e != nullptr && e->extras ? &*e->extras : nullptr;
 }
 
-bool FileUtil::isContainsFileName(std::string_view name) const { return names_.contains(std::string(name)); }
+bool FileUtil::isContainsFileName(std::string_view name) const { return names_.contains(name); }
 
 std::vector<std::string> FileUtil::getFiles(std::string_view path) const {
   std::vector<std::string> out;
-  auto it = byDir_.find(toLower(removeRelativePathElement(path)));
-  if (it == byDir_.end()) return out;
-  for (std::size_t idx : it->second)
-    if (entryList[idx].t == AssetEntry::EntryType::FILE) out.push_back(entryList[idx].path);
+  thread_local std::string dir;
+  foldPath(dir, path, true);
+  forEachInChain(byDir_, nextInDir_, dir, [&](const AssetEntry& e) {
+    if (e.t == AssetEntry::EntryType::FILE) out.emplace_back(e.path);
+    return true;
+  });
   return out;
 }
 
@@ -293,12 +439,11 @@ std::vector<std::string> FileUtil::getFiles(std::string_view path, std::string_v
   std::vector<std::string> out;
   std::string dir = removeRelativePathElementForDir(path);
   auto take = [&](const AssetEntry& e) {
-    if (e.t == AssetEntry::EntryType::FILE && matchesPattern(getFileName(e.path), pattern)) out.push_back(e.path);
+    if (e.t == AssetEntry::EntryType::FILE && matchesPattern(fileNameOf(e.path), pattern)) out.emplace_back(e.path);
+    return true;
   };
   if (option == SearchOption::TopDirectoryOnly) {
-    auto it = byDir_.find(dir);
-    if (it != byDir_.end())
-      for (std::size_t idx : it->second) take(entryList[idx]);
+    forEachInChain(byDir_, nextInDir_, dir, take);
   } else {
     for (const auto& e : entryList)
       if (e.path.starts_with(dir)) take(e);
@@ -308,10 +453,10 @@ std::vector<std::string> FileUtil::getFiles(std::string_view path, std::string_v
 
 std::vector<std::string> FileUtil::getDirectories(std::string_view path) const {
   std::vector<std::string> out;
-  auto it = byDir_.find(removeRelativePathElementForDir(path));
-  if (it == byDir_.end()) return out;
-  for (std::size_t idx : it->second)
-    if (entryList[idx].t == AssetEntry::EntryType::DIRECTORY) out.push_back(entryList[idx].path);
+  forEachInChain(byDir_, nextInDir_, removeRelativePathElementForDir(path), [&](const AssetEntry& e) {
+    if (e.t == AssetEntry::EntryType::DIRECTORY) out.emplace_back(e.path);
+    return true;
+  });
   return out;
 }
 
@@ -323,7 +468,7 @@ std::vector<std::string> FileUtil::getDirectories(std::string_view path, std::st
   for (const auto& e : entryList) {
     if (e.t != AssetEntry::EntryType::DIRECTORY || !e.path.ends_with(tail)) continue;
     bool inside = option == SearchOption::TopDirectoryOnly ? e.dir == dir : e.path.starts_with(dir);
-    if (inside) out.push_back(e.path);
+    if (inside) out.emplace_back(e.path);
   }
   return out;
 }
@@ -334,18 +479,35 @@ std::vector<std::string> FileUtil::getFileSystemEntries(std::string_view path) c
   if (prefix.empty() || prefix.back() != '/') prefix.push_back('/');
   std::vector<std::string> out;
   for (const auto& e : entryList)
-    if (e.path.starts_with(prefix)) out.push_back(e.path);
+    if (e.path.starts_with(prefix)) out.emplace_back(e.path);
   return out;
 }
 
 std::optional<std::string> FileUtil::findEntryInFolder(std::string_view path, std::string_view lowerName) const {
-  auto it = byStandardName_.find(std::string(lowerName));
-  if (it == byStandardName_.end()) return std::nullopt;
-  std::string prefix = removeRelativePathElement(path);
+  thread_local std::string prefix;
+  foldPath(prefix, path, false);
+  return findBelow(prefix, lowerName);
+}
+
+std::optional<std::string> FileUtil::searchFolder(std::string_view path, std::string_view lowerName) const {
+  thread_local std::string folded, key;
+  foldPath(folded, path, false);
+  key.assign(folded);
+  for (char& c : key) c = lowerAscii(c);
+  auto it = byPath_.find(key);
+  if (it == byPath_.end() || it->second.dir < 0) return std::nullopt;
+  return findBelow(folded, lowerName);
+}
+
+std::optional<std::string> FileUtil::findBelow(std::string& prefix, std::string_view lowerName) const {
   if (prefix.empty() || prefix.back() != '/') prefix.push_back('/');
-  for (std::size_t idx : it->second)
-    if (entryList[idx].path.starts_with(prefix)) return entryList[idx].path;
-  return std::nullopt;
+  std::optional<std::string> found;
+  forEachInChain(byStandardName_, nextSameName_, lowerName, [&](const AssetEntry& e) {
+    if (!e.path.starts_with(prefix)) return true;
+    found.emplace(e.path);
+    return false;
+  });
+  return found;
 }
 
 // ---------------------------------------------------------------- opening

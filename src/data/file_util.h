@@ -3,14 +3,19 @@
 // index of its data tree ("assets"), data paths normalised, packaged files opened.
 //
 // The index is kept in its line order (the first matching line wins; listings keep that
-// order) with hash indexes by path and by folder for the lookups the loaders repeat.
+// order) with hash indexes by path, by folder and by name for the lookups the loaders
+// repeat. Every path is lowered once into one block of text that the entries and the
+// indexes view, so a lookup allocates nothing. The queries only read: record files are
+// parsed on several threads at once against one index.
+#include <absl/container/flat_hash_map.h>
+#include <absl/container/flat_hash_set.h>
+
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "host/packaged_resources.h"
@@ -26,12 +31,17 @@ class FileUtil {
   struct AssetEntry {
     enum class EntryType { FILE = 0, DIRECTORY = 1 };
     EntryType t = EntryType::FILE;
-    std::string name;  // last element of the path
-    std::string path;  // full lower-case data path, no trailing "/"
-    std::string dir;   // containing folder, with trailing "/"
+    // Views of the index's text, valid until the next initialize.
+    std::string_view name;  // last element of the path
+    std::string_view path;  // full lower-case data path, no trailing "/"
+    std::string_view dir;   // containing folder, with trailing "/"
     std::optional<std::vector<std::int32_t>> extras;
   };
   enum class SearchOption { TopDirectoryOnly = 0, AllDirectories = 1 };
+
+  FileUtil() = default;
+  FileUtil(const FileUtil&) = delete;  // the entries view the instance's own text
+  FileUtil& operator=(const FileUtil&) = delete;
 
   // Reads the index from the resources. False when the game has no index "assets". Files
   // the index lists but the resources lack are logged (one line each) and listed.
@@ -44,6 +54,9 @@ class FileUtil {
   // ---- path forms ----
   static std::string toLower(std::string_view path);  // only A to Z
   static std::string removeRelativePathElement(std::string_view path);
+  // The same fold written into out (its old content replaced), lower-cased A to Z when
+  // lower: the queries fold into a buffer they keep, so a lookup allocates nothing.
+  static void foldPath(std::string& out, std::string_view path, bool lower);
   static std::string removeRelativePathElementForDir(std::string_view path);
   static std::string GetFullPath(std::string_view path);
   static std::string getDirName(std::string_view path);
@@ -55,6 +68,7 @@ class FileUtil {
   // ---- queries ----
   bool exists(std::string_view path) const;
   bool dirExists(std::string_view path) const;
+  bool fileOrDirExists(std::string_view path) const;                        // exists or dirExists, with one lookup
   const std::vector<std::int32_t>* getExtras(std::string_view path) const;  // null: no entry or no extras
   bool isContainsFileName(std::string_view name) const;
   std::vector<std::string> getFiles(std::string_view path) const;
@@ -66,6 +80,8 @@ class FileUtil {
   // The first of those entries (index order) whose name, in standard lower case, is
   // lowerName; none when there is none. Found through a name index, not a scan.
   std::optional<std::string> findEntryInFolder(std::string_view path, std::string_view lowerName) const;
+  // The same when dirExists (path), else none (the fallback search, folding path once).
+  std::optional<std::string> searchFolder(std::string_view path, std::string_view lowerName) const;
 
   // ---- opening (none when the package holds no such file) ----
   std::optional<std::vector<std::uint8_t>> getFileStream(std::string_view path) const;
@@ -83,16 +99,41 @@ class FileUtil {
   static void reset() { language.reset(); }
 
  private:
-  const AssetEntry* firstEntry(const std::string& lowerPath, std::optional<AssetEntry::EntryType> kind) const;
+  // First lines of one path, by kind (-1: none).
+  struct PathLines {
+    std::int32_t file = -1;
+    std::int32_t dir = -1;
+  };
+  // Lines sharing one key, in index order: the first and last, linked by a next list.
+  struct Chain {
+    std::uint32_t first;
+    std::uint32_t last;
+  };
+  static constexpr std::uint32_t kEnd = 0xFFFFFFFFu;
+
+  const AssetEntry* firstEntry(std::string_view path, std::optional<AssetEntry::EntryType> kind) const;
+  // The first entry named lowerName (standard lower case) whose path starts with the folded
+  // folder path prefix (a "/" is added to it).
+  std::optional<std::string> findBelow(std::string& prefix, std::string_view lowerName) const;
+  void link(absl::flat_hash_map<std::string_view, Chain>& index, std::vector<std::uint32_t>& next, std::string_view key,
+            std::uint32_t line);
+  template <class Each>
+  void forEachInChain(const absl::flat_hash_map<std::string_view, Chain>& index, const std::vector<std::uint32_t>& next,
+                      std::string_view key, Each each) const;
   std::optional<std::vector<std::uint8_t>> readResource(const std::string& name) const;
 
   const host::ResourceSource* resources_ = nullptr;
+  std::unique_ptr<char[]> text_;  // every entry's path, lower-cased, back to back
+  std::size_t textSize_ = 0;
+  std::deque<std::string> otherNames_;  // names that standard lower-casing changes
   std::vector<AssetEntry> entryList;
   std::vector<std::string> missingFiles_;
-  std::unordered_map<std::string, std::size_t> firstFile_, firstDir_, firstAny_;
-  std::unordered_map<std::string, std::vector<std::size_t>> byDir_;
-  std::unordered_set<std::string> names_;
-  std::unordered_map<std::string, std::vector<std::size_t>> byStandardName_;
+  absl::flat_hash_map<std::string_view, PathLines> byPath_;
+  absl::flat_hash_map<std::string_view, Chain> byDir_;
+  std::vector<std::uint32_t> nextInDir_;
+  absl::flat_hash_set<std::string_view> names_;
+  absl::flat_hash_map<std::string_view, Chain> byStandardName_;  // name in standard lower case
+  std::vector<std::uint32_t> nextSameName_;
 };
 
 }  // namespace Orvel::Common

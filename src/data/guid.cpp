@@ -25,8 +25,9 @@ Guid::Guid(std::span<const std::uint8_t, kSize> storedBytes) {
 }
 
 Guid Guid::NewGuid() {
-  // Identity only, not security: one generator seeded once from the device.
-  static std::mt19937_64 generator{std::random_device{}()};
+  // Identity only, not security: one generator per thread (record files are parsed on
+  // several), each seeded once from the device.
+  thread_local std::mt19937_64 generator{std::random_device{}()};
   Guid g;
   for (int half = 0; half < 2; ++half) {
     std::uint64_t v = generator();

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace Orvel::Common {
 
@@ -35,6 +36,11 @@ class Guid {
 
   friend bool operator==(const Guid&, const Guid&) = default;
   friend auto operator<=>(const Guid&, const Guid&) = default;
+  // For hash tables that mix their keys' bytes themselves.
+  template <class H>
+  friend H AbslHashValue(H h, const Guid& g) {
+    return H::combine_contiguous(std::move(h), g.bytes_.data(), g.bytes_.size());
+  }
 
  private:
   std::array<std::uint8_t, kSize> bytes_{};

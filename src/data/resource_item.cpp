@@ -85,7 +85,7 @@ void ResourceItem::setPath(const std::string& newPath) {
     case ResourceSource::RES_USER:
       break;  // relative: the file system resolves it against the game's folder
   }
-  path = p;
+  path = std::move(p);
   resolveInPackage(*this);
 }
 

@@ -44,8 +44,9 @@ class ResourceItem : public RomItem {
   static constexpr std::string_view DLC_SEPARATER = "|";
   static constexpr std::string_view SYS_PREFIX = "sys:";
 
-  // The source that a record read now receives; the catalog sets it around each file.
-  static inline ResourceSource sCurrentSourceMode = ResourceSource::RES_USER;
+  // The source that a record read now receives; the catalog sets it around each file, on
+  // the thread that parses the file.
+  static inline thread_local ResourceSource sCurrentSourceMode = ResourceSource::RES_USER;
   static inline PreferredLanguage sPreferredLanguage = PreferredLanguage::NONE;
   // The content pack whose records are being read.
   static inline Guid sCurrentSourceGuid;

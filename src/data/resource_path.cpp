@@ -22,13 +22,13 @@ void resolveInPackage(ResourceItem& item) {
   // A name that occurs nowhere in the package cannot be found by any search.
   if (!Util::file.isContainsFileName(fileName))
     throw FileNotFoundError(item.kindName() + " file " + item.path + " is not found.");
-  if (Util::file.skipUnexistedFiles || Util::file.exists(item.path) || Util::file.dirExists(item.path)) return;
+  if (Util::file.skipUnexistedFiles || Util::file.fileOrDirExists(item.path)) return;
 
   // Game paths are relative, the index holds full paths: look in the folder the path
   // names under the game's data.
   const std::string dir = FileUtil::getDirName(item.path);
   if (std::optional<std::string> found = Util::searchFile(dir, fileName)) {
-    item.path = *found;
+    item.path = std::move(*found);
     return;
   }
   host::log(item.kindName() + " / " + item.path + " is not found.");

@@ -37,6 +37,12 @@ char32_t lowerCodePoint(char32_t c) {
 std::string toLowerStandard(std::string_view s) {
   std::string out;
   out.reserve(s.size());
+  bool ascii = true;
+  for (char c : s) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) {
+    for (char c : s) out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c);
+    return out;
+  }
   for (std::size_t i = 0; i < s.size();) {
     Utf8Step step = decodeUtf8At(s, i);
     if (!step.valid) {  // not UTF-8: left as it is

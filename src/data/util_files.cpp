@@ -15,10 +15,9 @@ std::optional<std::string> getDLCInfoPath(std::string_view directory, bool jpPre
 }
 
 std::optional<std::string> searchFile(std::string_view directory, std::string_view name) {
-  if (!file.dirExists(directory)) return std::nullopt;
   // The first entry of the folder's whole subtree with that name, so no sub-folder needs
   // a search of its own.
-  return file.findEntryInFolder(directory, name);
+  return file.searchFolder(directory, name);
 }
 
 std::optional<std::vector<std::uint8_t>> getFileStream(std::string_view path) { return file.getFileStream(path); }

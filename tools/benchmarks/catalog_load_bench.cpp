@@ -4,12 +4,15 @@
 // 200,000 asset files) and a game of ordinary size (about 2,000 records and 3,000 asset
 // files, like a finished small game). The files are read straight from memory, one
 // Catalog::load per file, and through the packaged file system as the player loads a game
-// folder. Reported: MB/s of record bytes, records per second, the peak resident memory
-// (getrusage) before and after loading, and the heap the loaded catalog holds.
+// folder, parsing the record files on one thread and on one per core (the argument; 0 for
+// one per core). Reported: MB/s of record bytes, records per second, the peak resident
+// memory (getrusage) before and after loading, and the heap the loaded catalog holds.
+// Freeing the catalog is not timed.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,12 +84,15 @@ void BM_CatalogLoadRecordFiles(benchmark::State& state) {
   for (auto _ : state) {
     ConsoleLog::Capture quiet;
     double heapBefore = heapInUseMb();
-    Catalog catalog;
-    for (const auto& [name, bytes] : game.set.files) catalog.load(bytes, Catalog::OVERWRITE_RULES::NEVER);
-    records = catalog.getFullList().size();
-    missing = catalog.getMissingItemList().size();
+    auto catalog = std::make_unique<Catalog>();
+    for (const auto& [name, bytes] : game.set.files) catalog->load(bytes, Catalog::OVERWRITE_RULES::NEVER);
+    records = catalog->getFullList().size();
+    missing = catalog->getMissingItemList().size();
     catalogMb = heapInUseMb() - heapBefore;
     benchmark::DoNotOptimize(records);
+    state.PauseTiming();
+    catalog.reset();
+    state.ResumeTiming();
   }
   report(state, game, records, before);
   state.counters["missing"] = static_cast<double>(missing);
@@ -103,21 +109,25 @@ void loadGameFolder(benchmark::State& state, Game& game) {
   for (auto _ : state) {
     ConsoleLog::Capture quiet;
     double heapBefore = heapInUseMb();
-    Catalog catalog;
-    catalog.load(false, std::nullopt);
-    records = catalog.getFullList().size();
+    auto catalog = std::make_unique<Catalog>();
+    catalog->loadThreads = static_cast<int>(state.range(0));
+    catalog->load(false, std::nullopt);
+    records = catalog->getFullList().size();
     catalogMb = heapInUseMb() - heapBefore;
     benchmark::DoNotOptimize(records);
+    state.PauseTiming();
+    catalog.reset();
+    state.ResumeTiming();
   }
   report(state, game, records, before);
   state.counters["catalog_heap_MB"] = catalogMb;
 }
 
 void BM_CatalogLoadGameFolder(benchmark::State& state) { loadGameFolder(state, largeSet()); }
-BENCHMARK(BM_CatalogLoadGameFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CatalogLoadGameFolder)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CatalogLoadOrdinaryGame(benchmark::State& state) { loadGameFolder(state, ordinaryGame()); }
-BENCHMARK(BM_CatalogLoadOrdinaryGame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CatalogLoadOrdinaryGame)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,9 +1,10 @@
-// orvel-rom dump [--json] PATH
+// orvel-rom dump [--json] [--threads N] PATH
 // orvel-rom event-text PATH --event ID
 // orvel-rom event-text --read FILE
 //
 // PATH is one record file (read into an empty catalog) or a game folder (its index, its
-// content packs and its whole file set, as the player loads them). event-text prints the
+// content packs and its whole file set, as the player loads them; --threads sets how many
+// threads parse the record files, by default one per core). event-text prints the
 // text form of the event ID (a GUID or a name), or reads one from FILE into an empty
 // catalog and shows what it holds as dump --json does.
 #include <cstdio>
@@ -28,10 +29,11 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: orvel-rom dump [--json] PATH\n"
+               "usage: orvel-rom dump [--json] [--threads N] PATH\n"
                "       orvel-rom event-text PATH --event ID\n"
                "       orvel-rom event-text --read FILE\n"
-               "  PATH: a .qrm record file or a game folder; ID: an event's GUID or name\n");
+               "  PATH: a .qrm record file or a game folder; ID: an event's GUID or name\n"
+               "  --threads N: threads that parse a game folder's record files (0: one per core)\n");
   return 2;
 }
 
@@ -140,7 +142,7 @@ void writeText(int result, const std::vector<std::string>& log, const Catalog& c
 // Reads PATH into catalog; an error message when it cannot be read at all.
 std::optional<std::string> load(const std::string& path, Catalog& catalog,
                                 std::unique_ptr<host::PackagedResources>& game, int& result,
-                                std::vector<std::string>& log) {
+                                std::vector<std::string>& log, int threads = 0) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return "no such file or folder: " + path;
   ConsoleLog::Capture capture;
@@ -152,6 +154,7 @@ std::optional<std::string> load(const std::string& path, Catalog& catalog,
     Catalog::sDlcDir = "assets/resources/samples/";
     Util::file.initialize(*game);
     Catalog::createDlcList(false);
+    catalog.loadThreads = threads;
     result = catalog.load(false, std::nullopt);
   } else {
     std::ifstream in(path, std::ios::binary);
@@ -165,10 +168,15 @@ std::optional<std::string> load(const std::string& path, Catalog& catalog,
 
 int dump(const std::vector<std::string>& args) {
   bool json = false;
+  int threads = 0;
   std::string path;
   for (std::size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--json") {
       json = true;
+    } else if (args[i] == "--threads" && i + 1 < args.size()) {
+      const std::string& n = args[++i];
+      if (n.empty() || n.size() > 3 || n.find_first_not_of("0123456789") != std::string::npos) return usage();
+      threads = std::stoi(n);
     } else if (path.empty()) {
       path = args[i];
     } else {
@@ -182,7 +190,7 @@ int dump(const std::vector<std::string>& args) {
   std::vector<std::string> log;
   // Kept alive for the whole run: the file system reads through it.
   std::unique_ptr<host::PackagedResources> game;
-  if (auto error = load(path, catalog, game, result, log)) return fail(*error);
+  if (auto error = load(path, catalog, game, result, log, threads)) return fail(*error);
   if (json) {
     writeJson(result, log, catalog);
   } else {
