@@ -156,7 +156,8 @@ Catalog::ParsedFile Catalog::readFile(std::span<const std::uint8_t> file, std::s
         ConsoleLog::writeLine(e.what());
         if (!fileName.empty())
           ConsoleLog::writeLine(prefixed(fileName, "Record " + std::to_string(index) + " at offset " +
-                                                       std::to_string(headerAt) + ": the file ends inside its header."));
+                                                       std::to_string(headerAt) +
+                                                       ": the file ends inside its header."));
         break;
       }
       // Only a line about the record names it, so the text is made only then.

@@ -193,3 +193,79 @@ TEST_F(CatalogFiles, ContentPacks) {
 }
 
 }  // namespace
+
+// What a file-set load leaves, in a form two loads can be compared by.
+struct LoadOutcome {
+  std::vector<std::string> records, missing, log;
+  std::int32_t romVersionAfter = 0, catalogRomVersion = 0, lastUsedSwitch = 0;
+  std::string settings;
+  friend bool operator==(const LoadOutcome&, const LoadOutcome&) = default;
+};
+
+LoadOutcome loadWith(int threads, std::int32_t versionBefore) {
+  Catalog::sRomVersion = versionBefore;
+  Catalog cat;
+  cat.loadThreads = threads;
+  ConsoleLog::Capture capture;
+  cat.load(false, std::nullopt);
+  LoadOutcome out;
+  for (const auto& item : cat.getFullList())
+    out.records.push_back(std::string(Catalog::getTypeOf(*item)->name) + " " + item->guId.ToString() + " " +
+                          item->name);
+  for (const auto& res : cat.getMissingItemList()) out.missing.push_back(res->guId.ToString() + " " + res->name);
+  out.log = capture.lines();
+  out.romVersionAfter = Catalog::sRomVersion;
+  out.catalogRomVersion = cat.romVersion;
+  out.lastUsedSwitch = cat.lastUsedSwitch;
+  out.settings = cat.getGameSettings()->name;
+  return out;
+}
+
+TEST_F(CatalogFiles, AnyThreadCountGivesTheSameCatalogLogAndMissingList) {
+  start(
+      "F\tA.qrm\t\nF\tB.qrm\t\nF\tC.qrm\t\nF\tD.qrm\t\nF\tE.qrm\t\nD\tres\nF\tres/here.png\tres/\n"
+      "D\tmap\nF\tmap/Map_001.qrm\tmap/\n");
+  const char* kSettings = "33333333-0000-0000-0000-0000000000aa";
+  const char* kMissing = "33333333-0000-0000-0000-0000000000bb";
+  resources.add("a.qrm", std::string_view("ORVEX not a record file"));
+  // No version in the container: its records are read under the version before the file.
+  Bytes empty;
+  empty.raw("ORVEL").i32(0).i16(1);
+  empty.record(Catalog::SIGNATURE_IGNORE, Bytes().str("old order").guid(kG));
+  resources.add("b.qrm", empty.b);
+  resources.add("c.qrm", fileOf({{Catalog::SIGNATURE_SETTINGS, Bytes::base(kSettings, "C settings")},
+                                 {Catalog::SIGNATURE_IGNORE, Bytes::base(kG, "C's copy")},
+                                 {Catalog::SIGNATURE_RESOURCE, resource(kMissing, "gone", "res\\none.png")}}));
+  Bytes d = Bytes::file(Bytes::container(7, 42));
+  d.record(Catalog::SIGNATURE_RESOURCE, resource(kMissing, "gone again", "res\\none.png"));
+  d.record(Catalog::SIGNATURE_RESOURCE, resource("33333333-0000-0000-0000-0000000000cc", "found", "res\\HERE.png"));
+  d.b.insert(d.b.end(), {9, 0});  // cut inside the next record's header
+  resources.add("d.qrm", d.b);
+  resources.add("e.qrm",
+                fileOf({{Catalog::SIGNATURE_SETTINGS, Bytes::base("33333333-0000-0000-0000-0000000000dd", "E")}}));
+  resources.add("map/map_001.qrm",
+                fileOf({{Catalog::SIGNATURE_MAP, Bytes::base("33333333-0000-0000-0000-0000000000ee", "m")}}));
+
+  // Read one after the other, B takes the version before it: below 6 the name comes first
+  // and B holds G; at 9 B's bytes read as another GUID, and C's copy of G is the one kept.
+  const std::string found = "ResourceItem 33333333-0000-0000-0000-0000000000cc found";
+  for (std::int32_t before : {5, 9}) {
+    LoadOutcome one = loadWith(1, before);
+    if (before == 5) {
+      ASSERT_EQ(one.records.size(), 5u);
+      EXPECT_EQ(one.records[0], "IgnoreItem " + std::string(kG) + " old order");
+      EXPECT_EQ(one.records[2], found);
+    } else {
+      ASSERT_EQ(one.records.size(), 6u);
+      EXPECT_EQ(one.records[2], "IgnoreItem " + std::string(kG) + " C's copy");
+      EXPECT_EQ(one.records[3], found);
+    }
+    EXPECT_EQ(one.missing, std::vector<std::string>{std::string(kMissing) + " gone"});
+    EXPECT_EQ(one.settings, "C settings");
+    EXPECT_EQ(one.romVersionAfter, 9);
+    EXPECT_EQ(one.catalogRomVersion, 9);  // from the last container read
+    EXPECT_EQ(one.lastUsedSwitch, 0);
+    EXPECT_FALSE(one.log.empty());
+    for (int threads : {2, 4, 0}) EXPECT_TRUE(loadWith(threads, before) == one) << threads << " threads, " << before;
+  }
+}

@@ -86,7 +86,15 @@ TEST_F(FileUtilTest, CrlfAndByteOrderMarkReadAsPlainLines) {
   resources.add("res/town.ogg", std::string_view("ogg"));
   resources.add("res/a.png", std::string_view("png"));
   index(lf);
-  const std::vector<FileUtil::AssetEntry> plain = fs.getEntryList();
+  // The entries view the index's own text, so they are kept as copies across the next read.
+  struct Entry {
+    FileUtil::AssetEntry::EntryType t;
+    std::string path, dir, name;
+    std::optional<std::vector<std::int32_t>> extras;
+  };
+  std::vector<Entry> plain;
+  for (const auto& e : fs.getEntryList())
+    plain.push_back({e.t, std::string(e.path), std::string(e.dir), std::string(e.name), e.extras});
   index(crlf);
   EXPECT_TRUE(log.empty()) << log.front();
   ASSERT_EQ(fs.getEntryList().size(), plain.size());

@@ -62,6 +62,7 @@ Game& ordinaryGame() {
 void useFileSystem(Game& game) {
   Catalog::sResourceDir = "assets/resources/";
   Catalog::sCommonResourceDir = "assets/resources/samples/common/";
+  ConsoleLog::Capture quiet;  // the asset files themselves are not in the package
   Util::file.initialize(game.resources);
 }
 
