@@ -360,15 +360,15 @@ Rom::RomItem* Catalog::addItem(std::unique_ptr<Rom::RomItem> item, OVERWRITE_RUL
   auto found = itemDic.find(item->guId);
   if (found != itemDic.end()) {
     bool replace = overwrite == OVERWRITE_RULES::ALWAYS ||
-                   (overwrite == OVERWRITE_RULES::EQUAL_TO_IGNOREITEM && isTombstone(*found->second));
+                   (overwrite == OVERWRITE_RULES::EQUAL_TO_IGNOREITEM && isTombstone(**found));
     if (!replace) return nullptr;
-    Rom::RomItem* old = found->second;
+    Rom::RomItem* old = *found;
     itemDic.erase(found);
     removeFromList(old);
     if (auto* settings = dynamic_cast<Rom::GameSettings*>(item.get())) gameSettings = settings;
   }
   Rom::RomItem* added = item.get();
-  itemDic.emplace(added->guId, added);
+  itemDic.insert(added);
   itemList.push_back(std::move(item));
   return added;
 }
@@ -386,7 +386,7 @@ void Catalog::deleteItem(const Rom::RomItem* item) {
 void Catalog::deleteItem(const Guid& guid) {
   auto found = itemDic.find(guid);
   if (found == itemDic.end()) return;
-  Rom::RomItem* old = found->second;
+  Rom::RomItem* old = *found;
   itemDic.erase(found);
   removeFromList(old);
 }
@@ -422,7 +422,7 @@ void Catalog::clear(bool userResOnly) {
   }
   itemList = std::move(kept);
   itemDic.clear();
-  for (const auto& item : itemList) itemDic.emplace(item->guId, item.get());
+  for (const auto& item : itemList) itemDic.insert(item.get());
 }
 
 void Catalog::reorder(const std::vector<const Rom::RomItem*>& order) {
@@ -454,8 +454,8 @@ void Catalog::sortRecords(std::vector<Rom::RomItem*> list) {
 Rom::RomItem* Catalog::getItemFromGuid(const Guid& guId, bool includeIgnoreItem) const {
   auto it = itemDic.find(guId);
   if (it == itemDic.end()) return nullptr;
-  if (!includeIgnoreItem && isTombstone(*it->second)) return nullptr;
-  return it->second;
+  if (!includeIgnoreItem && isTombstone(**it)) return nullptr;
+  return *it;
 }
 
 Rom::ResourceItem* Catalog::getItemFromPath(std::string_view path) const {

@@ -4,7 +4,8 @@
 //
 // The catalog owns its records; lookups hand out pointers that stay valid until the record
 // is replaced or deleted (the player does neither after the load) and may be null.
-#include <absl/container/flat_hash_map.h>
+#include <absl/container/flat_hash_set.h>
+#include <absl/hash/hash.h>
 
 #include <cstdint>
 #include <exception>
@@ -290,7 +291,17 @@ class Catalog {
   std::vector<std::unique_ptr<Rom::RomItem>> itemList;
   std::vector<std::unique_ptr<Rom::ResourceItem>> missingItemList;
   std::unordered_map<Guid, Rom::ResourceItem*> missingItemDic;
-  absl::flat_hash_map<Guid, Rom::RomItem*> itemDic;
+  // The records by their own GUID, which does not change while the catalog holds them, so
+  // the table holds only pointers.
+  struct ByGuid {
+    using is_transparent = void;
+    std::size_t operator()(const Guid& g) const { return absl::Hash<Guid>{}(g); }
+    std::size_t operator()(const Rom::RomItem* r) const { return (*this)(r->guId); }
+    bool operator()(const Rom::RomItem* a, const Rom::RomItem* b) const { return a->guId == b->guId; }
+    bool operator()(const Rom::RomItem* a, const Guid& g) const { return a->guId == g; }
+    bool operator()(const Guid& g, const Rom::RomItem* a) const { return a->guId == g; }
+  };
+  absl::flat_hash_set<Rom::RomItem*, ByGuid, ByGuid> itemDic;
   Rom::GameSettings* gameSettings = nullptr;
 };
 

@@ -84,14 +84,16 @@ void BM_CatalogLoadRecordFiles(benchmark::State& state) {
   double catalogMb = 0;
   for (auto _ : state) {
     ConsoleLog::Capture quiet;
+    state.PauseTiming();  // the heap census walks the allocator's lists: not timed
     double heapBefore = heapInUseMb();
+    state.ResumeTiming();
     auto catalog = std::make_unique<Catalog>();
     for (const auto& [name, bytes] : game.set.files) catalog->load(bytes, Catalog::OVERWRITE_RULES::NEVER);
     records = catalog->getFullList().size();
     missing = catalog->getMissingItemList().size();
-    catalogMb = heapInUseMb() - heapBefore;
     benchmark::DoNotOptimize(records);
     state.PauseTiming();
+    catalogMb = heapInUseMb() - heapBefore;
     catalog.reset();
     state.ResumeTiming();
   }
@@ -109,14 +111,16 @@ void loadGameFolder(benchmark::State& state, Game& game) {
   double catalogMb = 0;
   for (auto _ : state) {
     ConsoleLog::Capture quiet;
+    state.PauseTiming();
     double heapBefore = heapInUseMb();
+    state.ResumeTiming();
     auto catalog = std::make_unique<Catalog>();
     catalog->loadThreads = static_cast<int>(state.range(0));
     catalog->load(false, std::nullopt);
     records = catalog->getFullList().size();
-    catalogMb = heapInUseMb() - heapBefore;
     benchmark::DoNotOptimize(records);
     state.PauseTiming();
+    catalogMb = heapInUseMb() - heapBefore;
     catalog.reset();
     state.ResumeTiming();
   }
