@@ -153,8 +153,9 @@ class Map : public RomItem {
     void save(BinaryWriter& writer) override;
     void load(BinaryReader& reader) override;
     // The map whose objects the group being read or written refers to; set only around the
-    // groups of one Map::load or Map::save.
-    static inline Map* currentMap = nullptr;
+    // groups of one Map::load or Map::save, on the thread doing it (record files are parsed
+    // on several).
+    static inline thread_local Map* currentMap = nullptr;
     static void reset() { currentMap = nullptr; }
 
     std::vector<std::shared_ptr<MapObjectRef>> mapobjects;  // the same objects as the map's
