@@ -185,8 +185,16 @@ void GameMain::update(float elapsed) {
   // The play time takes the frame time as it came, not the clamped one.
   if (data && data->system) data->system->update(elapsed);
   controller->update();
-  // The desktop keys act only in states that never hold here; the test-play keys need the
-  // save and load of the play, which are not here yet.
+  // The desktop keys act only in states that never hold here.
+  // The test-play keys, on the map only: F1 saves slot 0; F2 loads it and ends this update
+  // at once (no scene update, task run or drawing).
+  if (mIsTestPlayMode && nowScene == Scenes::MAP) {
+    if (controller->isUp("F1")) DoSave(0);
+    if (controller->isUp("F2")) {
+      DoLoad(0);
+      return;
+    }
+  }
 
   if (nowScene == Scenes::NONE)
     startStep();
@@ -246,7 +254,9 @@ void GameMain::readCommandLine() {
         applyBattleTest(*payload);
       } else if (mapScene) {
         Common::Rom::GameSettings* gs = settings();
-        mapScene->ChangeMapTo(gs ? gs->startMap : Common::Guid());
+        MapScene::ChangeMapParams params = MapScene::defaultParams;
+        params.guid = gs ? gs->startMap : Common::Guid();
+        mapScene->ChangeMap(params);
       }
     }
   }
@@ -262,7 +272,11 @@ void GameMain::applyBattleTest(const BattleTestArguments& args) {
     BattleTestArguments::log("the map \"" + args.mapText + "\" names no map; the start map " + map.ToString() +
                              " is used");
   }
-  if (mapScene) mapScene->ChangeMapTiny(map);
+  if (mapScene) {
+    MapScene::ChangeMapParams params = MapScene::defaultParams;
+    params.guid = map;
+    mapScene->ChangeMapTiny(params);
+  }
   if (data && data->party && catalog) {
     static constexpr std::pair<std::string_view, int> kSlots[] = {{"Weapon", 0}, {"Shield", 1}, {"Head", 2},
                                                                   {"Armor", 3},  {"Acc1", 4},   {"Acc2", 5}};
@@ -295,7 +309,16 @@ void GameMain::applyBattleTest(const BattleTestArguments& args) {
     }
   }
   if (!battleTestScene) return;
-  battleTestScene->useBattleSettingsOf(map, args.areas);
+  // The map's own battle settings, unless an area the payload names is one of the map's.
+  const Common::Rom::Map* record = catalog ? catalog->getItemFromGuid<Common::Rom::Map>(map) : nullptr;
+  const Common::Rom::Map::BattleSetting* setting = record ? &record->mapBattleSetting : nullptr;
+  for (const Guid& area : args.areas) {
+    if (!record) break;
+    auto it = std::find_if(record->areaBattleSettings.begin(), record->areaBattleSettings.end(),
+                           [&](const auto& a) { return a && a->guId == area; });
+    if (it != record->areaBattleSettings.end()) setting = it->get();
+  }
+  battleTestScene->setBattleSetting(setting);
   if (args.layout && !IsBattle2D()) {
     std::vector<xna::Point> layout(args.monsters.size());
     for (size_t i = 0; i < layout.size() && i < args.layout->size(); ++i) layout[i] = (*args.layout)[i];
@@ -311,19 +334,6 @@ void GameMain::applyBattleTest(const BattleTestArguments& args) {
   if (!args.monsters.empty()) battleTestScene->setBattleMonsters(args.monsters);
 }
 
-void GameMain::DoReset(bool dataReset, bool loadMap) {
-  if (dataReset && data && catalog) data->inititalize(*catalog);
-  if (!data || !data->start) {
-    nowScene = Scenes::NONE;
-    return;
-  }
-  if (mapScene) mapScene->Reset();
-  mapScene = makers_.map ? makers_.map(*this) : nullptr;
-  if (loadMap && mapScene) mapScene->ChangeMap(*data->start);
-  if (!titleScene && makers_.title && catalog) titleScene = makers_.title(*this, *catalog);
-  if (!battleTestScene && makers_.battleTest) battleTestScene = makers_.battleTest(*this);
-}
-
 void GameMain::ChangeScene(Scenes scene) {
   ResolutionScaler::Up();
   if (scene == Scenes::TITLE) {
@@ -334,9 +344,11 @@ void GameMain::ChangeScene(Scenes scene) {
     if (titleScene) titleScene->initialize();
   }
   const bool present = scene == Scenes::NONE || withScene(scene, [](auto&) {});
-  if (!present)
+  // Said once, not again for a second change to the same missing scene.
+  if (!present && reportedAbsent_ != scene)
     ConsoleLog::writeLine(std::string("GameMain: the scene ") + sceneName(scene) +
                           " is not available yet; nothing is drawn");
+  reportedAbsent_ = present ? std::nullopt : std::optional<Scenes>(scene);
   nowScene = scene;
   update(0);
 }

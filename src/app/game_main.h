@@ -5,6 +5,7 @@
 // more, nested update with frame time 0 so that the new scene updates and draws at once.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,8 +110,17 @@ class GameMain : public VantorBase::Task {
   void refreshResourcePath();
   void loadSe(int& id, const Common::Guid& guid);
 
-  // Rebuilds the field scene from the play data (a new game's with dataReset); with
-  // loadMap the field then starts the map change to the start map.
+  // Copies the field's resume state (map, hero, events, camera, screen sprites, locks,
+  // music) into the play data's start settings and writes slot index. False, with one log
+  // line, when there is no field with a map and a hero to save, or the store refused it.
+  bool DoSave(int index);
+  // Replaces the play data by slot index (an empty slot gives a new game's), applies its
+  // volumes and restarts the field from it. A damaged slot leaves the play data, the
+  // volumes and the field as they were and answers false (the reader logs one line).
+  bool DoLoad(int index);
+  // Puts back the camera mode of every writable map and rebuilds the field scene from the
+  // play data (a new game's with dataReset); with loadMap the field then starts the map
+  // change to the start settings. The title and battle-test scenes are made once.
   void DoReset(bool dataReset, bool loadMap);
   // Calls f with the object of the given scene; false (f not called) for NONE or a scene
   // whose maker was missing.
@@ -195,6 +205,7 @@ class GameMain : public VantorBase::Task {
   State state_{*this};
   std::vector<TaskEntry> taskList;
   bool mIsTestPlayMode = false;
+  std::optional<Scenes> reportedAbsent_;  // the missing scene last said to be missing
   static inline GameMain* sInstance = nullptr;
 };
 

@@ -2,15 +2,15 @@
 // What the frame loop asks of the scenes it owns. The logo and title screens, the field and
 // the battle test implement these; GameMain makes them through its SceneMakers, so a scene
 // whose maker is missing is simply absent: a change to it draws nothing.
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "data/battle_bg_settings.h"
 #include "data/guid.h"
+#include "data/map.h"
+#include "data/start_settings.h"
 #include "xna/point.h"
-
-namespace Orvel::Common {
-class StartSettings;
-}
 
 namespace Orvel::Engine {
 
@@ -41,18 +41,57 @@ class MenuController {
 // The field scene as the frame sees it.
 class MapScene {
  public:
+  // One map change: the target map, where and how the hero stands, the saved events,
+  // camera and screen sprites, the locks and the music.
+  struct ChangeMapParams {
+    Common::Guid guid;
+    int x = 0;
+    int y = 0;
+    bool createHero = false;
+    std::optional<std::vector<Common::GameData::Event>> eventStates;
+    float height = -1;  // -1: the ground height of the cell
+    std::shared_ptr<const Common::CameraSettings> camera;
+    std::optional<std::vector<Common::GameData::Sprite>> spriteStates;
+    int dir = -1;
+    bool playerLock = false;
+    bool cameraLockByEvent = false;
+    bool cameraLock = false;
+    bool cameraModeLock = false;
+    Common::BgmPlaySettings bgmStatus;
+    Common::BgmPlaySettings bgsStatus;
+  };
+  // What a map change takes for every field its caller does not set.
+  static const ChangeMapParams defaultParams;
+
+  // The hero as the save reads it: ground position (x, z), height y, direction.
+  struct HeroPosition {
+    float x = 0;
+    float y = 0;
+    float z = 0;
+    int mDirection = 0;
+  };
+
   virtual ~MapScene() = default;
   virtual void Update() = 0;
   virtual void Draw() = 0;
   // Resets the hero, the live map, the menu, the shop and every map character.
   virtual void Reset() = 0;
-  // Starts the map change that places the hero, the events, the camera, the screen
-  // sprites, the locks and the music as the resume state gives them.
-  virtual void ChangeMap(const Common::StartSettings& start) = 0;
-  // Starts the map change to a map with the default parameters.
-  virtual void ChangeMapTo(const Common::Guid& map) = 0;
-  // Takes the map and its battle settings at once and prepares the battle driver to its end.
-  virtual void ChangeMapTiny(const Common::Guid& map) = 0;
+  // Destroys the live map (its record stays in the catalog).
+  virtual void DestroyMap() = 0;
+  // Starts the map change, a step routine advanced once per frame.
+  virtual void ChangeMap(const ChangeMapParams& params) = 0;
+  // Uses only the GUID: takes the map and its battle settings at once and prepares the
+  // battle driver to its end.
+  virtual void ChangeMapTiny(const ChangeMapParams& params) = 0;
+
+  // What the save reads of the field. The map record is null and the hero absent until a
+  // map has been taken.
+  virtual const Common::Rom::Map* map() const = 0;
+  virtual std::optional<HeroPosition> hero() const = 0;
+  virtual std::vector<Common::GameData::Event> saveEventState() const = 0;
+  virtual std::unique_ptr<Common::CameraSettings> saveCameraSettings() const = 0;
+  virtual std::vector<Common::GameData::Sprite> saveSpriteState() const = 0;
+  virtual bool isPlayerLockedByEvent() const = 0;
   // Null while the field has no main menu.
   virtual MenuController* menuWindow() = 0;
   // Shows or hides the pointer cursor of the field's engine.
@@ -69,6 +108,8 @@ class MapScene {
   virtual bool isCursorVisible() const = 0;
 };
 
+inline const MapScene::ChangeMapParams MapScene::defaultParams{};
+
 class BattleTestScene {
  public:
   virtual ~BattleTestScene() = default;
@@ -76,8 +117,9 @@ class BattleTestScene {
   virtual void Draw() = 0;
 
   // What the test-play command line sets.
-  // The map's own battle settings, then those of each listed area the map has (in order).
-  virtual void useBattleSettingsOf(const Common::Guid& map, const std::vector<Common::Guid>& areas) = 0;
+  // The battle settings of the test battle: the map's own or one of its areas'. The record
+  // stays the catalog's.
+  virtual void setBattleSetting(const Common::Rom::Map::BattleSetting* setting) = 0;
   virtual void setLayout(std::vector<xna::Point> layout) = 0;
   virtual void setBattleBg(const Common::Rom::BattleBgSettings& bg) = 0;
   virtual void setBattleMonsters(std::vector<Common::Guid> monsters) = 0;

@@ -104,25 +104,47 @@ class RecordingMap : public Orvel::Engine::MapScene {
   void Update() override { j_.add("map update"); }
   void Draw() override { j_.add("map draw"); }
   void Reset() override { j_.add("map reset"); }
-  void ChangeMap(const Common::StartSettings&) override { j_.add("map change from start"); }
-  void ChangeMapTo(const Common::Guid& g) override { j_.add("map change to " + g.ToString()); }
-  void ChangeMapTiny(const Common::Guid& g) override { j_.add("map tiny " + g.ToString()); }
+  void DestroyMap() override { j_.add("map destroy"); }
+  void ChangeMap(const ChangeMapParams& p) override {
+    j_.add("map change to " + p.guid.ToString() + (p.createHero ? " with hero" : ""));
+    changes.push_back(p);
+  }
+  void ChangeMapTiny(const ChangeMapParams& p) override { j_.add("map tiny " + p.guid.ToString()); }
   Orvel::Engine::MenuController* menuWindow() override { return &menu; }
   void setCursorVisibility(bool v) override { j_.add(v ? "cursor shown" : "cursor hidden"); }
-  bool mapFixCamera() const override { return false; }
-  bool mapFixCameraMode() const override { return false; }
+  bool mapFixCamera() const override { return fixCamera; }
+  bool mapFixCameraMode() const override { return fixCameraMode; }
   bool hasMapEngine() const override { return false; }
   bool isMessageWindowVisible() const override { return false; }
   bool isChoicesWindowVisible() const override { return false; }
   bool isBattle() const override { return false; }
   int playerLocked() const override { return 0; }
   bool isCursorVisible() const override { return false; }
+  const Common::Rom::Map* map() const override { return mapRecord; }
+  std::optional<HeroPosition> hero() const override { return heroPosition; }
+  std::vector<Common::GameData::Event> saveEventState() const override { return events; }
+  std::unique_ptr<Common::CameraSettings> saveCameraSettings() const override {
+    return std::make_unique<Common::CameraSettings>(camera);
+  }
+  std::vector<Common::GameData::Sprite> saveSpriteState() const override { return sprites; }
+  bool isPlayerLockedByEvent() const override { return playerLockedByEvent; }
 
  private:
   Journal& j_;
 
  public:
   RecordingMenu menu;
+  // What the save reads.
+  const Common::Rom::Map* mapRecord = nullptr;
+  std::optional<HeroPosition> heroPosition;
+  std::vector<Common::GameData::Event> events;
+  Common::CameraSettings camera;
+  std::vector<Common::GameData::Sprite> sprites;
+  bool playerLockedByEvent = false;
+  bool fixCamera = false;
+  bool fixCameraMode = false;
+  // Every map change asked for.
+  std::vector<ChangeMapParams> changes;
 };
 
 class RecordingBattleTest : public Orvel::Engine::BattleTestScene {
@@ -130,16 +152,16 @@ class RecordingBattleTest : public Orvel::Engine::BattleTestScene {
   explicit RecordingBattleTest(Journal& j) : j_(j) {}
   void Update() override { j_.add("battle test update"); }
   void Draw() override { j_.add("battle test draw"); }
-  void useBattleSettingsOf(const Common::Guid& map, const std::vector<Common::Guid>& a) override {
-    settingsMap = map;
-    areas = a;
+  void setBattleSetting(const Common::Rom::Map::BattleSetting* s) override {
+    setting = s;
+    settingSet = true;
   }
   void setLayout(std::vector<xna::Point> l) override { layout = std::move(l); }
   void setBattleBg(const Common::Rom::BattleBgSettings& b) override { bg = b; }
   void setBattleMonsters(std::vector<Common::Guid> m) override { monsters = std::move(m); }
 
-  Common::Guid settingsMap;
-  std::vector<Common::Guid> areas;
+  const Common::Rom::Map::BattleSetting* setting = nullptr;
+  bool settingSet = false;
   std::optional<std::vector<xna::Point>> layout;
   std::optional<Common::Rom::BattleBgSettings> bg;
   std::vector<Common::Guid> monsters;

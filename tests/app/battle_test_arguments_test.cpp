@@ -24,6 +24,7 @@ constexpr const char* kW = "30000000-0000-0000-0000-000000000001";
 constexpr const char* kM1 = "40000000-0000-0000-0000-000000000001";
 constexpr const char* kM2 = "40000000-0000-0000-0000-000000000002";
 constexpr const char* kA1 = "50000000-0000-0000-0000-000000000001";
+constexpr const char* kA2 = "50000000-0000-0000-0000-000000000002";
 constexpr const char* kBg = "60000000-0000-0000-0000-000000000001";
 
 Common::Guid G(const char* t) { return *Common::Guid::Parse(t); }
@@ -97,7 +98,12 @@ class BattleTestStart : public FrameTest {
     catalog->addItem(std::move(weapon), Common::Catalog::OVERWRITE_RULES::NEVER);
     auto map = std::make_unique<Common::Rom::Map>();
     map->guId = G(kMap);
-    catalog->addItem(std::move(map), Common::Catalog::OVERWRITE_RULES::NEVER);
+    for (const char* area : {kA2, kA1, kA1}) {
+      map->areaBattleSettings.push_back(std::make_unique<Common::Rom::Map::AreaBattleSetting>());
+      map->areaBattleSettings.back()->guId = G(area);
+    }
+    mapRecord = static_cast<Common::Rom::Map*>(
+        catalog->addItem(std::move(map), Common::Catalog::OVERWRITE_RULES::NEVER));
     game = std::make_unique<GameMain>(recordingMakers(journal));
     game->initialize();
     Vantor::Entry::sCommandLineArgs = {"orvel-player", arg};
@@ -111,6 +117,7 @@ class BattleTestStart : public FrameTest {
   std::unique_ptr<Common::Catalog> catalog;
   std::unique_ptr<GameMain> game;
   std::vector<std::string> log;
+  Common::Rom::Map* mapRecord = nullptr;
 };
 
 TEST_F(BattleTestStart, ThePayloadSetsMapPartyMonstersLayoutAndBackground) {
@@ -126,8 +133,8 @@ TEST_F(BattleTestStart, ThePayloadSetsMapPartyMonstersLayoutAndBackground) {
   EXPECT_EQ(h.level, 3);
   ASSERT_NE(h.equipments[0], nullptr);
   EXPECT_EQ(h.equipments[0]->guId, G(kW));
-  EXPECT_EQ(battle().settingsMap, G(kMap));
-  EXPECT_EQ(battle().areas, std::vector<Common::Guid>{G(kA1)});
+  // The first area of that GUID; the map has a2, a1 and a second a1.
+  EXPECT_EQ(battle().setting, mapRecord->areaBattleSettings[1].get());
   EXPECT_EQ(battle().monsters, (std::vector<Common::Guid>{G(kM1), G(kM2)}));
   // More layout items than monsters: the extra one is left out.
   ASSERT_TRUE(battle().layout);
@@ -173,12 +180,12 @@ TEST_F(BattleTestStart, AMalformedPayloadIsReadPieceByPieceWithOneLineForEachSki
                  }));
   // The start map stands in for the unknown one.
   EXPECT_EQ(journal.count("map tiny " + zero), 1);
-  EXPECT_EQ(battle().settingsMap, Common::Guid());
+  EXPECT_TRUE(battle().settingSet);
+  EXPECT_EQ(battle().setting, nullptr);  // the start map has no record either
   ASSERT_EQ(game->data->party->members.size(), 1u);
   EXPECT_EQ(game->data->party->members[0]->level, 5);
   EXPECT_EQ(game->data->party->members[0]->equipments[0], nullptr);
   EXPECT_EQ(battle().monsters, std::vector<Common::Guid>{G(kM1)});
-  EXPECT_TRUE(battle().areas.empty());
   EXPECT_EQ(*battle().layout, (std::vector<xna::Point>{{0, 0}}));
   EXPECT_FALSE(battle().bg);
 }
@@ -188,7 +195,7 @@ TEST_F(BattleTestStart, MissingPartsReadAsEmpty) {
   EXPECT_TRUE(log.empty()) << log.front();
   EXPECT_EQ(journal.count("map tiny " + std::string(kMap)), 1);
   EXPECT_TRUE(game->data->party->members.empty());
-  EXPECT_EQ(battle().settingsMap, G(kMap));
+  EXPECT_EQ(battle().setting, &mapRecord->mapBattleSetting);
   EXPECT_TRUE(battle().monsters.empty());
   EXPECT_FALSE(battle().layout);
   EXPECT_FALSE(battle().bg);

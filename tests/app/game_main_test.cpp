@@ -217,7 +217,7 @@ TEST_F(GameMainTest, TheCommandLineChoosesTheFirstScene) {
       {{}, Scenes::LOGO, false, {"logo update"}},
       {{"/Other"}, Scenes::LOGO, false, {}},
       {{"/SkipLogo"}, Scenes::TITLE, true, {"logo finalize", "title initialize"}},
-      {{"/SkipTitle"}, Scenes::MAP, true, {"map change from start", "map update"}},
+      {{"/SkipTitle"}, Scenes::MAP, true, {startMap + " with hero", "map update"}},
       {{"/BattleTest"}, Scenes::BATTLE_TEST, true, {startMap, "battle test update"}},
       // The later argument sets the scene; both set test play.
       {{"/SkipTitle", "/BattleTest"}, Scenes::BATTLE_TEST, true, {"map update", "battle test update"}},

@@ -47,7 +47,11 @@ class ProbeTool : public FrameTest {
     add<Common::Rom::Hero>(cat, kG3, "Cyd");
     add<Common::Rom::Item>(cat, kG2, "Sword")->equipable = std::make_unique<Common::Rom::Item::Equipable>();
     add<Common::Rom::Item>(cat, kB1, "Backdrop");
-    add<Common::Rom::Map>(cat, kMap, "Field");
+    Common::Rom::Map* map = add<Common::Rom::Map>(cat, kMap, "Field");
+    map->mapBattleSetting.encountPercent = 11;
+    map->areaBattleSettings.push_back(std::make_unique<Common::Rom::Map::AreaBattleSetting>());
+    map->areaBattleSettings.back()->guId = *Common::Guid::Parse(kA1);
+    map->areaBattleSettings.back()->encountPercent = 33;
     Common::BinaryWriter w;
     cat.save(w);
     std::ofstream(game / "Game.qrm", std::ios::binary)
@@ -127,6 +131,8 @@ TEST_F(ProbeTool, BattleTestReadsTheExamplePayload) {
            "\"party\":[{\"hero\":\"" + std::string(kG1) + "\",\"level\":10,\"equipment\":[\"" + kG2 + "\"," + none +
                "]},{\"hero\":\"" + kG3 + "\",\"level\":1,\"equipment\":[null," + none + "]}]",
            "\"monsters\":[\"" + std::string(kM1) + "\",\"" + kM2 + "\"]",
+           "\"battleSetting\":{\"guid\":\"" + std::string(kA1) + "\",\"encountMinSteps\":",
+           std::string("\"encountPercent\":33,"),
            std::string("\"layout\":[[120,40],[200,40]]"),
            "\"battleBg\":{\"bgRom\":\"" + std::string(kB1) + "\",\"centerX\":480,\"centerY\":270}",
            std::string("\"log\":[]"),

@@ -96,8 +96,8 @@ std::optional<int> wholeNumber(const std::string& text) {
 
 struct Record {
   std::optional<Common::Guid> map;  // the map the field was asked to take
-  std::optional<Common::Guid> settingsMap;
-  std::vector<Common::Guid> areas;
+  bool settingSet = false;
+  const Common::Rom::Map::BattleSetting* setting = nullptr;
   std::optional<std::vector<xna::Point>> layout;
   std::optional<Common::Rom::BattleBgSettings> battleBg;
   std::optional<std::vector<Common::Guid>> monsters;
@@ -109,9 +109,9 @@ class ProbeMap : public Engine::MapScene {
   void Update() override {}
   void Draw() override {}
   void Reset() override {}
-  void ChangeMap(const Common::StartSettings& start) override { r_.map = start.map; }
-  void ChangeMapTo(const Common::Guid& g) override { r_.map = g; }
-  void ChangeMapTiny(const Common::Guid& g) override { r_.map = g; }
+  void DestroyMap() override {}
+  void ChangeMap(const ChangeMapParams& p) override { r_.map = p.guid; }
+  void ChangeMapTiny(const ChangeMapParams& p) override { r_.map = p.guid; }
   Engine::MenuController* menuWindow() override { return nullptr; }
   void setCursorVisibility(bool) override {}
   bool mapFixCamera() const override { return false; }
@@ -122,6 +122,12 @@ class ProbeMap : public Engine::MapScene {
   bool isBattle() const override { return false; }
   int playerLocked() const override { return 0; }
   bool isCursorVisible() const override { return false; }
+  const Common::Rom::Map* map() const override { return nullptr; }
+  std::optional<HeroPosition> hero() const override { return std::nullopt; }
+  std::vector<Common::GameData::Event> saveEventState() const override { return {}; }
+  std::unique_ptr<Common::CameraSettings> saveCameraSettings() const override { return nullptr; }
+  std::vector<Common::GameData::Sprite> saveSpriteState() const override { return {}; }
+  bool isPlayerLockedByEvent() const override { return false; }
 
  private:
   Record& r_;
@@ -132,9 +138,9 @@ class ProbeBattleTest : public Engine::BattleTestScene {
   explicit ProbeBattleTest(Record& r) : r_(r) {}
   void Update() override {}
   void Draw() override {}
-  void useBattleSettingsOf(const Common::Guid& map, const std::vector<Common::Guid>& areas) override {
-    r_.settingsMap = map;
-    r_.areas = areas;
+  void setBattleSetting(const Common::Rom::Map::BattleSetting* setting) override {
+    r_.settingSet = true;
+    r_.setting = setting;
   }
   void setLayout(std::vector<xna::Point> layout) override { r_.layout = std::move(layout); }
   void setBattleBg(const Common::Rom::BattleBgSettings& bg) override { r_.battleBg = bg; }
@@ -268,15 +274,14 @@ int battleTest(Game& game, const Arguments& a) {
   } else {
     json.null();
   }
+  // The setting's own GUID (an area's, or the empty one of the map's own setting) and its fields.
   json.key("battleSetting");
-  if (record.settingsMap) {
+  if (record.setting) {
+    orvel_tools::JsonFieldSink sink(json);
     json.beginObject();
-    json.key("map");
-    json.string(record.settingsMap->ToString());
-    json.key("areas");
-    json.beginArray();
-    for (const auto& g : record.areas) json.string(g.ToString());
-    json.endArray();
+    json.key("guid");
+    json.string(record.setting->guId.ToString());
+    record.setting->describe(sink);
     json.endObject();
   } else {
     json.null();

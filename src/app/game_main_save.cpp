@@ -1,0 +1,103 @@
+// Save, load and reset of GameMain: the play moves between the live field and the play data.
+#include <cmath>
+#include <limits>
+
+#include "app/game_main.h"
+#include "data/catalog.h"
+#include "data/console_log.h"
+#include "data/game_data_manager.h"
+#include "data/map.h"
+#include "data/start_settings.h"
+#include "data/system_data.h"
+
+namespace Orvel::Engine {
+
+namespace {
+
+// Truncated toward zero; held at the int range (a position that is not a number gives 0).
+std::int32_t truncated(float v) {
+  if (std::isnan(v)) return 0;
+  if (v <= static_cast<float>(std::numeric_limits<std::int32_t>::min()))
+    return std::numeric_limits<std::int32_t>::min();
+  if (v >= static_cast<float>(std::numeric_limits<std::int32_t>::max()))
+    return std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(v);
+}
+
+}  // namespace
+
+bool GameMain::DoSave(int index) {
+  const Common::Rom::Map* map = mapScene ? mapScene->map() : nullptr;
+  const std::optional<MapScene::HeroPosition> hero = mapScene ? mapScene->hero() : std::nullopt;
+  if (!data || !data->start || !map || !hero) {
+    Common::ConsoleLog::writeLine("GameMain: slot " + std::to_string(index) +
+                                  " is not saved: the field has no map and hero yet");
+    return false;
+  }
+  Common::StartSettings& start = *data->start;
+  start.map = map->guId;
+  start.x = truncated(hero->x);
+  start.y = truncated(hero->z);
+  start.dir = hero->mDirection;
+  start.events = mapScene->saveEventState();
+  start.height = hero->y;
+  start.camera = mapScene->saveCameraSettings();
+  start.sprites = mapScene->saveSpriteState();
+  start.plLock = mapScene->isPlayerLockedByEvent();
+  start.camLockedByEvent = mapScene->mapFixCamera() != map->fixCamera ||
+                           mapScene->mapFixCameraMode() != map->fixCameraMode;
+  start.camLock = mapScene->mapFixCamera();
+  start.camModeLock = mapScene->mapFixCameraMode();
+  return Common::GameDataManager::Save(*data, index);
+}
+
+bool GameMain::DoLoad(int index) {
+  if (!catalog) return false;
+  std::unique_ptr<Common::GameDataManager> loaded = Common::GameDataManager::Load(*catalog, index);
+  if (!loaded) return false;
+  data = std::move(loaded);
+  DoReset(false, true);
+  return true;
+}
+
+void GameMain::DoReset(bool dataReset, bool loadMap) {
+  if (dataReset && data && catalog) data->inititalize(*catalog);
+  // Play switches the camera mode of the shared map records; a reset puts every one back,
+  // also of maps never visited.
+  if (catalog)
+    for (Common::Rom::Map* map : catalog->getFilteredItemList<Common::Rom::Map>(true))
+      map->cameraMode = map->origCameraMode;
+  if (!data || !data->start) {
+    nowScene = Scenes::NONE;
+    return;
+  }
+  if (mapScene) {
+    mapScene->Reset();
+    mapScene->DestroyMap();
+  }
+  mapScene = makers_.map ? makers_.map(*this) : nullptr;
+  if (loadMap && mapScene) {
+    const Common::StartSettings& start = *data->start;
+    MapScene::ChangeMapParams params = MapScene::defaultParams;
+    params.guid = start.map;
+    params.x = start.x;
+    params.y = start.y;
+    params.createHero = true;
+    params.eventStates = start.events;
+    params.height = start.heightAvailable ? start.height : -1;
+    params.camera = start.camera ? std::make_shared<const Common::CameraSettings>(*start.camera) : nullptr;
+    params.spriteStates = start.sprites;
+    params.dir = start.dir;
+    params.playerLock = start.plLock;
+    params.cameraLockByEvent = start.camLockedByEvent;
+    params.cameraLock = start.camLock;
+    params.cameraModeLock = start.camModeLock;
+    params.bgmStatus = start.currentBgm;
+    params.bgsStatus = start.currentBgs;
+    mapScene->ChangeMap(params);
+  }
+  if (!titleScene && makers_.title && catalog) titleScene = makers_.title(*this, *catalog);
+  if (!battleTestScene && makers_.battleTest) battleTestScene = makers_.battleTest(*this);
+}
+
+}  // namespace Orvel::Engine
