@@ -75,3 +75,15 @@ function(orvel_benchmark name)
   # A benchmark may read ORVEL_BENCH_SMOKE to make its input small for this run.
   set_tests_properties(${name}.smoke PROPERTIES ENVIRONMENT "ORVEL_BENCH_SMOKE=1")
 endfunction()
+
+# orvel_fuzzer(NAME SOURCES ... LIBS ...): the libFuzzer target fuzz_NAME (clang,
+# -DORVEL_FUZZERS=ON), written to fuzz/ in the build tree where .ci/fuzz runs it.
+function(orvel_fuzzer name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBS")
+  add_executable(fuzz_${name} ${arg_SOURCES})
+  target_include_directories(fuzz_${name} PRIVATE "${CMAKE_SOURCE_DIR}/src")
+  target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(fuzz_${name} PRIVATE ${arg_LIBS})
+  set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
+endfunction()
