@@ -10,7 +10,7 @@
 #include "binding3d_fixture.h"
 #include "host/log.h"
 #include "host/packaged_resources.h"
-#include "support/gltf_writer.h"
+#include "support/gltf_fixtures.h"
 #include "support/temp_dir.h"
 
 class MapObjectInstance {};

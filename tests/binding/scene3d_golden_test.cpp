@@ -13,7 +13,7 @@
 #include "host/render3d.h"
 #include "host/scene3d.h"
 #include "support/golden_3d.h"
-#include "support/gltf_writer.h"
+#include "support/gltf_fixtures.h"
 #include "support/temp_dir.h"
 #include "support/test_runtime.h"
 

@@ -9,7 +9,7 @@
 #include "host/render3d.h"
 #include "scene3d_fixtures.h"
 #include "support/golden_3d.h"
-#include "support/gltf_writer.h"
+#include "support/gltf_fixtures.h"
 #include "support/temp_dir.h"
 #include "support/test_runtime.h"
 

@@ -16,7 +16,7 @@
 #include "host/packaged_resources.h"
 #include "host/scene_manager.h"
 #include "host/scene_render.h"
-#include "support/gltf_writer.h"
+#include "support/gltf_fixtures.h"
 
 namespace {
 

@@ -1,83 +1,14 @@
 #pragma once
-// Writes small glTF 2.0 files for the model tests: our own fixtures, built in code, with the
-// binary buffer embedded as a base64 data URI.
+// The model tests' glTF fixtures: our own, built in code with the tools' glTF writer.
 #include <cstdint>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "gltf_writer.h"
+
 namespace testing_support {
 
-class GltfWriter {
- public:
-  // Appends raw little-endian data as one buffer view and one accessor; returns its index.
-  // componentType: 5126 float, 5123 unsigned short. type: "SCALAR", "VEC3", "VEC4", "MAT4".
-  int accessor(const void* data, size_t bytes, int componentType, const std::string& type, size_t count,
-               const std::string& minMax = "") {
-    while (bin_.size() % 4) bin_.push_back(0);
-    size_t offset = bin_.size();
-    const uint8_t* p = static_cast<const uint8_t*>(data);
-    bin_.insert(bin_.end(), p, p + bytes);
-    int view = static_cast<int>(views_.size());
-    views_.push_back("{\"buffer\":0,\"byteOffset\":" + std::to_string(offset) +
-                     ",\"byteLength\":" + std::to_string(bytes) + "}");
-    std::string a = "{\"bufferView\":" + std::to_string(view) + ",\"componentType\":" + std::to_string(componentType) +
-                    ",\"count\":" + std::to_string(count) + ",\"type\":\"" + type + "\"" +
-                    (minMax.empty() ? "" : "," + minMax) + "}";
-    accessors_.push_back(a);
-    return static_cast<int>(accessors_.size()) - 1;
-  }
-  int floats(const std::vector<float>& v, const std::string& type, size_t perElement, const std::string& minMax = "") {
-    return accessor(v.data(), v.size() * 4, 5126, type, v.size() / perElement, minMax);
-  }
-  int ushorts(const std::vector<uint16_t>& v, const std::string& type, size_t perElement) {
-    return accessor(v.data(), v.size() * 2, 5123, type, v.size() / perElement);
-  }
-
-  // The remaining top-level members (nodes, meshes, ...) as JSON text, each "\"key\":[...]".
-  std::string json(const std::string& members) const {
-    std::ostringstream o;
-    o << "{\"asset\":{\"version\":\"2.0\",\"generator\":\"orvel tests\"}," << members
-      << ",\"buffers\":[{\"byteLength\":" << bin_.size() << ",\"uri\":\"data:application/octet-stream;base64,"
-      << base64(bin_) << "\"}],\"bufferViews\":[" << join(views_) << "],\"accessors\":[" << join(accessors_) << "]}";
-    return o.str();
-  }
-
-  bool write(const std::string& path, const std::string& members) const {
-    std::ofstream out(path, std::ios::binary);
-    out << json(members);
-    return static_cast<bool>(out);
-  }
-
- private:
-  static std::string join(const std::vector<std::string>& v) {
-    std::string s;
-    for (size_t i = 0; i < v.size(); ++i) s += (i ? "," : "") + v[i];
-    return s;
-  }
-  static std::string base64(const std::vector<uint8_t>& d) {
-    static const char* t = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string s;
-    size_t i = 0;
-    for (; i + 2 < d.size(); i += 3) {
-      uint32_t n = (d[i] << 16) | (d[i + 1] << 8) | d[i + 2];
-      s += t[n >> 18], s += t[(n >> 12) & 63], s += t[(n >> 6) & 63], s += t[n & 63];
-    }
-    if (i + 1 == d.size()) {
-      uint32_t n = d[i] << 16;
-      s += t[n >> 18], s += t[(n >> 12) & 63], s += "==";
-    } else if (i + 2 == d.size()) {
-      uint32_t n = (d[i] << 16) | (d[i + 1] << 8);
-      s += t[n >> 18], s += t[(n >> 12) & 63], s += t[(n >> 6) & 63], s += '=';
-    }
-    return s;
-  }
-  std::vector<uint8_t> bin_;
-  std::vector<std::string> views_;
-  std::vector<std::string> accessors_;
-};
+using GltfWriter = orvel_tools::GltfWriter;
 
 // A two-bone column ("Body", skinned to "Bone0" at the origin and its child "Bone1" at
 // y = 1), 2 high and 0.4 wide, with one clip "Bend" that turns Bone1 from 0 to 90 degrees
