@@ -29,7 +29,6 @@ TEST(DemoAssets, PicturesDecodeAtTheSizeTheirUsersExpect) {
       {"res/icon", {8 * 32, 4 * 32}},
       {"res/character/2D", {3 * demo_game::kCharCell, 4 * demo_game::kCharCell}},
       {"res/effect", {demo_game::kEffectCells * demo_game::kEffectCell, demo_game::kEffectCell}},
-      {"res/map/terrain", {demo_game::kChipSize, 3 * demo_game::kChipSize}},
   };
   int pictures = 0;
   for (const demo_game::Asset& a : content.assets) {
@@ -38,7 +37,12 @@ TEST(DemoAssets, PicturesDecodeAtTheSizeTheirUsersExpect) {
     int w = 0, h = 0, n = 0;
     ASSERT_TRUE(stbi_info_from_memory(a.bytes.data(), static_cast<int>(a.bytes.size()), &w, &h, &n)) << a.path;
     std::string folder = folderOf(a.path);
-    if (folder.starts_with("res/face/")) {
+    if (folder == "res/map/terrain" || folder == "res/map/stair") {
+      // A strip of whole 48-pixel frames.
+      EXPECT_EQ(w, demo_game::kChipSize) << a.path;
+      EXPECT_EQ(h % demo_game::kChipSize, 0) << a.path;
+      EXPECT_GE(h, demo_game::kChipSize) << a.path;
+    } else if (folder.starts_with("res/face/")) {
       EXPECT_EQ(w, demo_game::kFaceSize) << a.path;
       EXPECT_EQ(h, demo_game::kFaceSize) << a.path;
     } else if (auto it = exact.find(folder); it != exact.end()) {
@@ -79,13 +83,22 @@ TEST(DemoAssets, EveryAssetIsNamedByARecord) {
   for (const auto& file : content.files)
     for (const auto& r : file.records)
       if (auto* res = dynamic_cast<const Rom::ResourceItem*>(r.get())) {
-        std::string p = FileUtil::toLower(res->path);
-        std::replace(p.begin(), p.end(), '\\', '/');
-        named.insert(p.substr(2));  // after ".\"
+        // A model's side file is named with it.
+        std::vector<std::string> files = res->getRelatedFiles();
+        files.push_back(res->path);
+        for (const std::string& file : files) {
+          if (file.size() < 2) continue;
+          std::string p = FileUtil::toLower(file);
+          std::replace(p.begin(), p.end(), '\\', '/');
+          named.insert(p.substr(2));  // after ".\"
+        }
       }
+  // The weather files and their sprites are found by name, below the common folder.
+  const std::string weather = "samples/common/res/character/3d/particle/";
   for (const demo_game::Asset& a : content.assets) {
     std::string p = FileUtil::toLower(a.path);
     // A face set names its folder.
+    if (p.starts_with(weather)) continue;
     EXPECT_TRUE(named.count(p) == 1 || named.count(FileUtil::toLower(folderOf(a.path))) == 1) << a.path;
   }
 }

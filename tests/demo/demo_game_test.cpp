@@ -1,6 +1,7 @@
 // The demo game as the player reads it: written by the builder, loaded through the packaged
 // file system and the catalog, every reference followed.
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -19,7 +20,12 @@
 #include "data/effect_source.h"
 #include "data/face.h"
 #include "data/item.h"
+#include "binding/particle_definition.h"
+#include "data/map.h"
 #include "data/map_chip.h"
+#include "data/map_object.h"
+#include "data/model_resources.h"
+#include "data/resource_name.h"
 #include "data/picture_resources.h"
 #include "data/rom_hero.h"
 #include "data/rom_monster.h"
@@ -28,6 +34,7 @@
 #include "data/util_files.h"
 #include "data/window.h"
 #include "demo_game.h"
+#include "host/model_store.h"
 #include "host/packaged_resources.h"
 #include "support/temp_dir.h"
 #include "support/tool_run.h"
@@ -149,7 +156,10 @@ TEST_F(DemoGame, LoadsEveryRecordWithoutALogLineOrAMissingFile) {
       {"EffectSource", 6},
       {"Sprite", 3},
       {"BattleBackground", 3},
-      {"MapChip", 6},
+      {"MapChip", 11},
+      {"MapObject", 9},
+      {"MapBackground", 1},
+      {"Map", 5},
   };
   const std::map<std::string, std::size_t> counted = {
       {"GameSettings", count<Rom::GameSettings>()},
@@ -170,6 +180,9 @@ TEST_F(DemoGame, LoadsEveryRecordWithoutALogLineOrAMissingFile) {
       {"Sprite", count<Resource::Sprite>()},
       {"BattleBackground", count<Rom::BattleBackground>()},
       {"MapChip", count<Rom::MapChip>()},
+      {"MapObject", count<Rom::MapObject>()},
+      {"MapBackground", count<Rom::MapBackground>()},
+      {"Map", count<Rom::Map>()},
   };
   EXPECT_EQ(counted, expected);
 }
@@ -256,7 +269,10 @@ TEST_F(DemoGame, KeyReferencesNameRecordsOfTheRightKind) {
 
   // Terrain chips keep the attributes their file names spell, in the folder the map lists.
   auto chips = catalog_.getFilteredItemList<Rom::MapChip>("terrain");
-  ASSERT_EQ(chips.size(), 6u);
+  ASSERT_EQ(chips.size(), 9u);
+  auto stairChips = catalog_.getFilteredItemList<Rom::MapChip>("stair");
+  ASSERT_EQ(stairChips.size(), 2u);
+  chips.insert(chips.end(), stairChips.begin(), stairChips.end());
   for (Rom::MapChip* chip : chips) {
     Rom::MapChip fromName;
     fromName.path = chip->path;
@@ -287,6 +303,116 @@ TEST_F(DemoGame, KeyReferencesNameRecordsOfTheRightKind) {
         gs->systemGraphics.menuSelectable, gs->systemGraphics.battleMessage, gs->systemGraphics.battleSkillItemList,
         gs->systemGraphics.battleCommands2D, gs->systemGraphics.battleCommands3D, gs->systemGraphics.battleStatus3D})
     EXPECT_NE(catalog_.getItemFromGuid<Rom::Window>(g), nullptr);
+}
+
+// The cells a placed object covers: its collision entries of height 1 or more, turned by the
+// placement's quarter turns as the live map turns them.
+std::set<std::pair<int, int>> footprint(const Rom::MapObject& o, const Rom::Map::MapObjectRef& at) {
+  std::set<std::pair<int, int>> cells;
+  const int half = o.heightMapHalfSize, n = 2 * half;
+  auto entry = [&](int i, int j) {
+    return i < 0 || j < 0 || i >= n || j >= n
+               ? Rom::MapObject::CollisionInfo{}
+               : o.collisionMap.at(static_cast<std::size_t>(i), static_cast<std::size_t>(j));
+  };
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      const int r = ((at.r % 4) + 4) % 4;
+      Rom::MapObject::CollisionInfo e = r == 0   ? entry(i, j)
+                                        : r == 1 ? entry(n - j, i)
+                                        : r == 2 ? entry(n - i, n - j)
+                                                 : entry(j, n - i);
+      if (e.height >= 1) cells.insert({at.x + i - half, at.y + j - half});
+    }
+  return cells;
+}
+
+TEST_F(DemoGame, MapsNameChipsAndObjectsOfTheirKindsAndStartOnAFreeWalkableCell) {
+  std::vector<Rom::Map*> maps = catalog_.getFilteredItemList<Rom::Map>(true);
+  ASSERT_EQ(maps.size(), 5u);
+  host::ModelStore::instance().setResources(resources_.get());
+  std::set<Rom::Map::OutsideType> outsides;
+  for (Rom::Map* map : maps) {
+    outsides.insert(map->outsideType);
+    for (const auto& [key, guid] : map->chipList) {
+      auto* chip = catalog_.getItemFromGuid<Rom::MapChip>(guid);
+      ASSERT_NE(chip, nullptr) << map->name << " chip key " << key;
+      EXPECT_EQ(chip->type, Rom::MapChip::ChipType::TERRAIN) << map->name << " chip key " << key;
+      EXPECT_FALSE(chip->wave) << map->name << " chip key " << key;
+    }
+    for (const auto& [key, guid] : map->stairList) {
+      auto* chip = catalog_.getItemFromGuid<Rom::MapChip>(guid);
+      ASSERT_NE(chip, nullptr) << map->name << " stair key " << key;
+      EXPECT_EQ(chip->type, Rom::MapChip::ChipType::STAIR_OR_SLOPE) << map->name << " stair key " << key;
+    }
+    for (int z = 0; z < map->Height(); ++z)
+      for (int x = 0; x < map->Width(); ++x)
+        ASSERT_TRUE(map->chipList.contains(map->getTerrainAttrib(x, z))) << map->name << " cell " << x << "," << z;
+    for (const auto& s : map->stairs) {
+      EXPECT_TRUE(map->stairList.contains(s->gfxId)) << map->name << " stair at " << s->x << "," << s->y;
+      EXPECT_TRUE(map->InnerOfData(s->x, s->y)) << map->name;
+    }
+    if (!map->bgChip.isEmpty()) {
+      EXPECT_NE(catalog_.getItemFromGuid<Rom::MapChip>(map->bgChip), nullptr) << map->name;
+    }
+    for (const auto& placed : map->mapobjects) {
+      auto* object = catalog_.getItemFromGuid<Rom::MapObject>(placed->guId);
+      ASSERT_NE(object, nullptr) << map->name << " object at " << placed->x << "," << placed->y;
+      std::string error;
+      EXPECT_NE(host::ModelStore::instance().load(pathConvertToHostResource(object->path, true), &error), nullptr)
+          << object->name << ": " << error;
+    }
+  }
+  EXPECT_EQ(outsides.size(), 3u);  // nothing, repeat and the map chip all shown
+
+  // Every chip image is a strip of whole 48-pixel frames.
+  for (Rom::MapChip* chip : catalog_.getFilteredItemList<Rom::MapChip>(true)) {
+    auto bytes = Util::getFileStream(chip->path);
+    ASSERT_TRUE(bytes) << chip->path;
+    int w = 0, h = 0, n = 0;
+    ASSERT_TRUE(stbi_info_from_memory(bytes->data(), static_cast<int>(bytes->size()), &w, &h, &n)) << chip->path;
+    EXPECT_EQ(w, Rom::MapChip::MAPCHIP_GRID_SIZE) << chip->path;
+    EXPECT_EQ(h % Rom::MapChip::MAPCHIP_GRID_SIZE, 0) << chip->path;
+    EXPECT_GE(h / Rom::MapChip::MAPCHIP_GRID_SIZE, chip->type == Rom::MapChip::ChipType::TERRAIN ? 1 : 2) << chip->path;
+  }
+  for (Rom::MapBackground* sky : catalog_.getFilteredItemList<Rom::MapBackground>(true))
+    EXPECT_NE(host::ModelStore::instance().load(pathConvertToHostResource(sky->path, true)), nullptr) << sky->name;
+
+  // The start: inside the start map, on a walkable chip, on no object's footprint.
+  Rom::GameSettings* gs = catalog_.getGameSettings();
+  auto* start = catalog_.getItemFromGuid<Rom::Map>(gs->startMap);
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->name, "Village");
+  ASSERT_TRUE(start->InnerOfData(gs->startX, gs->startY));
+  auto* ground = catalog_.getItemFromGuid<Rom::MapChip>(
+      *start->chipList.find(start->getTerrainAttrib(gs->startX, gs->startY)));
+  ASSERT_NE(ground, nullptr);
+  EXPECT_TRUE(ground->walkable);
+  EXPECT_FALSE(ground->liquid);
+  for (const auto& placed : start->mapobjects) {
+    auto* object = catalog_.getItemFromGuid<Rom::MapObject>(placed->guId);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(footprint(*object, *placed).count({gs->startX, gs->startY}), 0u) << object->name;
+  }
+  host::ModelStore::instance().setResources(nullptr);
+}
+
+TEST_F(DemoGame, TheSixWeatherFilesReadAsParticleDefinitions) {
+  for (const char* file : {"ef001_Rain.ptcl", "ef002_Snow.ptcl", "ef010_Storm.ptcl", "ef014_Mist.ptcl",
+                           "ef015_ColdWind.ptcl", "ef012_Paper.ptcl"}) {
+    const std::string path = pathConvertToHostResource(
+        *Catalog::sCommonResourceDir + "res\\character\\3D\\particle\\" + file, false);
+    std::optional<std::string> text = Util::file.getStreamReader(path);
+    ASSERT_TRUE(text) << path;
+    VantorGfx::ParticleDefinition def = VantorGfx::readParticleDefinition(*text, path);
+    ASSERT_FALSE(def.emitters.empty()) << file;
+    EXPECT_TRUE(def.refusedTextures.empty()) << file;
+    for (const auto& e : def.emitters) {
+      EXPECT_GT(e.settings.emission.rateOverTime, 0) << file;
+      ASSERT_FALSE(e.textureName.empty()) << file;
+      EXPECT_TRUE(resources_->find(e.textureName, {".png"})) << e.textureName;
+    }
+  }
 }
 
 TEST_F(DemoGame, EveryInterfaceTextIsWritten) {

@@ -417,7 +417,10 @@ Canvas characterSheet(const HeroLook& look) {
         }
       }
       c.outline(kInk);
-      sheet.blit(c, frame * kCharCell, dir * kCharCell);
+      // dir draws facing down, left, right, up; the sheet's rows are the map's direction
+      // numbers: 0 up, 1 down, 2 left, 3 right.
+      constexpr int kRowOf[4] = {1, 2, 3, 0};
+      sheet.blit(c, frame * kCharCell, kRowOf[dir] * kCharCell);
     }
   return sheet;
 }
@@ -704,7 +707,9 @@ Canvas effectSheet(EffectArt kind) {
 }
 
 Canvas terrainChip(Terrain kind) {
-  Canvas c(kChipSize, kChipSize * 3);
+  // Frame 0 is the top face, frames 1 and 2 the sides of depth 1 and of depth 2 and more.
+  const bool single = kind == Terrain::Wave;  // a wave chip only needs its first frame
+  Canvas c(kChipSize, kChipSize * (single ? 1 : 3));
   struct Palette {
     Rgba top, speck, side;
   };
@@ -718,23 +723,46 @@ Canvas terrainChip(Terrain kind) {
         return Palette{rgb(150, 150, 160), rgb(120, 120, 132), rgb(110, 110, 122)};
       case Terrain::Sand:
         return Palette{rgb(226, 204, 140), rgb(240, 224, 170), rgb(190, 164, 110)};
-      case Terrain::Water:
-        return Palette{rgb(60, 120, 200, 220), rgb(150, 200, 250, 220), rgb(40, 90, 170, 220)};
-      case Terrain::Stairs:
-        return Palette{rgb(160, 150, 140), rgb(190, 180, 170), rgb(120, 110, 100)};
+      case Terrain::Brick:
+        return Palette{rgb(170, 80, 60), rgb(190, 100, 76), rgb(140, 64, 50)};
+      case Terrain::Rock:
+        return Palette{rgb(110, 104, 100), rgb(140, 134, 128), rgb(84, 78, 76)};
+      case Terrain::Shallow:
+        return Palette{rgb(90, 170, 210, 200), rgb(170, 220, 245, 200), rgb(60, 130, 180, 200)};
+      case Terrain::Sea:
+        return Palette{rgb(40, 90, 170, 230), rgb(110, 160, 220, 230), rgb(30, 70, 140, 230)};
+      case Terrain::Wave:
+        return Palette{rgb(240, 248, 255, 160), rgb(255, 255, 255, 220), rgb(240, 248, 255, 160)};
     }
     return Palette{};
   }();
-  c.fillRect(0, 0, kChipSize, kChipSize, p.top);
+  const bool liquid = kind == Terrain::Shallow || kind == Terrain::Sea || kind == Terrain::Wave;
+  c.fillRect(0, 0, kChipSize, kChipSize, kind == Terrain::Wave ? rgb(0, 0, 0, 0) : p.top);
+  if (kind == Terrain::Wave) {
+    for (int x = 0; x < kChipSize; ++x) {
+      const int y = 24 + static_cast<int>(6 * std::sin(x * 3.14159f / 12));
+      c.fillRect(x, y, 1, 4, p.speck);
+    }
+    return c;
+  }
   for (int i = 0; i < 40; ++i) {
     std::uint32_t h = hash2(i, static_cast<int>(kind), 17);
-    c.fillRect(static_cast<int>(h % 46), static_cast<int>((h >> 8) % 46), kind == Terrain::Water ? 6 : 2, 1, p.speck);
+    c.fillRect(static_cast<int>(h % 46), static_cast<int>((h >> 8) % 46), liquid ? 6 : 2, 1, p.speck);
   }
-  if (kind == Terrain::Stone || kind == Terrain::Stairs) {
-    for (int y = 0; y < kChipSize; y += 16) c.line(0, y, kChipSize - 1, y, shade(p.top, 0.7f));
-    for (int y = 0; y < kChipSize; y += 16)
-      for (int x = (y / 16) % 2 * 12; x < kChipSize; x += 24) c.line(x, y, x, y + 15, shade(p.top, 0.7f));
+  if (kind == Terrain::Stone || kind == Terrain::Brick) {
+    // Courses of blocks: the brick chip is a square-shaped chip, its edges stay square.
+    const int course = kind == Terrain::Brick ? 12 : 16;
+    for (int y = 0; y < kChipSize; y += course) c.line(0, y, kChipSize - 1, y, shade(p.top, 0.7f));
+    for (int y = 0; y < kChipSize; y += course)
+      for (int x = (y / course) % 2 * course; x < kChipSize; x += 2 * course)
+        c.line(x, y, x, y + course - 1, shade(p.top, 0.7f));
   }
+  if (kind == Terrain::Rock)
+    for (int i = 0; i < 6; ++i) {
+      std::uint32_t h = hash2(i, 5, 91);
+      c.line(static_cast<int>(h % 48), static_cast<int>((h >> 8) % 48), static_cast<int>((h >> 16) % 48),
+             static_cast<int>((h >> 24) % 48), shade(p.top, 0.6f));
+    }
   for (int f = 1; f < 3; ++f) {
     const int oy = f * kChipSize;
     c.fillRect(0, oy, kChipSize, kChipSize, p.side);
@@ -743,6 +771,89 @@ Canvas terrainChip(Terrain kind) {
       std::uint32_t h = hash2(i, f, 23 + static_cast<int>(kind));
       c.fillRect(static_cast<int>(h % 44), oy + static_cast<int>((h >> 8) % 44), 4, 2, shade(p.side, 0.8f));
     }
+  }
+  return c;
+}
+
+Canvas stairChip(bool slope) {
+  const Rgba tread = rgb(176, 164, 150), riser = rgb(130, 120, 110), edge = rgb(90, 82, 76);
+  if (slope) {
+    // Frame 0 the sloping surface (worn lines across it), frame 1 the side and back faces.
+    Canvas c(kChipSize, kChipSize * 2);
+    c.fillRect(0, 0, kChipSize, kChipSize, rgb(150, 126, 92));
+    for (int y = 4; y < kChipSize; y += 8) c.line(0, y, kChipSize - 1, y, rgb(126, 104, 74));
+    c.fillRect(0, kChipSize, kChipSize, kChipSize, rgb(120, 86, 56));
+    for (int i = 0; i < 30; ++i) {
+      std::uint32_t h = hash2(i, 2, 77);
+      c.fillRect(static_cast<int>(h % 44), kChipSize + static_cast<int>((h >> 8) % 44), 4, 2, rgb(100, 70, 46));
+    }
+    return c;
+  }
+  // Frame 0 the treads, frame 1 the risers, frame 2 the side profile of the three steps.
+  Canvas c(kChipSize, kChipSize * 3);
+  c.fillRect(0, 0, kChipSize, kChipSize, tread);
+  for (int y : {0, 16, 32}) c.line(0, y, kChipSize - 1, y, edge);
+  c.fillRect(0, kChipSize, kChipSize, kChipSize, riser);
+  for (int y : {0, 16, 32}) c.fillRect(0, kChipSize + y, kChipSize, 3, shade(riser, 0.8f));
+  c.fillRect(0, 2 * kChipSize, kChipSize, kChipSize, rgb(0, 0, 0, 0));
+  for (int s = 0; s < 3; ++s) c.fillRect(s * 16, 2 * kChipSize + s * 16, kChipSize - s * 16, 16, riser);
+  for (int s = 0; s < 3; ++s) c.line(s * 16, 2 * kChipSize + s * 16, kChipSize - 1, 2 * kChipSize + s * 16, edge);
+  return c;
+}
+
+Canvas modelTexture(ModelArt kind) {
+  switch (kind) {
+    case ModelArt::Waterfall: {
+      Canvas c(32, 64, rgb(70, 140, 220, 200));
+      for (int i = 0; i < 24; ++i) {
+        std::uint32_t h = hash2(i, 1, 41);
+        c.fillRect(static_cast<int>(h % 30), static_cast<int>((h >> 8) % 60), 2, 6, rgb(220, 240, 255, 220));
+      }
+      return c;
+    }
+    case ModelArt::Flame: {
+      // A 4 x 2 flip-book of 16-pixel cells, played left to right, then the second row.
+      Canvas c(64, 32, rgb(0, 0, 0, 0));
+      for (int k = 0; k < 8; ++k) {
+        const float cx = static_cast<float>((k % 4) * 16 + 8), cy = static_cast<float>((k / 4) * 16 + 10);
+        const float r = 4.0f + static_cast<float>((k * 3) % 4);
+        c.fillEllipse(cx, cy, r, r + 2, rgb(240, 120, 30));
+        c.fillEllipse(cx, cy + 1, r * 0.55f, r * 0.7f, rgb(255, 230, 120));
+      }
+      return c;
+    }
+    case ModelArt::SignFace: {
+      Canvas c(64, 32, rgb(196, 160, 110));
+      c.strokeRect(0, 0, 64, 32, rgb(110, 80, 50));
+      c.text(8, 9, "VALE", rgb(70, 44, 24), 3);
+      return c;
+    }
+    case ModelArt::Sky: {
+      Canvas c(16, 64);
+      c.verticalGradient(0, 0, 16, 40, rgb(60, 110, 200), rgb(170, 210, 245));
+      c.verticalGradient(0, 40, 16, 24, rgb(170, 210, 245), rgb(240, 236, 220));
+      return c;
+    }
+  }
+  return Canvas(1, 1);
+}
+
+Canvas particleSprite(ParticleArt kind) {
+  Canvas c(16, 16, rgb(0, 0, 0, 0));
+  switch (kind) {
+    case ParticleArt::Drop:
+      c.fillRect(7, 1, 2, 14, rgb(200, 220, 255, 200));
+      break;
+    case ParticleArt::Flake:
+      c.fillCircle(8, 8, 5, rgb(255, 255, 255, 230));
+      break;
+    case ParticleArt::Mist:
+      c.fillCircle(8, 8, 7, rgb(230, 230, 235, 60));
+      c.fillCircle(8, 8, 4, rgb(240, 240, 245, 90));
+      break;
+    case ParticleArt::Paper:
+      c.fillRect(4, 5, 8, 6, rgb(250, 120, 160));
+      break;
   }
   return c;
 }

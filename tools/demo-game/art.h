@@ -24,7 +24,8 @@ enum class Expression { Normal, Smile, Anger, Sorrow };
 constexpr int kFaceSize = 96;
 Canvas face(const HeroLook& look, Expression e);
 
-// Three walking frames across, four directions down (down, left, right, up), 48-pixel cells.
+// Three walking frames across, four directions down (up, down, left, right: the map's direction
+// numbers 0 to 3), 48-pixel cells.
 constexpr int kCharCell = 48;
 Canvas characterSheet(const HeroLook& look);
 
@@ -40,10 +41,22 @@ constexpr int kEffectCells = 5;
 enum class EffectArt { Slash, Fire, Ice, Heal, Claw, Thunder };
 Canvas effectSheet(EffectArt kind);
 
-// Terrain chips: a vertical strip of three 48-pixel frames (the top, then two side frames).
+// Terrain chips: a vertical strip of three 48-pixel frames (the top, then the sides of depth 1
+// and of depth 2 and more); the wave chip has its one frame.
 constexpr int kChipSize = 48;
-enum class Terrain { Grass, Dirt, Stone, Sand, Water, Stairs };
+enum class Terrain { Grass, Dirt, Stone, Sand, Brick, Rock, Shallow, Sea, Wave };
 Canvas terrainChip(Terrain kind);
+// A stair chip: stepped (treads, risers, side profile) or a slope (surface, sides).
+Canvas stairChip(bool slope);
+
+// Textures of the map models: the waterfall's scrolling water, the torch's 4 x 2 flame
+// flip-book, the sign's face and the sky's gradient.
+enum class ModelArt { Waterfall, Flame, SignFace, Sky };
+Canvas modelTexture(ModelArt kind);
+
+// 16-pixel sprites of the weather particles.
+enum class ParticleArt { Drop, Flake, Mist, Paper };
+Canvas particleSprite(ParticleArt kind);
 
 Canvas titleLogo(const std::string& text);
 Canvas splashImage();

@@ -9,7 +9,6 @@
 #include "data/effect_source.h"
 #include "data/face.h"
 #include "data/icon.h"
-#include "data/map_chip.h"
 #include "data/picture_resources.h"
 #include "data/window.h"
 #include "synth.h"
@@ -33,26 +32,11 @@ std::string chip(const std::string& id) { return "res/mapchip/" + id; }
 
 const char* const kHeroIds[4] = {"aria", "bram", "cael", "dessa"};
 
-namespace {
-
-// A resource record of kind T named name, for the asset at path (below the game folder).
-template <class T>
-T& addRecord(RecordFile& file, const std::string& key, const std::string& name, const std::string& path) {
-  auto record = std::make_unique<T>();
-  record->guId = stableGuid(key);
-  record->name = name;
-  std::string stored = ".\\" + path;  // records store game paths the editor's way
-  std::replace(stored.begin(), stored.end(), '/', '\\');
-  record->path = stored;
-  T& ref = *record;
-  file.records.push_back(std::move(record));
-  return ref;
-}
-
-void addAsset(Content& content, std::string path, std::vector<std::uint8_t> bytes,
-              std::vector<std::int32_t> extras = {}) {
+void addAsset(Content& content, std::string path, std::vector<std::uint8_t> bytes, std::vector<std::int32_t> extras) {
   content.assets.push_back({std::move(path), std::move(bytes), std::move(extras)});
 }
+
+namespace {
 
 // Eighth-note broken chords, one chord per bar.
 std::string arpeggios(const std::vector<std::vector<std::string>>& bars) {
@@ -276,34 +260,6 @@ void addResources(Content& content, RecordFile& file) {
   addRecord<Resource::Sprite>(file, res::sprite("title_logo"), "Title Logo", "res/picture/title_logo.png");
   addAsset(content, "res/picture/splash.png", splashImage().png());
   addRecord<Resource::Sprite>(file, res::sprite("splash"), "Splash", "res/picture/splash.png");
-
-  // Terrain chips, named the way the editor names them (number, name, attribute marks).
-  struct ChipDef {
-    const char* id;
-    const char* file;
-    const char* name;
-    Terrain kind;
-    bool walkable, square, liquid, wave, stair;
-  };
-  const ChipDef chips[] = {
-      {"grass", "01_grass", "grass", Terrain::Grass, true, false, false, false, false},
-      {"dirt", "02_dirt", "dirt", Terrain::Dirt, true, false, false, false, false},
-      {"stone", "03_stone_sq", "stone", Terrain::Stone, true, true, false, false, false},
-      {"sand", "04_sand", "sand", Terrain::Sand, true, false, false, false, false},
-      {"water", "05_water_lq_wv_uw", "water", Terrain::Water, false, false, true, true, false},
-      {"stairs", "06_stairs_st", "stairs", Terrain::Stairs, true, false, false, false, true},
-  };
-  for (const ChipDef& def : chips) {
-    const std::string path = std::string("res/map/terrain/") + def.file + ".png";
-    addAsset(content, path, terrainChip(def.kind).png());
-    auto& chip = addRecord<Rom::MapChip>(file, res::chip(def.id), def.name, path);
-    chip.walkable = def.walkable;
-    chip.squareShape = def.square;
-    chip.liquid = def.liquid;
-    chip.wave = def.wave;
-    chip.stair = def.stair;
-    chip.type = def.stair ? Rom::MapChip::ChipType::STAIR_OR_SLOPE : Rom::MapChip::ChipType::TERRAIN;
-  }
 
   // Battle backgrounds.
   const std::tuple<const char*, const char*, Backdrop> backdrops[] = {{"meadow", "Meadow", Backdrop::Meadow},

@@ -1,6 +1,9 @@
 #pragma once
 // The demo game's assets and the resource records that name them.
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "demo_game.h"
 
@@ -24,6 +27,24 @@ std::string chip(const std::string& id);
 
 // The hero looks shared by the faces and the character sheets; ids "aria", "bram", "cael", "dessa".
 extern const char* const kHeroIds[4];
+
+// A resource record of kind T named name, for the asset at path (below the game folder).
+template <class T>
+T& addRecord(RecordFile& file, const std::string& key, const std::string& name, const std::string& path) {
+  auto record = std::make_unique<T>();
+  record->guId = stableGuid(key);
+  record->name = name;
+  std::string stored = ".\\" + path;  // records store game paths the editor's way
+  std::replace(stored.begin(), stored.end(), '/', '\\');
+  record->path = stored;
+  T& ref = *record;
+  file.records.push_back(std::move(record));
+  return ref;
+}
+
+// One asset file of the game folder.
+void addAsset(Content& content, std::string path, std::vector<std::uint8_t> bytes,
+              std::vector<std::int32_t> extras = {});
 
 // Draws and synthesises every asset and appends the resource records to file.
 void addResources(Content& content, RecordFile& file);

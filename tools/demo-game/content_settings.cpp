@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "content_maps.h"
 #include "content_resources.h"
 #include "content_rules.h"
 #include "data/game_settings.h"
@@ -246,6 +247,11 @@ void addSettings(Content& content) {
   s.switchNames[1] = "Wyvern defeated";
   s.variableNames[0] = "Lanterns found";
   s.strVariableNames[0] = "Village name";
+
+  // The game starts in the middle of the village square.
+  s.startMap = stableGuid(maps::kVillage);
+  s.startX = maps::kStartX;
+  s.startY = maps::kStartZ;
 
   s.controlMode = GameSettings::ControlMode::DUNGEON_RPG_LIKE;
   s.gridMode = GameSettings::GridMode::SNAP;

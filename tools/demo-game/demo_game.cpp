@@ -8,6 +8,7 @@
 #include <set>
 #include <system_error>
 
+#include "content_maps.h"
 #include "content_resources.h"
 #include "content_rules.h"
 #include "content_settings.h"
@@ -41,6 +42,7 @@ Content makeContent() {
   addRules(content);
   RecordFile resources{"ResourceItem.qrm", {}};
   addResources(content, resources);
+  addMaps(content, resources);
   content.files.push_back(std::move(resources));
   return content;
 }
