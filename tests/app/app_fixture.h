@@ -208,6 +208,7 @@ class FrameTest : public ::testing::Test {
     Common::FileUtil::reset();
     BillBoard::reset();
     SceneGame::reset();
+    Common::Rom::Map::reset();
     // The folders AppEntry::InitializeDir sets.
     Common::Catalog::sResourceDir = "assets/resources/";
     Common::Catalog::sCommonResourceDir = "assets/resources/samples/common/";

@@ -7,6 +7,7 @@
 #include "data/camera_settings.h"
 #include "data/game_settings.h"
 #include "data/picture_resources.h"
+#include "data/rom_monster.h"
 #include "flat_sink.h"
 #include "map_fixture.h"
 
@@ -30,10 +31,6 @@ constexpr const char* kSky = "5e000000-0000-0000-0000-000000000001";
 
 class MapRecord : public fixture::RecordKind {
  protected:
-  void TearDown() override {
-    Map::reset();
-    RecordKind::TearDown();
-  }
   Map* read(const MapSpec& s, std::int16_t container = 9) { return readBytes(fixture::mapPayload(s).bytes, container); }
   Map* readBytes(const Bytes& payload, std::int16_t container = 9) {
     return readOne<Map>(Catalog::SIGNATURE_MAP, payload, container);
@@ -740,6 +737,17 @@ TEST_F(BattleBg, GetBattleBgStoresTheConversionAndIsStable) {
   setting.battleBg = G(kBuiltInStage);
   EXPECT_EQ(Map::getBattleBg(catalog, setting), G(kItsImage));
   EXPECT_EQ(Map::getBattleBg(catalog, setting), G(kItsImage));
+}
+
+TEST_F(BattleBg, AvailableEncountersAreThoseNamingAMonster) {
+  add(std::make_unique<Rom::Monster>(), kMonster);
+  Map::BattleSetting setting;
+  setting.encounts = {{5, G(kMonster)}, {6, G(kOwn2d)}, {7, Guid()}, {8, G(kMonster)}};
+  auto available = setting.getAvailableEncounts(catalog);
+  ASSERT_EQ(available.size(), 2u);
+  EXPECT_EQ(available[0].weight, 5);
+  EXPECT_EQ(available[1].weight, 8);
+  EXPECT_EQ(setting.getAvailableMonsterCount(catalog), 2);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "data/file_util.h"
 #include "data/game_data_manager.h"
 #include "data/game_settings.h"
+#include "data/map.h"
 #include "data/resource_item.h"
 #include "data/system_data.h"
 
@@ -26,6 +27,7 @@ class CatalogStatics : public ::testing::Test {
     GameDataManager::reset();
     Rom::GameSettings::reset();
     FileUtil::reset();
+    Rom::Map::reset();
     // What the tests read with: the current record version and the player's folders.
     Catalog::sRomVersion = 9;
     Catalog::sResourceDir = "assets/resources/";
