@@ -1,6 +1,8 @@
 #include "binding/terrain_mesh_builder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace VantorGfx {
 
@@ -30,9 +32,11 @@ std::shared_ptr<host::Mesh> triangleListMesh(std::vector<host::Vec3> pos, std::v
 
 uint8_t terrainColorByte(float vertexComponent, float drawComponent) {
   float v = vertexComponent * drawComponent * 255.0f;
-  if (!(v > 0.0f)) return 0;  // also NaN
-  if (v >= 255.0f) return 255;
-  return static_cast<uint8_t>(v);
+  if (std::isnan(v)) return 0;
+  // Converted to an integer and taken modulo 256, as the editor shows it; the clamp only
+  // keeps the conversion defined for products beyond the int64 range.
+  v = std::clamp(v, -9.0e18f, 9.0e18f);
+  return static_cast<uint8_t>(static_cast<uint64_t>(static_cast<int64_t>(v)) & 0xFFu);
 }
 
 std::shared_ptr<host::Mesh> buildTerrainHostMesh(const VertexBuffer& vb, VantorMath::Vector3 offset,

@@ -11,7 +11,7 @@
 namespace VantorGfx {
 
 // One colour byte of a terrain vertex: vertex component times draw component times 255,
-// truncated, and held to 0..255 (out-of-range products would otherwise wrap around).
+// truncated to an integer and taken modulo 256 (so 1.0 under a draw colour of 1.5 gives 126).
 uint8_t terrainColorByte(float vertexComponent, float drawComponent);
 
 // Positions (-(pos.x + offset.x), pos.y + offset.y, pos.z + offset.z), coordinates tc,

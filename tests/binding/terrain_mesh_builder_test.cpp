@@ -10,14 +10,14 @@ using VantorGfx::Color;
 using VantorGfx::VertexPositionNormalTexture2Color;
 using VantorGfx::VertexPositionNormalTextureColor;
 
-TEST(TerrainColorBytes, ProductsOfVertexAndDrawColourHeldToByteRange) {
+TEST(TerrainColorBytes, ProductsOfVertexAndDrawColourWrapModulo256) {
   struct Case {
     float v, d;
     int want;
   };
   for (Case c : {Case{1, 0.6f, 153}, Case{0.5f, 0.6f, 76}, Case{0, 0.6f, 0}, Case{1, 1, 255},
-                 // Out of range: held at the ends (wrapping would turn 2 x 255 = 510 into 254).
-                 Case{2, 1, 255}, Case{1.2f, 1.5f, 255}, Case{-0.5f, 1, 0}, Case{1, -1, 0}})
+                 // Out of range: the integer wraps (510 -> 254, 382 -> 126, 765 -> 253, -127 -> 129).
+                 Case{2, 1, 254}, Case{1, 1.5f, 126}, Case{2, 1.5f, 253}, Case{-0.5f, 1, 129}, Case{1, -1, 1}})
     EXPECT_EQ(VantorGfx::terrainColorByte(c.v, c.d), c.want) << c.v << " x " << c.d;
 }
 
