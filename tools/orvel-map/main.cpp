@@ -4,6 +4,8 @@
 //   orvel-map dump [--json] --payload FILE [--container-version N]
 //   orvel-map save PATH OUT
 //   orvel-map battle-bg GAME [--map ID] [--battle-type CLASSIC|MODERN]
+//   orvel-map atlas GAME --map ID [--png OUT]
+//   orvel-map terrain GAME --map ID --cluster IX,IZ [--sea]
 //
 // PATH is one record file (read into an empty catalog) or a game folder (read as the player
 // reads it). Exit codes: 0 done, 1 the data could not be read or written, 2 a usage error.
@@ -13,15 +15,25 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include <stb/stb_image_write.h>
+
+#include "binding/texture.h"
 #include "data/catalog.h"
 #include "data/console_log.h"
 #include "data/map.h"
+#include "data/map_chip.h"
 #include "data/util_files.h"
 #include "host/packaged_resources.h"
+#include "host/texture.h"
+#include "host/texture_store.h"
 #include "json_sink.h"
+#include "map/map_cluster_builder.h"
+#include "map/map_data.h"
+#include "map/water_mesh.h"
 
 using namespace Orvel::Common;
 using Rom::Map;
@@ -33,13 +45,19 @@ constexpr const char* kUsage =
     "       orvel-map dump [--json] --payload FILE [--container-version N]\n"
     "       orvel-map save PATH OUT\n"
     "       orvel-map battle-bg GAME [--map ID] [--battle-type CLASSIC|MODERN]\n"
+    "       orvel-map atlas GAME --map ID [--png OUT]\n"
+    "       orvel-map terrain GAME --map ID --cluster IX,IZ [--sea]\n"
     "  PATH, GAME: a .qrm record file or a game folder\n"
     "  ID: a map's GUID or name\n"
     "  --payload FILE: one map record payload (base part and body), read with the record\n"
     "    file container version N (default 9)\n"
     "  save: writes the maps of PATH, at map layout version 8, into the record file OUT\n"
     "  battle-bg: each battle setting's stored background and the one a battle uses, for\n"
-    "    the game's battle type or the one given\n";
+    "    the game's battle type or the one given\n"
+    "  atlas: JSON of the map's chip atlas (size, each chip's key, GUID and frame origins);\n"
+    "    --png writes the atlas image\n"
+    "  terrain: JSON of the vertex list of cluster IX,IZ as the live map builds it; --sea the\n"
+    "    sea tile instead\n";
 
 constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
@@ -143,8 +161,8 @@ void writeText(int result, const std::vector<std::string>& log, const std::vecto
 
 struct Args {
   std::vector<std::string> positional;
-  bool json = false;
-  std::optional<std::string> map, payload, containerVersion, battleType;
+  bool json = false, sea = false;
+  std::optional<std::string> map, payload, containerVersion, battleType, png, cluster;
 };
 
 // Options may stand anywhere after the command; an error text for a bad one.
@@ -167,6 +185,12 @@ std::optional<std::string> parse(const std::vector<std::string>& in, Args& out) 
       error = value(out.containerVersion);
     } else if (a == "--battle-type") {
       error = value(out.battleType);
+    } else if (a == "--png") {
+      error = value(out.png);
+    } else if (a == "--cluster") {
+      error = value(out.cluster);
+    } else if (a == "--sea") {
+      out.sea = true;
     } else if (a.starts_with("--")) {
       error = "unknown option " + a;
     } else {
@@ -282,6 +306,154 @@ int battleBg(const Args& args) {
   return 0;
 }
 
+// The live map of one map of GAME, its chip images read from the game's resources.
+struct LiveMap {
+  Source src;
+  std::unique_ptr<Orvel::Engine::MapData> data;
+  ~LiveMap() {
+    if (data) data->Reset();
+    host::TextureStore::instance().setResources(nullptr);
+  }
+};
+
+std::optional<std::string> openLive(LiveMap& live, const Args& args) {
+  if (auto error = load(live.src, args.positional[0])) return error;
+  std::vector<Map*> maps = selectMaps(live.src.catalog, args.map);
+  if (maps.empty()) return "no map \"" + *args.map + "\" in " + args.positional[0];
+  if (live.src.game) host::TextureStore::instance().setResources(live.src.game.get());
+  live.data = std::make_unique<Orvel::Engine::MapData>(live.src.catalog);
+  live.data->setMap(maps[0]);
+  return std::nullopt;
+}
+
+template <typename Info>
+void writeChips(orvel_tools::JsonWriter& json, const std::vector<Info>& infos) {
+  json.beginArray();
+  for (const Info& info : infos) {
+    json.beginObject();
+    json.key("key");
+    json.integer(info.index);
+    json.key("guid");
+    json.string(info.info ? info.info->guId.ToString() : "");
+    json.key("name");
+    json.string(info.info ? info.info->name : "");
+    json.key("frames");
+    json.beginArray();
+    for (const auto& uv : info.uvlist) {
+      json.beginArray();
+      json.integer(static_cast<std::int64_t>(uv.x));
+      json.integer(static_cast<std::int64_t>(uv.y));
+      json.endArray();
+    }
+    json.endArray();
+    json.endObject();
+  }
+  json.endArray();
+}
+
+bool writePng(const host::Texture& t, const std::string& out) {
+  // Host rows run from the bottom up; image files store the top row first.
+  const int w = t.width(), h = t.height();
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      host::Rgba8 p = t.pixel(x, h - 1 - y);
+      std::uint8_t* d = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+      d[0] = p.r;
+      d[1] = p.g;
+      d[2] = p.b;
+      d[3] = p.a;
+    }
+  return stbi_write_png(out.c_str(), w, h, 4, rgba.data(), w * 4) != 0;
+}
+
+int atlas(const Args& args) {
+  if (args.positional.size() != 1 || !args.map || args.json || args.payload || args.containerVersion ||
+      args.battleType || args.cluster || args.sea)
+    return usage("atlas takes GAME, --map and --png only");
+  LiveMap live;
+  if (auto error = openLive(live, args)) return fail(*error);
+  const auto& d = *live.data;
+  orvel_tools::JsonWriter json;
+  json.beginObject();
+  json.key("width");
+  json.integer(d.maptexture->getWidth());
+  json.key("height");
+  json.integer(d.maptexture->getHeight());
+  json.key("chips");
+  writeChips(json, d.chipSetInfo.chipVariations);
+  json.key("stairs");
+  writeChips(json, d.chipSetInfo.stairVariations);
+  json.endObject();
+  std::cout << json.text() << "\n";
+  if (args.png && !writePng(*d.maptexture->mObj, *args.png)) return fail("cannot write " + *args.png);
+  return 0;
+}
+
+void writeVector(orvel_tools::JsonWriter& json, std::initializer_list<float> values) {
+  json.beginArray();
+  for (float v : values) json.number(v);
+  json.endArray();
+}
+
+int terrain(const Args& args) {
+  if (args.positional.size() != 1 || !args.map || !args.cluster || args.json || args.payload || args.containerVersion ||
+      args.battleType || args.png)
+    return usage("terrain takes GAME, --map, --cluster and --sea only");
+  int ix = 0, iz = 0;
+  char comma = 0;
+  std::istringstream in(*args.cluster);
+  if (!(in >> ix >> comma >> iz) || comma != ',' || !in.eof())
+    return usage("--cluster is IX,IZ, not \"" + *args.cluster + "\"");
+  LiveMap live;
+  if (auto error = openLive(live, args)) return fail(*error);
+  auto& d = *live.data;
+  auto* cluster = d.getCluster(ix, iz);
+  if (!cluster)
+    return fail("no cluster " + *args.cluster + " (the map has " + std::to_string(d.clusterColumns()) + " x " +
+                std::to_string(d.clusterRows()) + ")");
+  cluster->updateGeometry();
+  orvel_tools::JsonWriter json;
+  json.beginObject();
+  json.key("vertices");
+  json.beginArray();
+  if (args.sea) {
+    d.createWaterMesh();
+    if (d.waterMesh->vtx)
+      for (const auto& v : *d.waterMesh->vtx) {
+        json.beginObject();
+        json.key("pos");
+        writeVector(json, {v.pos.x, v.pos.y, v.pos.z});
+        json.key("normal");
+        writeVector(json, {v.normal.x, v.normal.y, v.normal.z});
+        json.key("color");
+        writeVector(json, {v.color.r, v.color.g, v.color.b, v.color.a});
+        json.key("tc");
+        writeVector(json, {v.tc.x, v.tc.y});
+        json.endObject();
+      }
+  } else {
+    for (const auto& v : cluster->vertices()) {
+      json.beginObject();
+      json.key("pos");
+      writeVector(json, {v.pos.x, v.pos.y, v.pos.z});
+      json.key("normal");
+      writeVector(json, {v.normal.x, v.normal.y, v.normal.z});
+      json.key("color");
+      writeVector(json, {v.color.r, v.color.g, v.color.b, v.color.a});
+      json.key("tc");
+      writeVector(json, {v.tc.x, v.tc.y});
+      json.key("tc2");
+      writeVector(json, {v.tc2.x, v.tc2.y});
+      json.endObject();
+    }
+  }
+  json.endArray();
+  json.endObject();
+  std::cout << json.text() << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -297,5 +469,7 @@ int main(int argc, char** argv) {
   if (args[0] == "dump") return dump(parsed);
   if (args[0] == "save") return save(parsed);
   if (args[0] == "battle-bg") return battleBg(parsed);
+  if (args[0] == "atlas") return atlas(parsed);
+  if (args[0] == "terrain") return terrain(parsed);
   return usage("unknown command " + args[0]);
 }
