@@ -55,7 +55,7 @@ Game& largeSet() {
 }
 
 Game& ordinaryGame() {
-  static Game game = makeGame({.targetBytes = 300u << 10, .files = 10, .extraAssets = 1830, .seed = 77});
+  static Game game = makeGame({.targetBytes = 460u << 10, .files = 10, .extraAssets = 1800, .seed = 77});
   return game;
 }
 
