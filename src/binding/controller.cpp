@@ -171,6 +171,8 @@ bool Controller::isTouchPressed(int) const { return mControllerVirtual->Touch().
 
 bool Controller::isTouchDown(int) const { return mControllerVirtual->Touch().draggingFrames() == 1; }
 
+int Controller::hostFrame() { return hostInput().frame(); }
+
 void Controller::draw() {
   if (mGameMain && mGameMain->visibleVirtualPad()) mControllerVirtual->draw();
 }

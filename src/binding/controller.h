@@ -37,6 +37,8 @@ class Controller {
   bool isTouchPressed(int id) const;
   bool isTouchDown(int id) const;
   void draw();
+  // The number of the host frame now running (the frame its input state belongs to).
+  static int hostFrame();
 
   ControllerVirtual& virtualPad() { return *mControllerVirtual; }
 
