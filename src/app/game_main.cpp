@@ -22,8 +22,11 @@
 #include "data/game_settings.h"
 #include "data/start_settings.h"
 #include "data/system_data.h"
+#include "services/audio.h"
 #include "services/frame_clock.h"
 #include "services/graphics.h"
+#include "services/input.h"
+#include "services/touch.h"
 
 namespace VantorBase {
 
@@ -106,6 +109,10 @@ GameMain::~GameMain() {
   if (sInstance != this) return;
   sInstance = nullptr;
   FrameClock::install(nullptr);
+  // The key and gesture cores read this owner; the sounds go with the owner that made them.
+  Input::reset();
+  Touch::reset();
+  Audio::reset();
 }
 
 Common::Rom::GameSettings* GameMain::settings() const { return catalog ? catalog->getGameSettings() : nullptr; }
@@ -117,8 +124,12 @@ void GameMain::initialize() {
   Graphics::Initialize(gs ? std::optional<std::string>(gs->gameFont) : std::nullopt, false,
                        gs && gs->gameFontUseOldMethod);
   ResourceManager::Image::initialize();
-  // The input facade is not here yet: the controller is set up and stepped by the owner.
-  controller->initialize();
+  Audio::Initialize();
+  if (gs)
+    Audio::setMasterVolume(static_cast<float>(gs->defaultBgmVolume) / 100.0f,
+                           static_cast<float>(gs->defaultSeVolume) / 100.0f);
+  Input::Initialize(&state_);
+  Touch::Initialize(&state_);
   refreshResourcePath();
   if (gs) {
     loadSe(se.decide, gs->seDecide);
@@ -154,7 +165,7 @@ void GameMain::loadSe(int& id, const Common::Guid& guid) {
   id = -1;
   if (!catalog) return;
   auto* rec = dynamic_cast<Common::Rom::Se*>(catalog->getItemFromGuid(guid));
-  if (rec && makers_.loadSound) id = makers_.loadSound(*rec);
+  if (rec) id = Audio::LoadSound(rec);
 }
 
 template <class F>
@@ -184,7 +195,8 @@ void GameMain::update(float elapsed) {
   sLastElapsed = limitElapsed(elapsed);
   // The play time takes the frame time as it came, not the clamped one.
   if (data && data->system) data->system->update(elapsed);
-  controller->update();
+  Input::Update();
+  Touch::Update();
   // The desktop keys act only in states that never hold here.
   // The test-play keys, on the map only: F1 saves slot 0; F2 loads it and ends this update
   // at once (no scene update, task run or drawing).
@@ -361,7 +373,7 @@ void GameMain::draw() {
     isDrawInitializeLoadingText = true;
   }
   if (VantorGfx::Render* r = VantorGfx::Render::getDefaultRender()) r->addDrawable(&spdrawer);
-  controller->draw();
+  Input::Draw();
 }
 
 void GameMain::DrawLoadingText() {
@@ -398,6 +410,9 @@ void GameMain::DrawVr(Scenes scene) {
 void GameMain::finalize() {
   if (!Graphics::IsInitialized()) return;
   if (mapScene) mapScene->Reset();
+  Input::finalize();
+  Touch::finalize();
+  Audio::Destroy();
   Graphics::Destroy();
   if (loadingFont) loadingFont->Release();
   loadingFont.reset();

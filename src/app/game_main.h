@@ -61,9 +61,6 @@ class GameMain : public VantorBase::Task {
     std::function<std::unique_ptr<TitleScene>(GameMain&, Common::Catalog&)> title;
     std::function<std::unique_ptr<MapScene>(GameMain&)> map;
     std::function<std::unique_ptr<BattleTestScene>(GameMain&)> battleTest;
-    // Loads the sound of a sound-effect record; its id, -1 for none. Until the audio facade
-    // answers, every system sound stays -1.
-    std::function<int(const Common::Rom::Se&)> loadSound;
   };
 
   using TaskFn = std::function<bool()>;
@@ -95,6 +92,8 @@ class GameMain : public VantorBase::Task {
   static float getRelativeParam60FPS() { return sLastElapsed * 60.0f; }
 
   Scenes getScenes() const { return nowScene; }
+  // What the named-key controllers and the pad read of the game.
+  const VantorIO::GameMainState& state() const { return state_; }
   bool IsTestPlayMode() const { return mIsTestPlayMode; }
   void IsTestPlayMode(bool v) { mIsTestPlayMode = v; }
   static GameMain* instance() { return sInstance; }

@@ -37,7 +37,10 @@
 #include "host/scene_manager.h"
 #include "host/screen.h"
 #include "host/texture_store.h"
+#include "services/audio.h"
 #include "services/graphics.h"
+#include "services/input.h"
+#include "services/touch.h"
 #include "support/temp_dir.h"
 #include "support/test_runtime.h"
 
@@ -188,6 +191,10 @@ class FrameTest : public ::testing::Test {
   }
   void TearDown() override { resetStatics(); }
   static void resetStatics() {
+    // The facades before the host scene: the sounds live on its objects.
+    Orvel::Engine::Input::reset();
+    Orvel::Engine::Touch::reset();
+    Orvel::Engine::Audio::reset();
     Orvel::Engine::Graphics::Destroy();
     Orvel::Engine::Graphics::reset();
     VantorGfx::SpriteBatch::reset();
