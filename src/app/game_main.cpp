@@ -113,6 +113,11 @@ GameMain::~GameMain() {
   Input::reset();
   Touch::reset();
   Audio::reset();
+  // The atlas's strips are images of this owner's facade.
+  if (&ResourceManager::Image::graphics() == &padGraphics_) {
+    ResourceManager::Image::finalize();
+    ResourceManager::Image::reset();
+  }
 }
 
 Common::Rom::GameSettings* GameMain::settings() const { return catalog ? catalog->getGameSettings() : nullptr; }
@@ -123,6 +128,7 @@ void GameMain::initialize() {
   Common::Rom::GameSettings* gs = settings();
   Graphics::Initialize(gs ? std::optional<std::string>(gs->gameFont) : std::nullopt, false,
                        gs && gs->gameFontUseOldMethod);
+  ResourceManager::Image::setGraphics(&padGraphics_);
   ResourceManager::Image::initialize();
   Audio::Initialize();
   if (gs)

@@ -17,6 +17,7 @@
 #include "binding/game_main_state.h"
 #include "binding/render.h"
 #include "data/debug_settings.h"
+#include "services/pad_graphics.h"
 #include "xna/vector2.h"
 
 namespace Orvel::Common {
@@ -202,6 +203,8 @@ class GameMain : public VantorBase::Task {
 
   SceneMakers makers_;
   State state_{*this};
+  // The pad atlas drawn through the 2D facade; installed by initialize.
+  PadGraphics padGraphics_;
   std::vector<TaskEntry> taskList;
   bool mIsTestPlayMode = false;
   std::optional<Scenes> reportedAbsent_;  // the missing scene last said to be missing

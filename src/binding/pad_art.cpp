@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <span>
+
+#include "binding/texture.h"
 
 namespace ResourceManager {
 
@@ -131,6 +134,21 @@ PadStrip padStripArt(std::string_view fileName) {
   if (fileName == "VRCtrlParts.png") return stripA();
   if (fileName == "VRCtrlPartsB.png") return stripB();
   return {};
+}
+
+std::unique_ptr<VantorGfx::Texture> padStripTexture(std::string_view fileName) {
+  PadStrip art = padStripArt(fileName);
+  if (art.width <= 0) return nullptr;
+  auto texture = std::make_unique<VantorGfx::Texture>();
+  texture->create(art.width, art.height);
+  // The texture's rows go bottom up.
+  std::vector<uint32_t> rows(art.pixels.size());
+  const size_t stride = static_cast<size_t>(art.width);
+  for (int y = 0; y < art.height; ++y)
+    std::copy_n(art.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * stride), stride,
+                rows.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(art.height - 1 - y) * stride));
+  texture->storeSubPixel2D(0, 0, art.width, art.height, std::span<const uint32_t>(rows), 0, 0, 0, art.width);
+  return texture;
 }
 
 }  // namespace ResourceManager

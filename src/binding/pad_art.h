@@ -2,8 +2,13 @@
 // The player's own artwork of the two pad strips, drawn in code: white line art with
 // straight alpha on transparent cells (the 2D queue's painter premultiplies).
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
+
+namespace VantorGfx {
+class Texture;
+}
 
 namespace ResourceManager {
 
@@ -21,5 +26,7 @@ inline constexpr int kPadCellB = 96;
 
 // The strip of that file name, or an empty strip for any other name.
 PadStrip padStripArt(std::string_view fileName);
+// A new texture holding the strip of that file name; null for any other name.
+std::unique_ptr<VantorGfx::Texture> padStripTexture(std::string_view fileName);
 
 }  // namespace ResourceManager

@@ -1,8 +1,6 @@
 #include "binding/pad_chip_graphics.h"
 
 #include <algorithm>
-#include <span>
-#include <vector>
 
 #include "binding/pad_art.h"
 #include "binding/sprite_batch.h"
@@ -23,20 +21,8 @@ int PadChipGraphics::LoadImageDiv(const std::string& fileName, int divX, int div
     }
   Loaded l;
   l.name = fileName;
-  l.texture = std::make_unique<VantorGfx::Texture>();
-  PadStrip art = padStripArt(fileName);
-  if (art.width > 0) {
-    l.texture->create(art.width, art.height);
-    // The texture's rows go bottom up.
-    std::vector<uint32_t> rows(art.pixels.size());
-    const size_t stride = static_cast<size_t>(art.width);
-    for (int y = 0; y < art.height; ++y)
-      std::copy_n(art.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * stride), stride,
-                  rows.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(art.height - 1 - y) * stride));
-    l.texture->storeSubPixel2D(0, 0, art.width, art.height, std::span<const uint32_t>(rows), 0, 0, 0, art.width);
-  } else {
-    l.texture = VantorGfx::Texture::load(fileName);
-  }
+  l.texture = padStripTexture(fileName);
+  if (!l.texture) l.texture = VantorGfx::Texture::load(fileName);
   l.width = l.texture->getWidth();
   l.height = l.texture->getHeight();
   if (l.width <= 0 || l.height <= 0) {

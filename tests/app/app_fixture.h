@@ -16,6 +16,7 @@
 #include "app/game_main.h"
 #include "app/resolution_scaler.h"
 #include "binding/render.h"
+#include "binding/resource_image.h"
 #include "binding/scene_game.h"
 #include "binding/scene_util.h"
 #include "binding/bill_board.h"
@@ -195,6 +196,7 @@ class FrameTest : public ::testing::Test {
     Orvel::Engine::Input::reset();
     Orvel::Engine::Touch::reset();
     Orvel::Engine::Audio::reset();
+    ResourceManager::Image::reset();
     Orvel::Engine::Graphics::Destroy();
     Orvel::Engine::Graphics::reset();
     VantorGfx::SpriteBatch::reset();

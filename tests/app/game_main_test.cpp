@@ -8,6 +8,8 @@
 #include "data/console_log.h"
 #include "data/game_data_manager.h"
 #include "data/system_data.h"
+#include "host/texture.h"
+#include "services/input.h"
 
 namespace app_test {
 namespace {
@@ -123,6 +125,50 @@ TEST_F(GameMainTest, TheVirtualPadIsDrawnAfterTheLoadingText) {
   ASSERT_GT(VantorGfx::SpriteBatch::drawCalls.size(), 1u);
   EXPECT_EQ(VantorGfx::SpriteBatch::drawCalls[0].text, "Now Loading");
   EXPECT_EQ(VantorGfx::SpriteBatch::drawCalls[1].type, VantorGfx::SpriteBatch::DrawCall::CallType::TEXTURE);
+}
+
+TEST_F(GameMainTest, ThePadIsDrawnThroughTheGraphicsFacade) {
+  using ResourceManager::Image;
+  using Orvel::Engine::Graphics;
+  using DrawCall = VantorGfx::SpriteBatch::DrawCall;
+  start(true, true, true);
+  frame();
+  // The strips are images of the facade, with its ids and its chip grid.
+  ASSERT_NE(Image::GetData(Image::File::VRCtrlParts), nullptr);
+  ASSERT_NE(Image::GetData(Image::File::VRCtrlPartsB), nullptr);
+  const int a = Image::GetData(Image::File::VRCtrlParts)->Id();
+  const int b = Image::GetData(Image::File::VRCtrlPartsB)->Id();
+  EXPECT_GE(a, 1);
+  EXPECT_EQ(Graphics::GetDivWidth(a), 128);
+  EXPECT_EQ(Graphics::GetImageWidth(b), 12 * 96);
+  host::Texture* stripA = Graphics::sInstance->find(a)->tex->mObj;
+  host::Texture* stripB = Graphics::sInstance->find(b)->tex->mObj;
+
+  auto padCalls = [&] {
+    VantorGfx::SpriteBatch::drawCalls.clear();
+    Orvel::Engine::Input::Draw();
+    std::vector<DrawCall> calls = VantorGfx::SpriteBatch::drawCalls;
+    for (const DrawCall& c : calls) EXPECT_TRUE(c.tex == stripA || c.tex == stripB);
+    return calls;
+  };
+  const std::vector<DrawCall> plain = padCalls();
+  ASSERT_FALSE(plain.empty());
+  // The pad follows the facade's viewport.
+  Graphics::SetViewport(10, 20, 960, 540);
+  const std::vector<DrawCall> shifted = padCalls();
+  ASSERT_EQ(shifted.size(), plain.size());
+  for (size_t i = 0; i < plain.size(); ++i) {
+    EXPECT_FLOAT_EQ(shifted[i].dest.x, plain[i].dest.x + 10) << i;
+    EXPECT_FLOAT_EQ(shifted[i].dest.y, plain[i].dest.y + 20) << i;
+  }
+  // The vertical slider is turned by 90 degrees and keeps the facade's one-texel inset:
+  // its track starts one texel into the strip's first cell.
+  const DrawCall* track = nullptr;
+  for (const DrawCall& c : plain)
+    if (c.rot == 90 && c.tex == stripB && (!track || c.src.x < track->src.x)) track = &c;
+  ASSERT_NE(track, nullptr);
+  EXPECT_NEAR(track->src.x * 1152, 1.0f, 1e-3) << "cell 0 of the second strip, one texel in";
+  EXPECT_NEAR((track->src.x + track->src.width) * 1152, 4 * 96 - 1.0f, 1e-3) << "four cells wide, one texel in";
 }
 
 TEST_F(GameMainTest, TheLoadingTextBouncesByTheCallBefore) {
