@@ -6,14 +6,21 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "binding/pad_rig.h"
+#include "binding/sprite_batch.h"
+#include "binding/texture.h"
 #include "services/frame_time.h"
+#include "services/graphics.h"
 #include "services/touch.h"
+#include "services/virtual_pad.h"
 #include "support/sdl_events.h"
+#include "support/test_runtime.h"
 
 namespace {
 
@@ -306,6 +313,42 @@ TEST(InputWithoutCore, EveryKeyIsUp) {
   EXPECT_FLOAT_EQ(InputCore::getTouchPos(0).x, 0.0f);
   EXPECT_FLOAT_EQ(InputCore::getTouchPos(0).y, 0.0f);
   EXPECT_EQ(Touch::GetState().Gesture, GestureType::None);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VirtualPadTest, TheArrowIsDrawnScaledAndCentredOnlyWhileTheSwitchIsOn) {
+  using Orvel::Engine::Graphics;
+  using VantorGfx::SpriteBatch;
+  testing_support::testRuntime();
+  testing_support::PadRig rig;
+  Graphics::reset();
+  Graphics::Initialize(std::nullopt, false, false);
+  Input::Initialize(&rig.game);
+  SpriteBatch::drawCalls.clear();
+  Orvel::Engine::VirtualPad pad;
+  pad.Draw(xna::Vector2(100, 100), 1);
+  EXPECT_TRUE(SpriteBatch::drawCalls.empty()) << "no image set: nothing";
+  auto arrow = std::make_unique<VantorGfx::Texture>();
+  arrow->create(64, 32);
+  pad.virtualPadArrowImageId = Graphics::sInstance->addImage(std::move(arrow), 0, 0, false);
+  pad.Draw(xna::Vector2(100.7f, 50), 1.5f);
+  ASSERT_EQ(SpriteBatch::drawCalls.size(), 1u);
+  // 96 x 48, centred on (100, 50).
+  const SpriteBatch::Rect& d = SpriteBatch::drawCalls[0].dest;
+  EXPECT_FLOAT_EQ(d.x, 52);
+  EXPECT_FLOAT_EQ(d.y, 26);
+  EXPECT_FLOAT_EQ(d.width, 96);
+  EXPECT_FLOAT_EQ(d.height, 48);
+  Input::SetVirtualPadDisable();
+  pad.Draw(xna::Vector2(100, 50), 1);
+  EXPECT_EQ(SpriteBatch::drawCalls.size(), 1u);
+  Input::reset();
+  Graphics::Destroy();
+  Graphics::reset();
+  SpriteBatch::drawCalls.clear();
 }
 
 }  // namespace
