@@ -11,7 +11,6 @@ namespace {
 using Key = InputCore::KeyIndexes;
 using Slide = TouchSlideOrientation;
 
-
 }  // namespace
 
 // ---------------------------------------------------------------- InputCore
@@ -31,36 +30,51 @@ bool InputCore::isPressed(Key key, const TouchState& touch) const {
   auto slide = [&](Slide s) { return gestures && touch.IsSlide(s); };
   auto gesture = [&](GestureType g) { return gestures && touch.Gesture == g; };
   switch (key) {
-    case Key::UP: return on("UP_0") || on("UP_1") || on("UP_2") || on("PAD_Y") || slide(Slide::Up);
-    case Key::DOWN: return on("DOWN_0") || on("DOWN_1") || on("DOWN_2") || below("PAD_Y") || slide(Slide::Down);
-    case Key::LEFT: return on("LEFT_0") || on("LEFT_1") || on("LEFT_2") || below("PAD_X") || slide(Slide::Left);
-    case Key::RIGHT: return on("RIGHT_0") || on("RIGHT_1") || on("RIGHT_2") || on("PAD_X") || slide(Slide::Right);
+    case Key::UP:
+      return on("UP_0") || on("UP_1") || on("UP_2") || on("PAD_Y") || slide(Slide::Up);
+    case Key::DOWN:
+      return on("DOWN_0") || on("DOWN_1") || on("DOWN_2") || below("PAD_Y") || slide(Slide::Down);
+    case Key::LEFT:
+      return on("LEFT_0") || on("LEFT_1") || on("LEFT_2") || below("PAD_X") || slide(Slide::Left);
+    case Key::RIGHT:
+      return on("RIGHT_0") || on("RIGHT_1") || on("RIGHT_2") || on("PAD_X") || slide(Slide::Right);
     case Key::DECIDE:
       return on("DECIDE_0") || on("DECIDE_1") || on("DECIDE_2") || on("PAD_DECIDE") || gesture(GestureType::Tap);
     case Key::CANCEL:
       return on("CANCEL_0") || on("CANCEL_1") || on("CANCEL_2") || on("PAD_CANCEL") || gesture(GestureType::Hold);
-    case Key::MENU: return on("MENU_0") || on("MENU_1") || gesture(GestureType::Hold);
-    case Key::L: return on("L") || on("PAD_L");
-    case Key::R: return on("R") || on("PAD_R");
+    case Key::MENU:
+      return on("MENU_0") || on("MENU_1") || gesture(GestureType::Hold);
+    case Key::L:
+      return on("L") || on("PAD_L");
+    case Key::R:
+      return on("R") || on("PAD_R");
     // The two pad names of one camera axis read the same stick, one way positive and the
     // other negative, hence the tests for below zero.
-    case Key::CAMERA_VERTICAL_ROT_UP: return on("CAMERA_VERTICAL_ROT_UP") || on("PAD_CAMERA_VERTICAL_ROT_UP");
+    case Key::CAMERA_VERTICAL_ROT_UP:
+      return on("CAMERA_VERTICAL_ROT_UP") || on("PAD_CAMERA_VERTICAL_ROT_UP");
     case Key::CAMERA_VERTICAL_ROT_DOWN:
       return on("CAMERA_VERTICAL_ROT_DOWN") || below("PAD_CAMERA_VERTICAL_ROT_DOWN");
     case Key::CAMERA_HORIZONTAL_ROT_CLOCKWISE:
       return on("CAMERA_HORIZONTAL_ROT_CLOCKWISE") || below("PAD_CAMERA_HORIZONTAL_ROT_CLOCKWISE");
     case Key::CAMERA_HORIZONTAL_ROT_COUNTER_CLOCKWISE:
       return on("CAMERA_HORIZONTAL_ROT_COUNTER_CLOCKWISE") || on("PAD_CAMERA_HORIZONTAL_ROT_COUNTER_CLOCKWISE");
-    case Key::CAMERA_ZOOM_IN: return on("CAMERA_ZOOM_IN") || on("PAD_CAMERA_ZOOM_IN");
-    case Key::CAMERA_ZOOM_OUT: return on("CAMERA_ZOOM_OUT") || on("PAD_CAMERA_ZOOM_OUT");
-    case Key::CAMERA_POSITION_RESET: return on("CAMERA_POSITION_RESET") || on("PAD_CAMERA_POSITION_RESET");
+    case Key::CAMERA_ZOOM_IN:
+      return on("CAMERA_ZOOM_IN") || on("PAD_CAMERA_ZOOM_IN");
+    case Key::CAMERA_ZOOM_OUT:
+      return on("CAMERA_ZOOM_OUT") || on("PAD_CAMERA_ZOOM_OUT");
+    case Key::CAMERA_POSITION_RESET:
+      return on("CAMERA_POSITION_RESET") || on("PAD_CAMERA_POSITION_RESET");
     case Key::CAMERA_CONTROL_MODE_CHANGE:
       return on("CAMERA_CONTROL_MODE_CHANGE") || on("PAD_CAMERA_CONTROL_MODE_CHANGE");
-    case Key::DASH: return on("DASH_0") || on("DASH_1") || on("PAD_DASH");
-    case Key::VR_CALIBRATION: return on("VR_CALIBRATION") || on("PAD_VR_CALIBRATION");
-    case Key::VR_SYNC_CAMERA: return on("VR_SYNC_CAMERA") || on("PAD_VR_SYNC_CAMERA");
+    case Key::DASH:
+      return on("DASH_0") || on("DASH_1") || on("PAD_DASH");
+    case Key::VR_CALIBRATION:
+      return on("VR_CALIBRATION") || on("PAD_VR_CALIBRATION");
+    case Key::VR_SYNC_CAMERA:
+      return on("VR_SYNC_CAMERA") || on("PAD_VR_SYNC_CAMERA");
     case Key::NONE:
-    case Key::NUM: break;
+    case Key::NUM:
+      break;
   }
   return false;
 }
@@ -142,10 +156,14 @@ void Input::Update() {
 Input::KeyStates Input::GetState(StateType type) {
   if (!sInstance) return KeyStates::NONE;
   switch (type) {
-    case StateType::DIRECT: return sInstance->nowState;
-    case StateType::TRIGGER: return sInstance->triggerState;
-    case StateType::TRIGGER_UP: return sInstance->triggerState2;
-    case StateType::REPEAT: return sInstance->repeatState;
+    case StateType::DIRECT:
+      return sInstance->nowState;
+    case StateType::TRIGGER:
+      return sInstance->triggerState;
+    case StateType::TRIGGER_UP:
+      return sInstance->triggerState2;
+    case StateType::REPEAT:
+      return sInstance->repeatState;
   }
   return KeyStates::NONE;
 }

@@ -4,8 +4,7 @@
 
 namespace Orvel::Engine {
 
-TouchCore::TouchCore(const VantorIO::GameMainState* inGameMain)
-    : controller(std::make_unique<VantorIO::Controller>()) {
+TouchCore::TouchCore(const VantorIO::GameMainState* inGameMain) : controller(std::make_unique<VantorIO::Controller>()) {
   controller->setGameMain(inGameMain);
   controller->initialize();
 }

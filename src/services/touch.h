@@ -21,7 +21,7 @@ enum class TouchSlideOrientation { None = 0, Left = 1, Right = 2, Up = 4, Down =
 enum class GestureType { None = 0, Tap = 1, Hold = 2 };
 
 struct TouchState {
-  int TouchFrameCount = 0;  // updates the current touch has lasted; 0 when not touching
+  int TouchFrameCount = 0;       // updates the current touch has lasted; 0 when not touching
   bool IsDecideGesture = false;  // a gesture was decided during the current touch
   TouchSlideOrientation SlideOrientation = TouchSlideOrientation::None;
   GestureType Gesture = GestureType::None;  // decided in the last update

@@ -14,10 +14,10 @@ void VirtualPad::Draw(xna::Vector2 drawPosition, float padImageScale) {
   const int h = Graphics::GetImageHeight(virtualPadArrowImageId);
   const int dw = static_cast<int>(static_cast<float>(w) * padImageScale);
   const int dh = static_cast<int>(static_cast<float>(h) * padImageScale);
-  Graphics::DrawImage(virtualPadArrowImageId,
-                      xna::Rectangle(static_cast<int>(drawPosition.X) - dw / 2,
-                                     static_cast<int>(drawPosition.Y) - dh / 2, dw, dh),
-                      xna::Rectangle(0, 0, w, h), 1);
+  Graphics::DrawImage(
+      virtualPadArrowImageId,
+      xna::Rectangle(static_cast<int>(drawPosition.X) - dw / 2, static_cast<int>(drawPosition.Y) - dh / 2, dw, dh),
+      xna::Rectangle(0, 0, w, h), 1);
 }
 
 }  // namespace Orvel::Engine

@@ -128,8 +128,8 @@ TEST_F(GameMainTest, TheVirtualPadIsDrawnAfterTheLoadingText) {
 }
 
 TEST_F(GameMainTest, ThePadIsDrawnThroughTheGraphicsFacade) {
-  using ResourceManager::Image;
   using Orvel::Engine::Graphics;
+  using ResourceManager::Image;
   using DrawCall = VantorGfx::SpriteBatch::DrawCall;
   start(true, true, true);
   frame();

@@ -100,12 +100,11 @@ TEST_F(InputFrameTest, TheSceneSeesTheFourAnswersFrameByFrameWithOneControllerSt
   // start step changes to the title, whose first update is the nested one at factor 0:
   // the press of that frame was a trigger in the outer poll and is only held in the nested.
   std::vector<std::string> expected = {
-      "3 x0 decide D cancel -",  "4 x1 decide D cancel -",    "5 x1 decide U cancel -",
-      "6 x1 decide - cancel -",  "7 x1 decide - cancel DTR",
+      "3 x0 decide D cancel -", "4 x1 decide D cancel -",   "5 x1 decide U cancel -",
+      "6 x1 decide - cancel -", "7 x1 decide - cancel DTR",
   };
   // Cancel held from frame 7: held time 1 + (frame - 7); repeats at 32, 36 (frames 38, 42 -).
-  for (int f = 8; f < 40; ++f)
-    expected.push_back(std::to_string(f) + " x1 decide - cancel " + (f == 38 ? "DR" : "D"));
+  for (int f = 8; f < 40; ++f) expected.push_back(std::to_string(f) + " x1 decide - cancel " + (f == 38 ? "DR" : "D"));
   expected.push_back("40 x1 decide - cancel U");
   expected.push_back("41 x1 decide - cancel -");
   EXPECT_EQ(seen, expected);
@@ -118,15 +117,16 @@ TEST_F(InputFrameTest, TheSceneSeesTheFourAnswersFrameByFrameWithOneControllerSt
 TEST_F(InputFrameTest, StartUpLoadsTheElevenSystemSoundsOfTheDemoGame) {
   const std::string demo = std::string(ORVEL_BINARY_DIR) + "/demo-game";
   ASSERT_TRUE(std::filesystem::is_regular_file(demo + "/assets")) << demo;
-  Counting run(std::make_unique<Vantor::EntryComponent>(demo, std::vector<std::string>{}, std::make_unique<AppEntry>()));
+  Counting run(
+      std::make_unique<Vantor::EntryComponent>(demo, std::vector<std::string>{}, std::make_unique<AppEntry>()));
   host::Options o;
   o.frames = 1;
   o.fixedDt = 1.0 / 60;
   ASSERT_EQ(testing_support::testRuntime().run(run, o), 0);
   ASSERT_NE(AppEntry::game(), nullptr);
   const GameMain::LoadedSe& se = AppEntry::game()->se;
-  const int ids[] = {se.decide, se.cancel,  se.select, se.buy,       se.item,      se.levelup,
-                     se.escape, se.defeat,  se.skill,  se.textInput, se.textDelete};
+  const int ids[] = {se.decide, se.cancel, se.select, se.buy,       se.item,      se.levelup,
+                     se.escape, se.defeat, se.skill,  se.textInput, se.textDelete};
   std::vector<int> seen;
   for (int id : ids) {
     EXPECT_NE(id, -1);
