@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "services/frame_time.h"
+#include "services/frame_clock.h"
 
 namespace Orvel::Engine {
 
@@ -88,7 +88,7 @@ void InputCore::Update() {
     ++mControllerUpdates;
   }
   oldBuffer = keyBuffer;
-  const float step = FrameTime::relativeParam60FPS();
+  const float step = FrameClock::getRelativeParam60FPS();
   for (int i = 1; i < MAX_KEYSTATE; ++i) {
     const size_t k = static_cast<size_t>(i);
     if (isPressed(static_cast<Key>(i), touch))

@@ -15,7 +15,7 @@
 #include "binding/pad_rig.h"
 #include "binding/sprite_batch.h"
 #include "binding/texture.h"
-#include "services/frame_time.h"
+#include "services/frame_clock.h"
 #include "services/graphics.h"
 #include "services/touch.h"
 #include "services/virtual_pad.h"
@@ -24,7 +24,7 @@
 
 namespace {
 
-using Orvel::Engine::FrameTime;
+using Orvel::Engine::FrameClock;
 using Orvel::Engine::GestureType;
 using Orvel::Engine::Input;
 using Orvel::Engine::InputCore;
@@ -32,9 +32,16 @@ using Orvel::Engine::Touch;
 using Keys = Input::KeyStates;
 using State = Input::StateType;
 
+// The frame loop's 60-fps factor, as each test sets it.
+struct TestClock : FrameClock {
+  float factor = 1.0f;
+  float relativeParam60FPS() const override { return factor; }
+};
+
 class InputTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    FrameClock::install(&clock);
     // The field's map engine exists and hides its cursor, so the pointer button reads as
     // "TOUCH"; the on-screen pad is off.
     rig.game.padOption = false;
@@ -45,14 +52,14 @@ class InputTest : public ::testing::Test {
   void TearDown() override {
     Input::reset();
     Touch::reset();
-    FrameTime::reset();
+    FrameClock::reset();
   }
 
   // Starts the next host frame: events given after this belong to it.
   void nextFrame() { rig.nextFrame(factor / 60.0f); }
   // One game update at the current factor: keys, then gestures, as the frame loop runs them.
   void update() {
-    FrameTime::sLastElapsed = factor / 60.0f;
+    clock.factor = factor;
     Input::Update();
     Touch::Update();
   }
@@ -71,6 +78,7 @@ class InputTest : public ::testing::Test {
 
   // The host input state and the game's situation; the rig's own controller stays unused.
   testing_support::PadRig rig;
+  TestClock clock;
   float factor = 1.0f;
 };
 
