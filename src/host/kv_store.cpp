@@ -2,9 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <thread>
 #include <utility>
 
 namespace host {
@@ -37,8 +40,9 @@ std::string KvStore::defaultFolder() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/')
     return (fs::path(xdg) / "orvel-player").string();
   const char* home = std::getenv("HOME");
-  fs::path base = (home != nullptr && *home != '\0') ? fs::path(home) : fs::path(".");
-  return (base / ".local" / "share" / "orvel-player").string();
+  // Without a home there is no user folder: never fall back to the working folder.
+  if (home == nullptr || *home == '\0') return {};
+  return (fs::path(home) / ".local" / "share" / "orvel-player").string();
 }
 
 std::unique_ptr<KvStore> KvStore::open(const std::string& folder, std::string* error) {
@@ -49,7 +53,8 @@ std::unique_ptr<KvStore> KvStore::open(const std::string& folder, std::string* e
   };
   std::error_code ec;
   fs::create_directories(folder, ec);
-  if (!fs::is_directory(folder)) return fail("cannot make the save folder " + folder);
+  if (!fs::is_directory(folder))
+    return fail("cannot make the save folder " + folder + (ec ? " (" + ec.message() + ")" : ""));
   std::string path = (fs::path(folder) / kFileName).string();
 
   sqlite3* db = nullptr;
@@ -61,11 +66,68 @@ std::unique_ptr<KvStore> KvStore::open(const std::string& folder, std::string* e
     return fail(why);
   }
   std::unique_ptr<KvStore> store(new KvStore(db, path));
-  sqlite3_busy_timeout(db, 2000);
-  if (!store->exec("PRAGMA journal_mode=WAL") || !store->exec("PRAGMA synchronous=FULL") ||
-      !store->exec("CREATE TABLE IF NOT EXISTS kv(k TEXT PRIMARY KEY, v TEXT)"))
-    return fail("cannot set up the save store " + path + ": " + store->error_);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  // Players started together on a new folder race to set the store up; switching to WAL can
+  // report "locked" without waiting, so each step is tried again until the timeout.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
+                          "CREATE TABLE IF NOT EXISTS kv(k TEXT PRIMARY KEY, v TEXT)"}) {
+    while (!store->exec(sql)) {
+      int code = sqlite3_errcode(db);
+      if ((code != SQLITE_BUSY && code != SQLITE_LOCKED) || std::chrono::steady_clock::now() >= deadline)
+        return fail("cannot set up the save store " + path + ": " + store->error_);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
   return store;
+}
+
+std::unique_ptr<KvStore> KvStore::openReadOnly(const std::string& folder, std::string* error) {
+  namespace fs = std::filesystem;
+  auto fail = [&](const std::string& why) {
+    if (error != nullptr) *error = why;
+    return std::unique_ptr<KvStore>();
+  };
+  std::string path = (fs::path(folder) / kFileName).string();
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return fail(folder + ": no such folder");
+  if (!fs::is_regular_file(path, ec)) return fail("no save store " + std::string(kFileName) + " in " + folder);
+  // A file URI: "%", "?" and "#" in the path must not be read as its syntax.
+  std::string uri = "file:";
+  for (char c : fs::absolute(path, ec).string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+      uri += hex;
+    } else {
+      uri += c;
+    }
+  }
+  // On a read-only medium a WAL store cannot make its shared-memory file; it is then read
+  // as immutable, which needs no file beside it.
+  for (const std::string& name : {uri, uri + "?immutable=1"}) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+      std::string why = "cannot open the save store " + path + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+      sqlite3_close(db);
+      if (name != uri) return fail(why);
+      continue;
+    }
+    std::unique_ptr<KvStore> store(new KvStore(db, path));
+    store->readOnly_ = true;
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    Statement st;
+    rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'kv'", -1, &st.stmt,
+                            nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st.stmt);
+    if (rc == SQLITE_ROW) {
+      if (sqlite3_column_int(st.stmt, 0) == 0) return fail(path + ": not a save store (it has no table kv)");
+      return store;
+    }
+    if (name != uri) return fail("cannot read the save store " + path + ": " + sqlite3_errmsg(db));
+  }
+  return fail("cannot read the save store " + path);
 }
 
 bool KvStore::exec(const char* sql) {
@@ -116,6 +178,10 @@ void KvStore::remove(std::string_view key) { pending_.insert_or_assign(std::stri
 
 bool KvStore::flush() {
   if (pending_.empty()) return true;
+  if (readOnly_) {
+    error_ = "the save store is open for reading only";
+    return false;
+  }
   if (!exec("BEGIN IMMEDIATE")) return false;
   Statement put, del;
   bool ok = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO kv(k, v) VALUES(?1, ?2)", -1, &put.stmt, nullptr) ==

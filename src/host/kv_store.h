@@ -29,8 +29,16 @@ class KvStore {
   // failure, with the reason in error (naming the file).
   static std::unique_ptr<KvStore> open(const std::string& folder, std::string* error = nullptr);
 
-  // $XDG_DATA_HOME/orvel-player, or ~/.local/share/orvel-player.
+  // Opens an existing store for reading only: nothing is created or changed, and it works
+  // on a read-only medium. Null when there is no store there or the file is not one.
+  static std::unique_ptr<KvStore> openReadOnly(const std::string& folder, std::string* error = nullptr);
+
+  // $XDG_DATA_HOME/orvel-player, or ~/.local/share/orvel-player; empty when neither
+  // variable names a folder (there is then no save folder).
   static std::string defaultFolder();
+
+  // How long a store waits for another player's lock before it gives up.
+  static constexpr int kBusyTimeoutMs = 5000;
 
   // The value under key, pending writes included; none when absent or unreadable.
   std::optional<std::string> get(std::string_view key) const;
@@ -61,6 +69,7 @@ class KvStore {
   sqlite3* db_ = nullptr;
   std::string path_;
   std::string error_;
+  bool readOnly_ = false;
   // key -> value, or none for a removal.
   std::map<std::string, std::optional<std::string>, std::less<>> pending_;
 };

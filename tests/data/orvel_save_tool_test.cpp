@@ -71,6 +71,31 @@ TEST_F(SaveToolTest, ListDumpAndDecode) {
   EXPECT_EQ(run("bogus").exitCode, 2);
 }
 
+// The tool reads: a slot without a date says so, the player's own folder is the default,
+// and without any home there is no folder to read.
+TEST_F(SaveToolTest, ListShowsUndatedSlotsAndUsesThePlayersFolder) {
+  testing_support::TempDir dir;
+  const std::string folder = (dir.path() / "orvel-player").string();
+  {
+    auto store = host::KvStore::open(folder);
+    ASSERT_TRUE(store);
+    GameDataManager m;
+    m.inititalize(catalog);
+    ASSERT_TRUE(GameDataManager::Save(m, 4, *store));
+    store->remove(GameDataManager::GetDataPath(4, false) + std::string(GameDataManager::SAVE_DATENAME));
+    ASSERT_TRUE(store->flush());
+  }
+  const auto before = std::filesystem::last_write_time(folder + "/" + host::KvStore::kFileName);
+  ToolRun list = testing_support::runTool("orvel-save", "list", "XDG_DATA_HOME=" + dir.path().string() + " ");
+  EXPECT_EQ(list.exitCode, 0) << list.err;
+  EXPECT_EQ(list.out, "4\tno date\n");
+  EXPECT_EQ(std::filesystem::last_write_time(folder + "/" + host::KvStore::kFileName), before);
+
+  ToolRun homeless = testing_support::runTool("orvel-save", "list", "env -u HOME -u XDG_DATA_HOME ");
+  EXPECT_EQ(homeless.exitCode, 2);
+  EXPECT_EQ(homeless.err, "orvel-save: no save folder (neither HOME nor XDG_DATA_HOME is set); give --save-dir DIR\n");
+}
+
 TEST_F(SaveToolTest, WithTheGameTheSlotReadsAsThePlayerReadsIt) {
   testing_support::TempDir dir;
   auto* aria = add<Rom::Hero>("00000000-0000-0000-0000-0000000000a1", "Aria");

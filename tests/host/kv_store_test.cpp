@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -110,8 +112,87 @@ TEST(KvStore, DefaultFolderFollowsXdg) {
   unsetenv("XDG_DATA_HOME");
   setenv("HOME", "/home/p", 1);
   EXPECT_EQ(KvStore::defaultFolder(), "/home/p/.local/share/orvel-player");
+  // No home: no save folder at all, never the working folder.
+  unsetenv("HOME");
+  EXPECT_EQ(KvStore::defaultFolder(), "");
+  setenv("HOME", "", 1);
+  EXPECT_EQ(KvStore::defaultFolder(), "");
   if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
   setenv("HOME", savedHome.c_str(), 1);
+}
+
+// Players started together on a new folder all get the store: the one setting it up makes
+// the others wait instead of failing with "database is locked".
+TEST(KvStore, StoresOpenedTogetherOnANewFolderWaitForEachOther) {
+  testing_support::TempDir dir;
+  for (int round = 0; round < 40; ++round) {
+    const std::string folder = dir.file("round" + std::to_string(round));
+    std::vector<std::string> errors(8);
+    std::vector<std::thread> players;
+    for (std::size_t i = 0; i < errors.size(); ++i)
+      players.emplace_back([&, i] {
+        std::string error;
+        if (!KvStore::open(folder, &error)) errors[i] = error.empty() ? "failed" : error;
+      });
+    for (auto& p : players) p.join();
+    for (const auto& e : errors) ASSERT_EQ(e, "") << "round " << round;
+  }
+}
+
+// Reading never writes: no table is added to a file that is not a store, a store reads on a
+// read-only medium, and it cannot be flushed.
+TEST(KvStore, ReadOnlyOpeningChangesNothing) {
+  testing_support::TempDir dir;
+  std::string error;
+  EXPECT_FALSE(KvStore::openReadOnly(dir.file("none"), &error));
+  EXPECT_FALSE(KvStore::openReadOnly(dir.path().string(), &error));
+  EXPECT_NE(error.find("no save store"), std::string::npos) << error;
+  EXPECT_FALSE(std::filesystem::exists(dir.file(KvStore::kFileName)));
+
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(dir.file(KvStore::kFileName).c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE other(x)", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  EXPECT_FALSE(KvStore::openReadOnly(dir.path().string(), &error));
+  EXPECT_EQ(error, dir.file(KvStore::kFileName) + ": not a save store (it has no table kv)");
+  ASSERT_EQ(sqlite3_open(dir.file(KvStore::kFileName).c_str(), &db), SQLITE_OK);
+  int tables = 0;
+  sqlite3_exec(
+      db, "SELECT count(*) FROM sqlite_master WHERE name = 'kv'",
+      [](void* n, int, char** v, char**) { return *static_cast<int*>(n) = std::atoi(v[0]), 0; }, &tables, nullptr);
+  sqlite3_close(db);
+  EXPECT_EQ(tables, 0);
+
+  const std::string folder = dir.file("store");
+  {
+    auto store = KvStore::open(folder);
+    ASSERT_TRUE(store);
+    store->set("k", "v");
+    ASSERT_TRUE(store->flush());
+  }
+  // The folder made read-only, and read as an ordinary user (root writes anywhere).
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                           std::filesystem::perms::others_exec);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    std::string why;
+    auto store = KvStore::openReadOnly(folder, &why);
+    if (!store) _exit(4);
+    if (store->get("k") != std::optional<std::string>("v")) _exit(5);
+    store->set("k", "w");
+    _exit(store->flush() ? 6 : 0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  auto again = KvStore::openReadOnly(folder, &error);
+  ASSERT_TRUE(again) << error;
+  EXPECT_EQ(again->get("k"), std::optional<std::string>("v"));
 }
 
 // The state written in round i: a large value and a date that names the same round.

@@ -4,7 +4,9 @@
 //
 // With --game the game's records are loaded first, so a slot reads exactly as the player
 // reads it (entries naming no record are dropped); without it the catalog is empty.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -24,6 +26,7 @@
 #include "data/util_files.h"
 #include "data/util_text.h"
 #include "host/kv_store.h"
+#include "host/options.h"
 #include "host/packaged_resources.h"
 #include "json_sink.h"
 
@@ -32,12 +35,20 @@ using namespace Orvel::Common;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: orvel-save [--game DIR] --save-dir DIR list\n"
-    "       orvel-save [--game DIR] --save-dir DIR dump N --json\n"
-    "       orvel-save [--game DIR] decode FILE --json\n";
+    "usage: orvel-save [--game DIR] [--save-dir DIR] list\n"
+    "       orvel-save [--game DIR] [--save-dir DIR] dump N --json\n"
+    "       orvel-save [--game DIR] decode FILE --json\n"
+    "\n"
+    "options:\n"
+    "  --game DIR      load the game in DIR first, so slots read as the player reads them\n"
+    "  --save-dir DIR  the folder of the save store (default: the player's own save folder)\n"
+    "  --json          print the slot as JSON (dump and decode)\n"
+    "  --help          show this text and exit\n"
+    "\n"
+    "The store is only read: nothing is created or changed.\n";
 
-int usage() {
-  std::fputs(kUsage, stderr);
+int wrongUsage(const std::string& message) {
+  std::fprintf(stderr, "orvel-save: %s\n\n%s", message.c_str(), kUsage);
   return 2;
 }
 
@@ -52,10 +63,8 @@ struct Game {
 };
 
 std::optional<std::string> loadGame(Game& game, const std::string& dir) {
-  std::error_code ec;
-  if (!std::filesystem::is_directory(dir, ec)) return "no such game folder: " + dir;
+  if (std::string problem = Util::gameFolderProblem(dir); !problem.empty()) return problem;
   game.resources = std::make_unique<host::PackagedResources>(dir);
-  if (!game.resources->contains("assets")) return "not a game folder (no index \"assets\"): " + dir;
   ConsoleLog::Capture quiet;  // the record reader's own lines are not this tool's output
   Catalog::sResourceDir = "assets/resources/";
   Catalog::sCommonResourceDir = "assets/resources/samples/common/";
@@ -69,15 +78,6 @@ std::optional<std::string> loadGame(Game& game, const std::string& dir) {
   GameData::SystemData::sDefaultBgmVolume = gs->defaultBgmVolume;
   GameData::SystemData::sDefaultSeVolume = gs->defaultSeVolume;
   return std::nullopt;
-}
-
-std::unique_ptr<host::KvStore> openStore(const std::string& dir, std::string& error) {
-  std::error_code ec;
-  if (!std::filesystem::exists(std::filesystem::path(dir) / host::KvStore::kFileName, ec)) {
-    error = "no save store in " + dir;
-    return nullptr;
-  }
-  return host::KvStore::open(dir, &error);
 }
 
 // Slot numbers from the keys "savedata/Save_NN.qsv".
@@ -146,45 +146,62 @@ int writeSlot(Catalog& catalog, const std::string& value, const std::optional<in
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  std::string gameDir, saveDir;
+  std::vector<std::string> args = host::splitOptionValues(std::vector<std::string>(argv + 1, argv + argc));
+  std::optional<std::string> gameDir, saveDir;
   std::vector<std::string> rest;
   bool jsonFlag = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--help" || args[i] == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
     if (args[i] == "--game" || args[i] == "--save-dir") {
-      if (i + 1 >= args.size()) return usage();
+      if (i + 1 >= args.size() || args[i + 1].empty()) return fail(args[i] + " needs a folder");
       (args[i] == "--game" ? gameDir : saveDir) = args[i + 1];
       ++i;
     } else if (args[i] == "--json") {
       jsonFlag = true;
+    } else if (args[i].starts_with("-") && args[i].size() > 1) {
+      return wrongUsage("unknown option '" + args[i] + "'");
     } else {
       rest.push_back(args[i]);
     }
   }
-  if (rest.empty()) return usage();
+  if (rest.empty()) return wrongUsage("no command given");
   const std::string& command = rest[0];
+  if (command != "list" && command != "dump" && command != "decode")
+    return wrongUsage("unknown command '" + command + "'");
+  if (command == "list" && rest.size() != 1) return fail("list takes no arguments");
+  if (command != "list" && rest.size() != 2)
+    return fail(command + (command == "dump" ? " needs one slot number" : " needs one FILE"));
+  if (command != "list" && !jsonFlag) return fail(command + " needs --json");
 
   Game game;
-  if (!gameDir.empty())
-    if (auto error = loadGame(game, gameDir)) return fail(*error);
+  if (gameDir)
+    if (auto error = loadGame(game, *gameDir)) return fail(*error);
   GameData::Party::createExpTable();
 
   if (command == "decode") {
-    if (rest.size() != 2 || !jsonFlag) return usage();
+    std::error_code ec;
+    if (std::filesystem::exists(rest[1], ec) && !std::filesystem::is_regular_file(rest[1], ec))
+      return fail(rest[1] + ": not a regular file");
+    errno = 0;
     std::ifstream in(rest[1], std::ios::binary);
-    if (!in) return fail("cannot read " + rest[1]);
+    if (!in) return fail(rest[1] + ": cannot be read (" + std::strerror(errno != 0 ? errno : ENOENT) + ")");
     std::stringstream text;
     text << in.rdbuf();
     return writeSlot(game.catalog, text.str(), std::nullopt, "");
   }
 
-  if (saveDir.empty()) return usage();
+  if (!saveDir) {
+    saveDir = host::KvStore::defaultFolder();
+    if (saveDir->empty()) return fail("no save folder (neither HOME nor XDG_DATA_HOME is set); give --save-dir DIR");
+  }
   std::string error;
-  auto store = openStore(saveDir, error);
+  auto store = host::KvStore::openReadOnly(*saveDir, &error);
   if (!store) return fail(error);
 
   if (command == "list") {
-    if (rest.size() != 1) return usage();
     for (int n : slotNumbers(*store)) {
       std::string why;
       std::unique_ptr<GameDataManager> data;
@@ -192,8 +209,11 @@ int main(int argc, char** argv) {
         ConsoleLog::Capture quiet;
         data = GameDataManager::decodeSlotText(game.catalog, *store->get(GameDataManager::GetDataPath(n, false)), &why);
       }
+      // A slot without a stored date shows that, not a time made up for it.
+      bool dated = store->contains(GameDataManager::GetDataPath(n, false) +
+                                   std::string(GameDataManager::SAVE_DATENAME));
       if (data)
-        std::cout << n << "\t" << Util::getSaveDate(n, false, *store) << "\n";
+        std::cout << n << "\t" << (dated ? Util::getSaveDate(n, false, *store) : std::string("no date")) << "\n";
       else
         std::cout << n << "\tdamaged: " << why << "\n";
     }
@@ -201,7 +221,6 @@ int main(int argc, char** argv) {
   }
 
   if (command == "dump") {
-    if (rest.size() != 2 || !jsonFlag) return usage();
     const std::string& number = rest[1];
     if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos)
       return fail("not a slot number: " + number);
@@ -220,5 +239,5 @@ int main(int argc, char** argv) {
     }
     return writeSlot(game.catalog, *value, n, Util::getSaveDate(n, false, *store));
   }
-  return usage();
+  return wrongUsage("unknown command '" + command + "'");
 }
