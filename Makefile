@@ -9,6 +9,9 @@ TEST_ENV = SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_JOYSTICK_ALLOW_BA
 
 .PHONY: run test setup configure build sanitize-test
 
+# `make` alone builds; only `make run` starts the player.
+.DEFAULT_GOAL := build
+
 run: build
 	$(BUILD_DIR)/orvel-player $(ARGS)
 

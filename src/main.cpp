@@ -7,6 +7,8 @@
 
 #include "app/app_entry.h"
 #include "binding/entry_component.h"
+#include "data/console_log.h"
+#include "data/util_files.h"
 #include "host/player.h"
 
 namespace {
@@ -30,8 +32,13 @@ int main(int argc, char** argv) {
   host::Options given;
   if (host::parseOptions(args, given).action == host::OptionsResult::Action::Run && given.gameDir.empty())
     args.insert(args.begin(), {"--game", bundledGame()});
-  return host::runPlayer(args, [](const host::Options& options) {
-    return std::make_unique<Vantor::EntryComponent>(options.gameDir, options.gameArgs,
-                                                    std::make_unique<Orvel::Engine::AppEntry>());
-  });
+  // The game's own diagnostics go to standard error beside the player's, named as its.
+  Orvel::Common::ConsoleLog::setPrefix("orvel-player: ");
+  return host::runPlayer(
+      args,
+      [](const host::Options& options) {
+        return std::make_unique<Vantor::EntryComponent>(options.gameDir, options.gameArgs,
+                                                        std::make_unique<Orvel::Engine::AppEntry>());
+      },
+      Orvel::Common::Util::gameFolderProblem);
 }

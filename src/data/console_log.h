@@ -1,6 +1,7 @@
 #pragma once
-// The plain standard-output lines of the record and play-state readers. A capture, while
-// it lives, takes the lines instead (tests and the record dump tool read them in order).
+// The diagnostic lines of the record and play-state readers, on standard error (standard
+// output stays the programs' own), each after the program's prefix. A capture, while it
+// lives, takes the lines instead (tests and the record dump tool read them in order).
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,6 +12,10 @@ namespace Orvel::Common {
 class ConsoleLog {
  public:
   static void writeLine(std::string_view line);
+  // Put before every line that reaches standard error, e.g. "orvel-player: ".
+  static void setPrefix(std::string prefix);
+  // No prefix again.
+  static void reset();
 
   // Collects every line this thread writes while it exists; captures nest (the newest one
   // collects).

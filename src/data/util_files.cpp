@@ -1,5 +1,11 @@
 #include "data/util_files.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "host/packaged_resources.h"
+
 namespace Orvel::Common::Util {
 
 FileUtil file;
@@ -21,5 +27,16 @@ std::optional<std::string> searchFile(std::string_view directory, std::string_vi
 }
 
 std::optional<std::vector<std::uint8_t>> getFileStream(std::string_view path) { return file.getFileStream(path); }
+
+std::string gameFolderProblem(const std::string& dir) {
+  std::string problem = host::checkGameFolder(dir);
+  if (!problem.empty()) return problem;
+  std::ifstream in(std::filesystem::path(dir) / "assets", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // An empty or garbled index lists nothing: no game can be played from it.
+  if (!FileUtil::hasReadableLine(text))
+    return "game folder '" + dir + "': the asset index \"assets\" has no readable line";
+  return {};
+}
 
 }  // namespace Orvel::Common::Util

@@ -20,5 +20,8 @@ std::optional<std::string> getDLCInfoPath(std::string_view directory, bool jpPre
 // The first entry inside directory (at any depth) whose last element, lower-cased, is name.
 std::optional<std::string> searchFile(std::string_view directory, std::string_view name);
 std::optional<std::vector<std::uint8_t>> getFileStream(std::string_view path);
+// What keeps a folder from being played as a game: what host::checkGameFolder finds, or an
+// index without one readable line. Empty when nothing does.
+std::string gameFolderProblem(const std::string& dir);
 
 }  // namespace Orvel::Common::Util

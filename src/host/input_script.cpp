@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -115,9 +118,16 @@ bool InputScript::parse(const std::string& text, InputScript& out, std::string& 
 }
 
 bool InputScript::load(const std::string& path, InputScript& out, std::string& error) {
+  std::error_code ec;
+  std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    error = "input script '" + path + "': not a file";
+    return false;
+  }
+  errno = 0;
   std::ifstream f(path, std::ios::binary);
   if (!f) {
-    error = "cannot read input script '" + path + "'";
+    error = "cannot read input script '" + path + "' (" + std::strerror(errno != 0 ? errno : ENOENT) + ")";
     return false;
   }
   std::ostringstream ss;

@@ -17,12 +17,14 @@ bool parseInteger(const std::string& text, T& value) {
   return ec == std::errc() && ptr == last;
 }
 
+// Finite and above 0, also as the single-precision frame time the loop hands on.
 bool parseSeconds(const std::string& text, double& value) {
   if (text.empty()) return false;
   const char* first = text.data();
   const char* last = first + text.size();
   auto [ptr, ec] = std::from_chars(first, last, value);
-  return ec == std::errc() && ptr == last && std::isfinite(value) && value >= 0.0;
+  return ec == std::errc() && ptr == last && std::isfinite(value) && value > 0.0 &&
+         std::isfinite(static_cast<float>(value)) && static_cast<float>(value) > 0.0f;
 }
 
 bool isTestPlayWord(const std::string& arg) { return !arg.empty() && arg[0] == '/'; }
@@ -35,19 +37,36 @@ std::string usage() {
          "options:\n"
          "  --help                  show this text and exit\n"
          "  --game DIR              play the game in DIR (default: the bundled demo game)\n"
-         "  --frames N              stop after N frames\n"
-         "  --fixed-dt SECONDS      give every frame this frame time\n"
+         "  --frames N              stop after N frames (1 to 2147483647)\n"
+         "  --fixed-dt SECONDS      give every frame this frame time (a number above 0)\n"
          "  --screenshot FRAME:PATH write the picture of frame FRAME (from 0) as a PNG; repeatable\n"
          "  --input FILE            play the scripted input in FILE\n"
          "  --seed N                seed the random-number generators\n"
          "  --save-dir DIR          keep the save slots in DIR\n"
          "  --log                   write the host log to standard error\n"
          "\n"
-         "Words that start with '/' are test-play options and are passed to the game as they are.\n";
+         "Every option that takes a value also takes the form --option=VALUE. Words that start\n"
+         "with '/' are test-play options and are passed to the game as they are.\n";
 }
 
-OptionsResult parseOptions(const std::vector<std::string>& args, Options& out) {
+std::vector<std::string> splitOptionValues(const std::vector<std::string>& args) {
+  std::vector<std::string> out;
+  out.reserve(args.size());
+  for (const std::string& arg : args) {
+    size_t eq = arg.find('=');
+    if (arg.starts_with("--") && eq != std::string::npos && eq > 2) {
+      out.push_back(arg.substr(0, eq));
+      out.push_back(arg.substr(eq + 1));
+    } else {
+      out.push_back(arg);
+    }
+  }
+  return out;
+}
+
+OptionsResult parseOptions(const std::vector<std::string>& given, Options& out) {
   auto error = [](std::string message) { return OptionsResult{OptionsResult::Action::Error, std::move(message)}; };
+  const std::vector<std::string> args = splitOptionValues(given);
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     // Every option but --help and --log takes one value.
@@ -66,11 +85,11 @@ OptionsResult parseOptions(const std::vector<std::string>& args, Options& out) {
       out.gameDir = v;
     } else if (arg == "--frames") {
       int n = 0;
-      if (!value(v) || !parseInteger(v, n) || n < 1) return error("--frames needs a whole number of at least 1");
+      if (!value(v) || !parseInteger(v, n) || n < 1) return error("--frames needs a whole number from 1 to 2147483647");
       out.frames = n;
     } else if (arg == "--fixed-dt") {
       double dt = 0;
-      if (!value(v) || !parseSeconds(v, dt)) return error("--fixed-dt needs a number of seconds, 0 or more");
+      if (!value(v) || !parseSeconds(v, dt)) return error("--fixed-dt needs a number of seconds above 0");
       out.fixedDt = dt;
     } else if (arg == "--screenshot") {
       if (!value(v)) return error("--screenshot needs FRAME:PATH");
@@ -95,7 +114,9 @@ OptionsResult parseOptions(const std::vector<std::string>& args, Options& out) {
       // Arguments of a test-play word (the battle test's map, party, "POS:", "BG:").
       out.gameArgs.push_back(arg);
     } else {
-      return error("unknown option '" + arg + "'");
+      OptionsResult wrong = error("unknown option '" + arg + "'");
+      wrong.showUsage = true;
+      return wrong;
     }
   }
   return {};

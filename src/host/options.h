@@ -27,8 +27,12 @@ struct Options {
 struct OptionsResult {
   enum class Action { Run, Help, Error };
   Action action = Action::Run;
-  std::string message;  // the error for Error; empty otherwise
+  std::string message;     // the error for Error; empty otherwise
+  bool showUsage = false;  // a wrong option (not a wrong value): the usage follows the error
 };
+
+// "--option=value" words split into "--option" and "value"; every other word as it is.
+std::vector<std::string> splitOptionValues(const std::vector<std::string>& args);
 
 // Parses argv[1..]. Never exits; the caller prints usage() and chooses the exit code.
 OptionsResult parseOptions(const std::vector<std::string>& args, Options& out);

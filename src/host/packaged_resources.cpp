@@ -1,6 +1,8 @@
 #include "host/packaged_resources.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
@@ -168,6 +170,34 @@ bool deviceFileExists(std::string_view path) {
 bool deviceDirectoryExists(std::string_view path) {
   std::error_code ec;
   return !path.empty() && std::filesystem::is_directory(devicePath(path), ec);
+}
+
+std::string checkGameFolder(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const std::string where = "game folder '" + dir + "': ";
+  fs::file_status st = fs::status(dir, ec);
+  if (!fs::exists(st))
+    return where + (ec && ec != std::errc::no_such_file_or_directory ? ec.message() : "no such folder");
+  if (!fs::is_directory(st)) return where + "not a folder";
+  fs::directory_iterator it(dir, ec);
+  if (ec) return where + "cannot be read (" + ec.message() + ")";
+  fs::path index = fs::path(dir) / "assets";
+  fs::file_status indexStatus = fs::status(index, ec);
+  if (!fs::exists(indexStatus)) return where + "holds no asset index \"assets\"";
+  if (!fs::is_regular_file(indexStatus)) return where + "the asset index \"assets\" is not a file";
+  // The package leaves out links that lead outside the folder: so does this check.
+  fs::path root = fs::weakly_canonical(dir, ec);
+  fs::path target = fs::weakly_canonical(index, ec);
+  bool inside = !ec;
+  for (auto r = root.begin(), t = target.begin(); inside && r != root.end(); ++r, ++t)
+    inside = t != target.end() && *r == *t;
+  if (!inside) return where + "the asset index \"assets\" leads outside the folder";
+  errno = 0;
+  FILE* f = std::fopen(index.c_str(), "rb");
+  if (!f) return where + "the asset index \"assets\" cannot be read (" + std::strerror(errno) + ")";
+  std::fclose(f);
+  return {};
 }
 
 }  // namespace host

@@ -72,4 +72,9 @@ class MemoryResources : public ResourceSource {
 bool deviceFileExists(std::string_view path);
 bool deviceDirectoryExists(std::string_view path);
 
+// What keeps a folder from being played as a game (missing, not a folder, unreadable, no
+// asset index "assets", or one that is not a file, leads outside or cannot be read), with
+// the system's reason; empty when nothing does.
+std::string checkGameFolder(const std::string& dir);
+
 }  // namespace host

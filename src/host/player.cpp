@@ -1,6 +1,8 @@
 #include "host/player.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -12,24 +14,7 @@
 
 namespace host {
 
-std::string checkGameFolder(const std::string& dir) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const std::string where = "game folder '" + dir + "': ";
-  fs::file_status st = fs::status(dir, ec);
-  if (ec || !fs::exists(st)) return where + "no such folder";
-  if (!fs::is_directory(st)) return where + "not a folder";
-  fs::directory_iterator it(dir, ec);
-  if (ec) return where + "cannot be read (" + ec.message() + ")";
-  fs::path index = fs::path(dir) / "assets";
-  if (!fs::is_regular_file(index, ec)) return where + "holds no asset index \"assets\"";
-  FILE* f = std::fopen(index.c_str(), "rb");
-  if (!f) return where + "the asset index \"assets\" cannot be read";
-  std::fclose(f);
-  return {};
-}
-
-int runPlayer(const std::vector<std::string>& args, const ComponentFactory& factory) {
+int runPlayer(const std::vector<std::string>& args, const ComponentFactory& factory, const GameFolderCheck& check) {
   Options options;
   OptionsResult parsed = parseOptions(args, options);
   if (parsed.action == OptionsResult::Action::Help) {
@@ -37,13 +22,16 @@ int runPlayer(const std::vector<std::string>& args, const ComponentFactory& fact
     return kExitOk;
   }
   if (parsed.action == OptionsResult::Action::Error) {
-    std::fprintf(stderr, "orvel-player: %s\n\n%s", parsed.message.c_str(), usage().c_str());
+    if (parsed.showUsage)
+      std::fprintf(stderr, "orvel-player: %s\n\n%s", parsed.message.c_str(), usage().c_str());
+    else
+      std::fprintf(stderr, "orvel-player: %s\n", parsed.message.c_str());
     return kExitUsage;
   }
   setLogEnabled(options.log);
   if (options.seed) ParticleRandom::instance().seed(*options.seed);
   if (!options.gameDir.empty()) {
-    std::string problem = checkGameFolder(options.gameDir);
+    std::string problem = check ? check(options.gameDir) : checkGameFolder(options.gameDir);
     if (!problem.empty()) {
       std::fprintf(stderr, "orvel-player: %s\n", problem.c_str());
       return kExitUsage;
@@ -62,8 +50,15 @@ int runPlayer(const std::vector<std::string>& args, const ComponentFactory& fact
   // The store of the save slots: --save-dir, or the user's data folder. When it cannot be
   // opened the game still runs, and its saves report failure.
   std::string storeError;
-  auto store = KvStore::open(options.saveDir.empty() ? KvStore::defaultFolder() : options.saveDir, &storeError);
-  if (!store) std::fprintf(stderr, "orvel-player: %s; games cannot be saved\n", storeError.c_str());
+  std::string saveDir = options.saveDir.empty() ? KvStore::defaultFolder() : options.saveDir;
+  std::unique_ptr<KvStore> store;
+  if (saveDir.empty())
+    std::fputs(
+        "orvel-player: no save folder (neither HOME nor XDG_DATA_HOME is set); games cannot be saved "
+        "(--save-dir DIR gives one)\n",
+        stderr);
+  else if (!(store = KvStore::open(saveDir, &storeError)))
+    std::fprintf(stderr, "orvel-player: %s; games cannot be saved\n", storeError.c_str());
   KvStore::setShared(std::move(store));
   struct CloseStore {
     ~CloseStore() { KvStore::setShared(nullptr); }

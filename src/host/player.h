@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/options.h"
+#include "host/packaged_resources.h"
 #include "host/runtime.h"
 
 namespace host {
@@ -16,11 +17,12 @@ enum ExitCode { kExitOk = 0, kExitFailure = 1, kExitUsage = 2, kExitNoGraphics =
 
 using ComponentFactory = std::function<std::unique_ptr<Component>(const Options&)>;
 
-// What keeps a folder from being played as a game (missing, not a folder, unreadable, no
-// asset index "assets"); empty when nothing does.
-std::string checkGameFolder(const std::string& dir);
+// What keeps a game folder from being played, as checkGameFolder answers (the game layer
+// adds what it knows of the index's content).
+using GameFolderCheck = std::function<std::string(const std::string& dir)>;
 
-// Returns the process exit code. Errors are printed as one line on standard error.
-int runPlayer(const std::vector<std::string>& args, const ComponentFactory& factory);
+// Returns the process exit code. Errors are printed as one line on standard error. Without
+// a check the folder is checked with checkGameFolder.
+int runPlayer(const std::vector<std::string>& args, const ComponentFactory& factory, const GameFolderCheck& check = {});
 
 }  // namespace host

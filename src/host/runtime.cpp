@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <stb/stb_image_write.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -266,8 +267,10 @@ int Runtime::run(Component& component, const Options& options, const InputScript
       if (shot.frame != frame_) continue;
       int w = 0, h = 0;
       std::vector<uint8_t> pixels = readPixels(w, h);
+      errno = 0;
       if (!writePng(shot.path, pixels, w, h)) {
-        std::fprintf(stderr, "orvel-player: cannot write the screenshot '%s'\n", shot.path.c_str());
+        std::fprintf(stderr, "orvel-player: cannot write the screenshot '%s' (%s)\n", shot.path.c_str(),
+                     std::strerror(errno != 0 ? errno : EIO));
         status = 1;
       }
     }
@@ -281,6 +284,13 @@ int Runtime::run(Component& component, const Options& options, const InputScript
   }
   component.quit();
   scheduler_.clear();
+  for (const Screenshot& shot : options.screenshots) {
+    if (shot.frame < frame_) continue;
+    std::fprintf(stderr,
+                 "orvel-player: the run ended after %d frames; frame %d was never drawn, so '%s' was not written\n",
+                 frame_, shot.frame, shot.path.c_str());
+    status = 1;
+  }
   return status;
 }
 

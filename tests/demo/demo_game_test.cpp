@@ -525,6 +525,24 @@ TEST(DemoGameBuildTree, RecordDumpListsEveryRecordWithItsFields) {
     EXPECT_NE(out.find(field), std::string::npos) << field;
 }
 
+// One record file of a game is read with the index beside it: its resource records find
+// their files, as in the whole game.
+TEST(DemoGameBuildTree, OneRecordFileIsReadWithItsFoldersIndex) {
+  const std::string file = std::string(ORVEL_BINARY_DIR) + "/demo-game/ResourceItem.qrm";
+  testing_support::ToolRun r = testing_support::runTool("orvel-rom", "dump --json " + file);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("\"log\":[]"), std::string::npos) << r.out.substr(0, 2000);
+  EXPECT_NE(r.out.find("\"missing\":[]"), std::string::npos);
+  std::size_t records = 0;
+  for (std::size_t at = r.out.find("\"fields\":{"); at != std::string::npos; at = r.out.find("\"fields\":{", at + 1))
+    ++records;
+  demo_game::Content content = demo_game::makeContent();
+  for (const auto& f : content.files)
+    if (f.name == "ResourceItem.qrm") {
+      EXPECT_EQ(records, f.records.size());
+    }
+}
+
 // A copy whose index and text side files have CRLF line ends, as desktop editors write
 // them, reads exactly as the original: the same records, no log line, nothing missing.
 TEST(DemoGameBuildTree, CopyWithCrlfLineEndsReadsAsTheOriginal) {

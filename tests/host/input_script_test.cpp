@@ -112,7 +112,10 @@ TEST(InputScript, MissingFileIsNamed) {
   InputScript s;
   std::string error;
   EXPECT_FALSE(InputScript::load("/nonexistent/input.txt", s, error));
-  EXPECT_EQ(error, "cannot read input script '/nonexistent/input.txt'");
+  EXPECT_EQ(error, "cannot read input script '/nonexistent/input.txt' (No such file or directory)");
+  // A folder is not an empty script.
+  EXPECT_FALSE(InputScript::load("/", s, error));
+  EXPECT_EQ(error, "input script '/': not a file");
 }
 
 }  // namespace

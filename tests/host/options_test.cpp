@@ -52,11 +52,17 @@ TEST(Options, ErrorsNameTheOption) {
   } cases[] = {
       {{"--bogus"}, "unknown option '--bogus'"},
       {{"stray"}, "unknown option 'stray'"},
-      {{"--frames"}, "--frames needs a whole number of at least 1"},
-      {{"--frames", "0"}, "--frames needs a whole number of at least 1"},
-      {{"--frames", "3x"}, "--frames needs a whole number of at least 1"},
-      {{"--fixed-dt", "-1"}, "--fixed-dt needs a number of seconds, 0 or more"},
-      {{"--fixed-dt", "nan"}, "--fixed-dt needs a number of seconds, 0 or more"},
+      {{"--frames"}, "--frames needs a whole number from 1 to 2147483647"},
+      {{"--frames", "0"}, "--frames needs a whole number from 1 to 2147483647"},
+      {{"--frames", "3x"}, "--frames needs a whole number from 1 to 2147483647"},
+      {{"--frames", "2147483648"}, "--frames needs a whole number from 1 to 2147483647"},
+      {{"--fixed-dt", "-1"}, "--fixed-dt needs a number of seconds above 0"},
+      {{"--fixed-dt", "nan"}, "--fixed-dt needs a number of seconds above 0"},
+      {{"--fixed-dt", "0"}, "--fixed-dt needs a number of seconds above 0"},
+      {{"--fixed-dt", "inf"}, "--fixed-dt needs a number of seconds above 0"},
+      {{"--fixed-dt", "1e39"}, "--fixed-dt needs a number of seconds above 0"},
+      {{"--fixed-dt", "1e-50"}, "--fixed-dt needs a number of seconds above 0"},
+      {{"--frames=0"}, "--frames needs a whole number from 1 to 2147483647"},
       {{"--screenshot", "2"}, "--screenshot needs FRAME:PATH, with FRAME a frame number from 0"},
       {{"--screenshot", "x:a.png"}, "--screenshot needs FRAME:PATH, with FRAME a frame number from 0"},
       {{"--screenshot", "3:"}, "--screenshot needs FRAME:PATH, with FRAME a frame number from 0"},
@@ -69,7 +75,26 @@ TEST(Options, ErrorsNameTheOption) {
     auto r = parse(c.args, o);
     EXPECT_EQ(r.action, OptionsResult::Action::Error) << c.args[0];
     EXPECT_EQ(r.message, c.message) << c.args[0];
+    // Only a wrong option brings the usage text; a wrong value is one line.
+    EXPECT_EQ(r.showUsage, c.message.starts_with("unknown option")) << c.args[0];
   }
+}
+
+TEST(Options, EqualsFormsReadAsTwoWords) {
+  Options o;
+  auto r = parse({"--game=g=1", "--frames=3", "--fixed-dt=0.5", "--screenshot=2:a=b.png", "--save-dir=", "/SkipLogo"},
+                 o);
+  ASSERT_EQ(r.action, OptionsResult::Action::Error) << r.message;  // an empty --save-dir
+  EXPECT_EQ(r.message, "--save-dir needs a folder");
+  r = parse({"--game=g=1", "--frames=3", "--fixed-dt=0.5", "--screenshot=2:a=b.png", "/SkipLogo"}, o);
+  ASSERT_EQ(r.action, OptionsResult::Action::Run) << r.message;
+  EXPECT_EQ(o.gameDir, "g=1");
+  EXPECT_EQ(o.frames, 3);
+  EXPECT_DOUBLE_EQ(*o.fixedDt, 0.5);
+  EXPECT_EQ(o.screenshots.at(0).path, "a=b.png");
+  EXPECT_EQ(o.gameArgs, std::vector<std::string>{"/SkipLogo"});
+  Options fresh;
+  EXPECT_EQ(parse({"--log=yes"}, fresh).message, "unknown option 'yes'");
 }
 
 }  // namespace
