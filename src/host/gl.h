@@ -27,6 +27,9 @@
   X(PFNGLREADBUFFERPROC, ReadBuffer)                             \
   X(PFNGLFINISHPROC, Finish)                                     \
   X(PFNGLFLUSHPROC, Flush)                                       \
+  X(PFNGLFENCESYNCPROC, FenceSync)                               \
+  X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                     \
+  X(PFNGLDELETESYNCPROC, DeleteSync)                             \
   X(PFNGLDRAWARRAYSPROC, DrawArrays)                             \
   X(PFNGLDRAWELEMENTSPROC, DrawElements)                         \
   X(PFNGLGENTEXTURESPROC, GenTextures)                           \

@@ -217,6 +217,27 @@ bool Runtime::writePng(const std::string& path, const std::vector<uint8_t>& rgba
   return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
 }
 
+void Runtime::boundFramesInFlight() {
+  // A driver may queue the work of every frame that nothing waits for (offscreen, without
+  // vsync, thousands of frames a second): memory then grows for as long as the run lasts.
+  // Each frame leaves a fence; the frame kFramesInFlight back must be done before the next.
+  GlFunctions& g = gl();
+  frameFences_.push_back(g.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+  while (frameFences_.size() > kFramesInFlight) {
+    auto fence = static_cast<GLsync>(frameFences_.front());
+    frameFences_.erase(frameFences_.begin());
+    if (fence == nullptr) continue;
+    g.ClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kFenceTimeoutNs);
+    g.DeleteSync(fence);
+  }
+}
+
+void Runtime::releaseFrameFences() {
+  for (void* fence : frameFences_)
+    if (fence != nullptr) gl().DeleteSync(static_cast<GLsync>(fence));
+  frameFences_.clear();
+}
+
 int Runtime::run(Component& component, const Options& options, const InputScript* script) {
   sCurrent = this;
   quitRequested_ = false;
@@ -275,6 +296,7 @@ int Runtime::run(Component& component, const Options& options, const InputScript
       }
     }
     SDL_GL_SwapWindow(window_);
+    boundFramesInFlight();
     ++frame_;
     if (options.frames > 0 && frame_ >= options.frames) break;
     if (paced) {
@@ -284,6 +306,7 @@ int Runtime::run(Component& component, const Options& options, const InputScript
   }
   component.quit();
   scheduler_.clear();
+  releaseFrameFences();
   for (const Screenshot& shot : options.screenshots) {
     if (shot.frame < frame_) continue;
     std::fprintf(stderr,

@@ -98,6 +98,13 @@ class Runtime {
   }
 
  private:
+  // Waits for the GL work of older frames, so queued work stays bounded.
+  void boundFramesInFlight();
+  void releaseFrameFences();
+  static constexpr size_t kFramesInFlight = 2;
+  static constexpr uint64_t kFenceTimeoutNs = 1'000'000'000;
+  std::vector<void*> frameFences_;  // GLsync of the newest frames, oldest first
+
   void injectScriptEvents(const InputScript& script, size_t& next);
   void pollEvents();
 
