@@ -37,7 +37,8 @@ PlayerRun player(const std::string& args) {
 }
 
 // The field is not part of the player yet: reaching the map says so once, and nothing else.
-const std::string kNoField = "GameMain: the scene MAP is not available yet; nothing is drawn";
+// The game's lines reach standard error after the player's name.
+const std::string kNoField = "orvel-player: GameMain: the scene MAP is not available yet; nothing is drawn";
 
 TEST(TestPlay, SkipTitleReachesTheMapWithNoErrorLine) {
   testing_support::TempDir dir;
@@ -60,11 +61,13 @@ TEST(TestPlay, ScriptedInputPressesTheTestPlayKeysOnTheMap) {
   PlayerRun r = player("--frames 10 --save-dir " + dir.path().string() + " --input " + script + " /SkipTitle");
   EXPECT_EQ(r.exitCode, 0);
   // F1 finds no field to save; F2 finds slot 0 damaged and keeps the play as it was.
-  EXPECT_EQ(r.lines, (std::vector<std::string>{
-                         kNoField,
-                         "GameMain: slot 0 is not saved: the field has no map and hero yet",
-                         "Save slot 0 (savedata/Save_00.qsv) is damaged: the data does not start with \"ORVLDATA\".",
-                     }));
+  EXPECT_EQ(
+      r.lines,
+      (std::vector<std::string>{
+          kNoField,
+          "orvel-player: GameMain: slot 0 is not saved: the field has no map and hero yet",
+          "orvel-player: Save slot 0 (savedata/Save_00.qsv) is damaged: the data does not start with \"ORVLDATA\".",
+      }));
 }
 
 }  // namespace
