@@ -6,9 +6,12 @@
 #include "data/catalog.h"
 #include "data/console_log.h"
 #include "data/game_data_manager.h"
+#include "binding/sound.h"
 #include "data/map.h"
+#include "data/resource_item.h"
 #include "data/start_settings.h"
 #include "data/system_data.h"
+#include "services/audio.h"
 
 namespace Orvel::Engine {
 
@@ -22,6 +25,18 @@ std::int32_t truncated(float v) {
   if (v >= static_cast<float>(std::numeric_limits<std::int32_t>::max()))
     return std::numeric_limits<std::int32_t>::max();
   return static_cast<std::int32_t>(v);
+}
+
+// The playing sound into its saved form; with nothing playing only the GUID is cleared.
+void saveSound(const AudioCore::SoundRef& playing, float master, Common::BgmPlaySettings& out) {
+  out.currentBgm = Common::Guid();
+  if (!playing) return;
+  if (playing->rom) out.currentBgm = playing->rom->guId;
+  if (!playing->sound) return;
+  out.pan = playing->sound->getPan();
+  // Kept as it was while the channel's master is 0: the sound's own level cannot be told then.
+  if (master > 0) out.volume = playing->sound->getVolume() / master;
+  out.tempo = playing->sound->getTempo();
 }
 
 }  // namespace
@@ -48,6 +63,8 @@ bool GameMain::DoSave(int index) {
                            mapScene->mapFixCameraMode() != map->fixCameraMode;
   start.camLock = mapScene->mapFixCamera();
   start.camModeLock = mapScene->mapFixCameraMode();
+  saveSound(Audio::GetNowBgm(false), Audio::getMasterBgmVolume(), start.currentBgm);
+  saveSound(Audio::GetNowBgs(), Audio::getMasterSeVolume(), start.currentBgs);
   return Common::GameDataManager::Save(*data, index);
 }
 
@@ -56,6 +73,8 @@ bool GameMain::DoLoad(int index) {
   std::unique_ptr<Common::GameDataManager> loaded = Common::GameDataManager::Load(*catalog, index);
   if (!loaded) return false;
   data = std::move(loaded);
+  Audio::setMasterVolume(static_cast<float>(data->system->bgmVolume) / 100.0f,
+                         static_cast<float>(data->system->seVolume) / 100.0f);
   DoReset(false, true);
   return true;
 }

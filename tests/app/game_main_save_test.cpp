@@ -12,7 +12,14 @@
 
 #include "app_fixture.h"
 #include "binding/host_input.h"
+#include "data/bgm.h"
 #include "data/console_log.h"
+#include "data/util_files.h"
+#include "host/audio_clip_library.h"
+#include "host/audio_mixer.h"
+#include "host/packaged_resources.h"
+#include "services/audio.h"
+#include "support/wav_bytes.h"
 #include "data/game_data_manager.h"
 #include "data/map.h"
 #include "data/party.h"
@@ -25,6 +32,7 @@
 namespace app_test {
 namespace {
 
+using Orvel::Engine::Audio;
 using Orvel::Engine::MapScene;
 namespace Rom = Common::Rom;
 
@@ -111,6 +119,9 @@ TEST_F(SaveLoadTest, TheSaveCopiesTheFieldIntoTheStartSettingsAndWritesTheSlot) 
   EXPECT_TRUE(s.camLock);
   EXPECT_FALSE(s.camModeLock);
   EXPECT_TRUE(s.camLockedByEvent);
+  // Nothing plays: the music and background sound are saved as none.
+  EXPECT_TRUE(s.currentBgm.currentBgm.isEmpty());
+  EXPECT_TRUE(s.currentBgs.currentBgm.isEmpty());
   EXPECT_TRUE(host::KvStore::shared()->contains(Common::GameDataManager::GetDataPath(1, false)));
 }
 
@@ -250,6 +261,7 @@ TEST_F(SaveLoadTest, ADamagedSlotFailsWithOneLineAndLeavesEverythingAsItWas) {
   for (const char* value : {"not base64!", "T1JWTERBVEE=", "QUJDREVGR0g="}) {
     host::KvStore::shared()->set(Common::GameDataManager::GetDataPath(2, false), value);
     game->data->system->SetVariable(1, 9, Common::Guid());
+    Audio::setMasterVolume(0.3f, 0.6f);
     const Common::GameDataManager* data = game->data.get();
     const MapScene* fieldBefore = game->mapScene.get();
     const Scenes scene = game->getScenes();
@@ -260,6 +272,8 @@ TEST_F(SaveLoadTest, ADamagedSlotFailsWithOneLineAndLeavesEverythingAsItWas) {
     EXPECT_NE(log.lines()[0].find("is damaged"), std::string::npos) << log.lines()[0];
     EXPECT_EQ(game->data.get(), data);
     EXPECT_EQ(game->data->system->GetVariable(1, Common::Guid()), 9);
+    EXPECT_FLOAT_EQ(Audio::getMasterBgmVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(Audio::getMasterSeVolume(), 0.6f);
     EXPECT_EQ(game->mapScene.get(), fieldBefore);
     EXPECT_EQ(game->getScenes(), scene);
     EXPECT_TRUE(journal.events.empty()) << value;
@@ -337,6 +351,8 @@ TEST_F(SaveAcrossProcesses, ASlotSavedByOneProcessLoadsInAnother) {
   EXPECT_EQ(game->data->party->GetMoney(), 321);
   EXPECT_EQ(game->data->system->bgmVolume, 40);
   EXPECT_EQ(game->data->system->seVolume, 70);
+  EXPECT_FLOAT_EQ(Audio::getMasterBgmVolume(), 0.4f);
+  EXPECT_FLOAT_EQ(Audio::getMasterSeVolume(), 0.7f);
   // The field starts again from what was saved.
   ASSERT_EQ(field().changes.size(), 1u);
   EXPECT_EQ(field().changes[0].guid, kMapA);
@@ -406,6 +422,76 @@ TEST_F(TestPlayKeys, TheKeysActOnlyOnTheMapInTestPlay) {
   tap(SDL_SCANCODE_F2);
   EXPECT_FALSE(host::KvStore::shared()->contains(Common::GameDataManager::GetDataPath(0, false)));
   EXPECT_EQ(journal.count("logo draw"), 1);
+}
+
+// The music and background sound as they play, saved relative to their master volumes.
+class SaveMusic : public SaveLoadTest {
+ protected:
+  void SetUp() override {
+    host::AudioMixer::setShared(&mixer);
+    SaveLoadTest::SetUp();
+    host::AudioClipLibrary::shared().clear();
+    host::AudioClipLibrary::shared().setReader([this](const std::string& name) { return files.readBytes(name); });
+    std::vector<int16_t> samples(20000, 4000);
+    files.add("res/bgm/town.wav", testing_support::wavBytes(1, 44100, samples));
+    files.add("res/bgs/rain.wav", testing_support::wavBytes(1, 44100, samples));
+    files.add("assets", "F\tres/bgm/town.wav\tres/bgm/\nF\tres/bgs/rain.wav\tres/bgs/\n");
+    ASSERT_TRUE(Common::Util::file.initialize(files));
+    town.guId = *Common::Guid::Parse("70000000-0000-0000-0000-000000000001");
+    town.path = "assets/resources/res/bgm/town.wav";
+    rain.guId = *Common::Guid::Parse("70000000-0000-0000-0000-000000000002");
+    rain.path = "assets/resources/res/bgs/rain.wav";
+  }
+  void TearDown() override {
+    Audio::reset();
+    SaveLoadTest::TearDown();
+    host::AudioClipLibrary::shared().clear();
+    host::AudioClipLibrary::shared().setReader({});
+    host::AudioMixer::setShared(nullptr);
+    host::MemoryResources none;
+    none.add("assets", std::string_view());
+    Common::Util::file.initialize(none);
+  }
+  host::AudioMixer mixer;
+  host::MemoryResources files;
+  Rom::Bgm town;
+  Rom::Bgs rain;
+};
+
+TEST_F(SaveMusic, ThePlayingSoundsAreSavedRelativeToTheirMasterVolumes) {
+  Audio::setMasterVolume(0.5f, 0.8f);
+  Audio::PlayBgm(&town, 0.6f, 1.25f);
+  Audio::PlayBgs(&rain, 0.5f, 0.75f);
+  ASSERT_TRUE(Audio::GetNowBgm(false) && Audio::GetNowBgm(false)->sound);
+  place(1, 1);
+  ASSERT_TRUE(game->DoSave(0));
+  const Common::StartSettings& s = *game->data->start;
+  EXPECT_EQ(s.currentBgm.currentBgm, town.guId);
+  EXPECT_NEAR(s.currentBgm.volume, 0.6f, 1e-6);
+  EXPECT_FLOAT_EQ(s.currentBgm.tempo, 1.25f);
+  EXPECT_FLOAT_EQ(s.currentBgm.pan, 0);
+  EXPECT_EQ(s.currentBgs.currentBgm, rain.guId);
+  EXPECT_NEAR(s.currentBgs.volume, 0.5f, 1e-6);
+  EXPECT_FLOAT_EQ(s.currentBgs.tempo, 0.75f);
+
+  // With a master volume of 0 the saved volume keeps what it was.
+  game->data->start->currentBgm.volume = 0.9f;
+  game->data->start->currentBgs.volume = 0.7f;
+  Audio::setMasterVolume(0, 0);
+  ASSERT_TRUE(game->DoSave(0));
+  EXPECT_FLOAT_EQ(s.currentBgm.volume, 0.9f);
+  EXPECT_FLOAT_EQ(s.currentBgs.volume, 0.7f);
+  EXPECT_EQ(s.currentBgm.currentBgm, town.guId);
+
+  // With nothing playing only the GUID is cleared.
+  Audio::StopBgm();
+  Audio::StopBgs();
+  ASSERT_TRUE(game->DoSave(0));
+  EXPECT_TRUE(s.currentBgm.currentBgm.isEmpty());
+  EXPECT_TRUE(s.currentBgs.currentBgm.isEmpty());
+  EXPECT_FLOAT_EQ(s.currentBgm.volume, 0.9f);
+  EXPECT_FLOAT_EQ(s.currentBgm.tempo, 1.25f);
+  EXPECT_FLOAT_EQ(s.currentBgs.tempo, 0.75f);
 }
 
 }  // namespace
