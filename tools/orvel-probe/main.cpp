@@ -1,12 +1,17 @@
 // orvel-probe text --game DIR [--save-dir D --slot N] [--var I=V]... [--str I=TEXT]... TEXT...
 // orvel-probe battletest --game DIR ARG...
+// orvel-probe effect --game DIR --effect ID [--steps N] [--step F] [--no-se]
 //
 // text: each TEXT with its variable codes expanded as a message would show it, one JSON
 // string per line, from a new game's play data or from save slot N, with the given numeric
 // and text variables set first.
 // battletest: the test-play command line ARG... read as the player reads it at start-up
 // (the field and the battle test stand in as records of what they were asked), as JSON.
+// effect: the effect record ID (a GUID or a name) played headless from its first frame,
+// N steps (default: until the end is reported) of F frames (default 1), as JSON: per
+// step the player's state, then the draw queue of draw(480, 270, true).
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -15,9 +20,11 @@
 #include <vector>
 
 #include "app/game_main.h"
+#include "binding/sprite_batch.h"
 #include "binding/vantor_entry.h"
 #include "data/catalog.h"
 #include "data/console_log.h"
+#include "data/effect.h"
 #include "data/game_data_hero.h"
 #include "data/game_data_manager.h"
 #include "data/game_settings.h"
@@ -28,6 +35,10 @@
 #include "data/util_files.h"
 #include "host/kv_store.h"
 #include "host/packaged_resources.h"
+#include "host/texture_store.h"
+#include "services/audio.h"
+#include "services/effect_drawer.h"
+#include "services/graphics.h"
 #include "json_sink.h"
 
 using namespace Orvel;
@@ -38,12 +49,16 @@ namespace {
 constexpr const char* kUsage =
     "usage: orvel-probe text --game DIR [--save-dir DIR --slot N] [--var I=V]... [--str I=TEXT]... TEXT...\n"
     "       orvel-probe battletest --game DIR ARG...\n"
+    "       orvel-probe effect --game DIR --effect ID [--steps N] [--step F] [--no-se]\n"
     "\n"
     "text        prints each TEXT with its variable codes expanded, one JSON string per line;\n"
     "            the play data is a new game's, or save slot N of the save folder (an empty\n"
     "            slot gives a new game), with --var and --str setting variables first\n"
     "battletest  reads the test-play arguments ARG... (\"/SkipLogo\", \"/SkipTitle\",\n"
     "            \"/BattleTest ...\") as the player does at start-up and prints the outcome as JSON\n"
+    "effect      plays effect ID (GUID or name) headless, N steps (default: until it ends)\n"
+    "            of F frames (default 1), sounds consumed unplayed with --no-se, and prints\n"
+    "            per step the player's state, then the draw queue of draw(480, 270, true)\n"
     "\n"
     "Exit status: 0 done, 1 the slot is damaged, 2 a wrong command line or game folder.\n";
 
@@ -188,6 +203,10 @@ struct Arguments {
   std::vector<std::pair<int, int>> vars;
   std::vector<std::pair<int, std::string>> strs;
   std::vector<std::string> rest;
+  std::string effect;
+  std::optional<int> steps;
+  float step = 1;
+  bool noSe = false;
 };
 
 int text(Game& game, const Arguments& a) {
@@ -321,6 +340,139 @@ int battleTest(Game& game, const Arguments& a) {
   return 0;
 }
 
+void colorJson(orvel_tools::JsonWriter& json, std::string_view name, const Common::Rom::Effect::ColorDef& c) {
+  json.key(name);
+  json.beginArray();
+  for (int v : {c.r, c.g, c.b, c.a}) json.integer(v);
+  json.endArray();
+}
+
+int effect(Game& game, const Arguments& a) {
+  using Common::Rom::Effect;
+  const Effect* rom = nullptr;
+  if (auto g = Common::Guid::Parse(a.effect)) rom = game.catalog.getItemFromGuid<Effect>(*g);
+  if (!rom) rom = game.catalog.getItemFromName<Effect>(a.effect);
+  if (!rom) return fail(2, "no effect record \"" + a.effect + "\" in the game");
+  host::TextureStore::instance().setResources(game.resources.get());
+  Engine::Graphics::Initialize(std::nullopt, false, false);
+  Engine::Audio::Initialize();
+  std::vector<std::string> log;
+  orvel_tools::JsonWriter json;
+  json.beginObject();
+  json.key("effect");
+  json.string(rom->guId.ToString());
+  {
+    Engine::EffectDrawer drawer;
+    {
+      Common::ConsoleLog::Capture capture;
+      drawer.load(rom, game.catalog);
+      drawer.initialize();
+      for (auto& line : capture.take()) log.push_back(std::move(line));
+    }
+    json.key("steps");
+    json.beginArray();
+    // Without --steps: until the end is reported (a bound keeps a broken record finite).
+    const int limit = a.steps ? *a.steps : 100000;
+    for (int i = 0; i < limit && (a.steps || !drawer.isEndPlaying); ++i) {
+      const size_t pendingBefore = drawer.seTimingListForPlay.size();
+      Engine::EffectDrawer::SeTiming due;
+      if (pendingBefore) due = drawer.seTimingListForPlay.front();
+      const float frameBefore = drawer.nowFrame;
+      drawer.update(!a.noSe, a.step);
+      json.beginObject();
+      json.key("nowFrame");
+      json.number(frameBefore);
+      json.key("isEndPlaying");
+      json.boolean(drawer.isEndPlaying);
+      json.key("se");
+      if (pendingBefore && !a.noSe && drawer.seTimingListForPlay.size() < pendingBefore) {
+        json.beginObject();
+        json.key("timing");
+        json.integer(due.timing);
+        json.key("id");
+        json.integer(due.id);
+        json.endObject();
+      } else {
+        json.null();
+      }
+      colorJson(json, "screenColor", drawer.screenColor);
+      colorJson(json, "targetColor", drawer.targetColor);
+      json.key("nodes");
+      json.beginArray();
+      for (const Effect::NodeDef& n : drawer.nodes) {
+        json.beginObject();
+        json.key("index");
+        json.integer(n.index);
+        json.key("image");
+        if (n.cell)
+          json.integer(n.cell->srcX >> 6);
+        else
+          json.null();
+        json.key("column");
+        if (n.cell)
+          json.integer(n.cell->srcX & 63);
+        else
+          json.null();
+        json.key("row");
+        if (n.cell)
+          json.integer(n.cell->srcY);
+        else
+          json.null();
+        json.key("x");
+        json.integer(n.posScale->x);
+        json.key("y");
+        json.integer(n.posScale->y);
+        json.key("scaleX");
+        json.integer(n.posScale->scaleX);
+        json.key("scaleY");
+        json.integer(n.posScale->scaleY);
+        json.key("angle");
+        json.integer(n.rotate->angle);
+        colorJson(json, "color", *n.color);
+        json.endObject();
+      }
+      json.endArray();
+      json.endObject();
+    }
+    json.endArray();
+    VantorGfx::SpriteBatch::drawCalls.clear();
+    drawer.draw(480, 270, true);
+    json.key("draw");
+    json.beginArray();
+    for (const auto& c : VantorGfx::SpriteBatch::drawCalls) {
+      json.beginObject();
+      json.key("dest");
+      json.beginArray();
+      for (float v : {c.dest.x, c.dest.y, c.dest.width, c.dest.height}) json.number(v);
+      json.endArray();
+      json.key("src");
+      json.beginArray();
+      for (float v : {c.src.x, c.src.y, c.src.width, c.src.height}) json.number(v);
+      json.endArray();
+      json.key("color");
+      json.beginArray();
+      for (float v : {c.col.r, c.col.g, c.col.b, c.col.a}) json.number(v);
+      json.endArray();
+      json.key("rot");
+      json.number(c.rot);
+      json.endObject();
+    }
+    json.endArray();
+    VantorGfx::SpriteBatch::drawCalls.clear();
+    drawer.finalize();
+  }
+  json.key("log");
+  json.beginArray();
+  for (const auto& line : log) json.string(line);
+  json.endArray();
+  json.endObject();
+  std::cout << json.text() << "\n";
+  Engine::Audio::Destroy();
+  Engine::Graphics::Destroy();
+  host::TextureStore::instance().setResources(nullptr);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -332,12 +484,18 @@ int main(int argc, char** argv) {
     }
   if (args.empty()) return usageError("no command given");
   const std::string command = args[0];
-  if (command != "text" && command != "battletest") return usageError("unknown command: " + command);
+  if (command != "text" && command != "battletest" && command != "effect")
+    return usageError("unknown command: " + command);
 
   Arguments a;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    if (command == "effect" && arg == "--no-se") {
+      a.noSe = true;
+      continue;
+    }
     const bool option = arg == "--game" || arg == "--save-dir" || arg == "--slot" ||
+                        (command == "effect" && (arg == "--effect" || arg == "--steps" || arg == "--step")) ||
                         (command == "text" && (arg == "--var" || arg == "--str"));
     // After the first test-play argument everything is handed over as it is.
     if (!option || !a.rest.empty()) {
@@ -351,6 +509,17 @@ int main(int argc, char** argv) {
       a.gameDir = value;
     } else if (arg == "--save-dir") {
       a.saveDir = value;
+    } else if (arg == "--effect") {
+      a.effect = value;
+    } else if (arg == "--steps") {
+      a.steps = wholeNumber(value);
+      if (!a.steps || *a.steps < 0) return usageError("--steps wants a count of steps, not \"" + value + "\"");
+    } else if (arg == "--step") {
+      char* end = nullptr;
+      const float f = std::strtof(value.c_str(), &end);
+      if (value.empty() || *end != '\0' || !(f >= 0) || f > 1000)
+        return usageError("--step wants frames from 0 to 1000, not \"" + value + "\"");
+      a.step = f;
     } else if (arg == "--slot") {
       a.slot = wholeNumber(value);
       if (!a.slot || *a.slot < 0) return usageError("--slot wants a slot number, not \"" + value + "\"");
@@ -369,11 +538,15 @@ int main(int argc, char** argv) {
     }
   }
   if (a.gameDir.empty()) return usageError("--game DIR is needed");
+  if (command == "effect" && (a.effect.empty() || !a.rest.empty() || a.slot || !a.saveDir.empty()))
+    return usageError(a.effect.empty() ? "effect needs --effect ID"
+                                       : "effect takes only --effect, --steps, --step, --no-se");
   if (command == "battletest" && (a.slot || !a.saveDir.empty()))
     return usageError("battletest takes no --save-dir or --slot");
   if (a.slot.has_value() != !a.saveDir.empty()) return usageError("--save-dir and --slot go together");
 
   Game game;
   if (auto error = loadGame(game, a.gameDir)) return fail(2, *error);
+  if (command == "effect") return effect(game, a);
   return command == "text" ? text(game, a) : battleTest(game, a);
 }
