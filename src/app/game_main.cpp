@@ -45,6 +45,7 @@ namespace {
 class LoopClock : public FrameClock {
  public:
   float relativeParam60FPS() const override { return GameMain::getRelativeParam60FPS(); }
+  float lastElapsed() const override { return GameMain::getElapsedTime(); }
 };
 const LoopClock kLoopClock;
 

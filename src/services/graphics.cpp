@@ -12,6 +12,8 @@
 #include "data/file_util.h"
 #include "data/utf8.h"
 #include "data/util_files.h"
+#include "services/modified_model_data.h"
+#include "services/modified_model_instance.h"
 
 namespace Orvel::Engine {
 

@@ -31,6 +31,9 @@ class Shader;
 
 namespace Orvel::Engine {
 
+class ModifiedModelData;
+class ModifiedModelInstance;
+
 // The resource-path server of the host engines the game was written for. Nothing here
 // searches through it, so every operation does nothing; the facade still calls it.
 class StdResourceServer {
@@ -94,6 +97,9 @@ class GraphicsCore {
   std::map<int, TextureDef> mTextureDictionary;
   std::map<std::string, int> mCacheDictionary;
   std::map<std::string, std::unique_ptr<VantorGfx::ParticleRoot>> mParticleDictionary;
+  // The model cache: shared model data by full path.
+  std::map<std::string, std::unique_ptr<ModifiedModelData>> mModelDictionary;
+  std::unique_ptr<VantorGfx::Shader> mNoTexShader;  // for untextured model parts, loaded on first need
   int mTextureCount = 1;
   xna::Vector2 mSpriteOffset;
   bool useSystemFont = false;
@@ -157,6 +163,13 @@ class Graphics {
   static std::unique_ptr<VantorGfx::ParticleInstance> LoadParticle(const std::string& path);
   // Releases the effect; the definition goes with its last effect, to be read anew.
   static void UnloadParticle(std::unique_ptr<VantorGfx::ParticleInstance> inst);
+
+  // ---- models ----
+  // A new instance of the model at path, its data and side-file settings shared with every
+  // other instance of the same full path; none without a core.
+  static std::unique_ptr<ModifiedModelInstance> LoadModel(const std::string& path);
+  // Releases the instance; the shared data goes with the model's last instance.
+  static void UnloadModel(std::unique_ptr<ModifiedModelInstance> inst);
 
   // ---- image drawing ----
   static void DrawImage(const VantorGfx::Texture& t, int x, int y, int w, int h, int zOrder);
