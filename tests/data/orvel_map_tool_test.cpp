@@ -2,6 +2,7 @@
 // its usage errors.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "data/catalog.h"
@@ -163,6 +164,31 @@ TEST_F(OrvelMapTool, UsageAndErrors) {
         Case{"save " + file("maps.qrm") + " " + file("no/such/dir/out.qrm"), 1}}) {
     EXPECT_EQ(runTool("orvel-map", c.args).exitCode, c.code) << c.args;
   }
+}
+
+TEST_F(OrvelMapTool, AtlasAndTerrainWithoutChipImages) {
+  // Town's palette names a chip the file does not hold: no entries, one blank row of atlas.
+  auto atlas = runTool("orvel-map", "atlas " + file("maps.qrm") + " --map Town --png " + file("atlas.png"));
+  ASSERT_EQ(atlas.exitCode, 0) << atlas.out;
+  EXPECT_EQ(atlas.out, "{\"width\":512,\"height\":64,\"chips\":[],\"stairs\":[]}\n");
+  EXPECT_TRUE(std::filesystem::exists(file("atlas.png")));
+  // Cave: 2 x 2 cells of height 1 on a map without outside, each a top face (8 triangles) and
+  // two walls (4 each), in (0, 0) coordinates.
+  auto terrain = runTool("orvel-map", "terrain " + file("maps.qrm") + " --map Cave --cluster 0,0");
+  ASSERT_EQ(terrain.exitCode, 0) << terrain.out;
+  size_t vertices = 0;
+  for (size_t at = terrain.out.find("\"pos\""); at != std::string::npos; at = terrain.out.find("\"pos\"", at + 1))
+    ++vertices;
+  EXPECT_EQ(vertices, 3u * 4 * 16);
+  EXPECT_NE(terrain.out.find("\"tc\":[0,0],\"tc2\":[0.0009765625,0.0009765625]"), std::string::npos)
+      << terrain.out.substr(0, 400);
+  auto sea = runTool("orvel-map", "terrain " + file("maps.qrm") + " --map Cave --cluster 0,0 --sea");
+  EXPECT_EQ(sea.out, "{\"vertices\":[]}\n");
+  for (const char* bad : {"--cluster 1,0", "--cluster x", "--cluster 0,0,"}) {
+    auto run = runTool("orvel-map", "terrain " + file("maps.qrm") + " --map Cave " + bad);
+    EXPECT_NE(run.exitCode, 0) << bad;
+  }
+  EXPECT_EQ(runTool("orvel-map", "atlas " + file("maps.qrm")).exitCode, 2);
 }
 
 }  // namespace
