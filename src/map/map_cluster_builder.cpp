@@ -1,9 +1,11 @@
 #include "map/map_cluster_builder.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "data/map.h"
 #include "map/map_data.h"
+#include "map/stair_shapes.h"
 
 namespace Orvel::Engine {
 
@@ -425,7 +427,63 @@ void MapClusterBuilder::addWorldEdgeLiquidCap(int x, int z) {
   }
 }
 
-bool MapClusterBuilder::createStair(int, int) { return false; }
+bool MapClusterBuilder::createStair(int lx, int lz) {
+  int wx = 0, wz = 0;
+  if (!getWorldPosition(lx, lz, wx, wz, false)) return false;
+  const Map::StairRef* stair = nullptr;
+  const int state = owner.getStairStat(wx, wz, &stair);
+  if (state == -1 || stair == nullptr) return false;
+  if (state > 15) return true;  // handled, drawn as nothing
+  static constexpr float TURN[4] = {3.14159265f, 0.0f, 1.57079633f, -1.57079633f};
+  const float theta = TURN[((state % 4) + 4) % 4];
+  const float c = std::cos(theta), s = std::sin(theta);
+  const float h = static_cast<float>(currentHeight);
+  const bool steps = owner.isStair(stair->gfxId);
+  namespace S = StairShapes;
+  const std::vector<S::Face>* shape = nullptr;
+  if (state < 0) return false;
+  if (state <= 3) {
+    shape = steps ? &S::STRAIGHT_STAIR : &S::STRAIGHT_SLOPE;
+  } else if (state <= 7) {
+    shape = steps ? &S::RIDGE_STAIR : &S::RIDGE_SLOPE;
+  } else {
+    shape = steps ? &S::VALLEY_STAIR : &S::VALLEY_SLOPE;
+  }
+  const float g = std::min(0.7f + 0.03f * h, 1.0f);
+  const Color color{g, g, g, 1};
+  const Vector2 mask{511.0f / 512, 511.0f / 512};
+  const int minFrames = steps ? 3 : 2;
+  auto emit = [&](const S::Corner& k, int frame) {
+    Vertex v;
+    v.pos = {static_cast<float>(wx) + 0.5f + c * (k.x - 0.5f) - s * (k.z - 0.5f), h + k.y,
+             static_cast<float>(wz) + 0.5f + s * (k.x - 0.5f) + c * (k.z - 0.5f)};
+    v.color = color;
+    v.normal = {0, 0, 0};
+    v.tc = owner.getStairFrameCoord(stair->gfxId, frame, minFrames, k.u, k.v);
+    v.tc2 = mask;
+    op_vlist->push_back(v);
+  };
+  for (const S::Face& f : *shape) {
+    const auto& p = f.corners;
+    switch (f.kind) {
+      case S::FaceKind::QUAD:
+        for (int i : {0, 1, 2, 2, 3, 0}) emit(p[static_cast<size_t>(i)], f.frame);
+        break;
+      case S::FaceKind::TRIANGLE:
+        for (int i : {0, 1, 2}) emit(p[static_cast<size_t>(i)], f.frame);
+        break;
+      case S::FaceKind::FAN:
+      case S::FaceKind::REVERSE_FAN:
+        for (size_t k = 1; k + 1 < p.size(); ++k) {
+          emit(p[0], f.frame);
+          emit(f.kind == S::FaceKind::FAN ? p[k] : p[k + 1], f.frame);
+          emit(f.kind == S::FaceKind::FAN ? p[k + 1] : p[k], f.frame);
+        }
+        break;
+    }
+  }
+  return true;
+}
 
 void MapClusterBuilder::updateInternal() {
   op_vlist->clear();

@@ -143,13 +143,32 @@ VantorMath::Vector2 MapData::getWaveTexCoordBottomRight(int key) const {
   return {(c->uvlist[0].x + 47) / W, 1.0f - (c->uvlist[0].y + 47) / H};
 }
 
-int MapData::getStairStat(int x, int z) const {
-  if (!mapRom || mapRom->outOfData(x, z)) return -1;
-  for (int i = 0; i < static_cast<int>(mapRom->stairs.size()); ++i) {
-    const auto* s = mapRom->getStair(i);
-    if (s && s->x == x && s->y == z) return s->stat >= -1 && s->stat <= 11 ? s->stat : -1;
-  }
+int MapData::getStairDir(int x, int z) const { return getStairStat(x, z, nullptr); }
+
+int MapData::getStairStat(int x, int z, const Map::StairRef** sr) const {
+  if (!mapRom) return -1;
+  for (const auto& s : mapRom->stairs)
+    if (s && s->x == x && s->y == z) {
+      if (sr) *sr = s.get();
+      return s->stat;
+    }
   return -1;
+}
+
+bool MapData::isStair(int key) const {
+  for (const auto& s : chipSetInfo.stairVariations)
+    if (s.index == key) return s.info && s.info->stair;
+  return false;
+}
+
+VantorMath::Vector2 MapData::getStairFrameCoord(int key, int frame, int minFrames, float u, float v) {
+  for (const auto& s : chipSetInfo.stairVariations) {
+    if (!s.info || static_cast<int>(s.uvlist.size()) < minFrames || getChipIndex(s.info, true) != key) continue;
+    const auto& o = s.uvlist[static_cast<size_t>(frame)];
+    const float W = static_cast<float>(maptexture->getWidth()), H = static_cast<float>(maptexture->getHeight());
+    return {(o.x + u) / W, 1.0f - (o.y + v) / H};
+  }
+  return {u, v};
 }
 
 MapClusterBuilder* MapData::getCluster(int ix, int iz) const {

@@ -9,10 +9,11 @@
 #include "binding/vector2.h"
 #include "map/chip_set_info.h"
 
+#include "data/map.h"
+
 namespace Orvel::Common {
 class Catalog;
 namespace Rom {
-class Map;
 class MapChip;
 }  // namespace Rom
 }  // namespace Orvel::Common
@@ -50,8 +51,16 @@ class MapData {
   VantorMath::Vector2 getWaveTexCoordTopLeft(int key) const;
   VantorMath::Vector2 getWaveTexCoordBottomRight(int key) const;
 
-  // The stair state of a world cell (no wrapping), -1 for none.
-  int getStairStat(int x, int z) const;
+  // ---- stairs ----
+  // The state of the first stair placed on the cell (no wrapping, no bounds test), -1 for
+  // none; sr, when given, is set to that stair.
+  int getStairDir(int x, int z) const;
+  int getStairStat(int x, int z, const Common::Rom::Map::StairRef** sr = nullptr) const;
+  // Whether the stair chip of key is drawn as steps (false: as a slope, also for no chip).
+  bool isStair(int key) const;
+  // Pixel (u, v) of frame of the first stair chip of key with at least minFrames frames, as an
+  // atlas coordinate; the pixel pair itself when there is no such chip.
+  VantorMath::Vector2 getStairFrameCoord(int key, int frame, int minFrames, float u, float v);
 
   // ---- geometry ----
   // Rebuilds every cluster's geometry and renews the sea tile. Asked for while a cluster or
