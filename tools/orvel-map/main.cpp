@@ -396,6 +396,25 @@ void writeVector(orvel_tools::JsonWriter& json, std::initializer_list<float> val
   json.endArray();
 }
 
+// One vertex as the terrain command prints it; the sea tile has no second texture coordinate.
+template <bool kWithTc2, typename V>
+void writeVertex(orvel_tools::JsonWriter& json, const V& v) {
+  json.beginObject();
+  json.key("pos");
+  writeVector(json, {v.pos.x, v.pos.y, v.pos.z});
+  json.key("normal");
+  writeVector(json, {v.normal.x, v.normal.y, v.normal.z});
+  json.key("color");
+  writeVector(json, {v.color.r, v.color.g, v.color.b, v.color.a});
+  json.key("tc");
+  writeVector(json, {v.tc.x, v.tc.y});
+  if constexpr (kWithTc2) {
+    json.key("tc2");
+    writeVector(json, {v.tc2.x, v.tc2.y});
+  }
+  json.endObject();
+}
+
 int terrain(const Args& args) {
   if (args.positional.size() != 1 || !args.map || !args.cluster || args.json || args.payload || args.containerVersion ||
       args.battleType || args.png)
@@ -420,33 +439,9 @@ int terrain(const Args& args) {
   if (args.sea) {
     d.createWaterMesh();
     if (d.waterMesh->vtx)
-      for (const auto& v : *d.waterMesh->vtx) {
-        json.beginObject();
-        json.key("pos");
-        writeVector(json, {v.pos.x, v.pos.y, v.pos.z});
-        json.key("normal");
-        writeVector(json, {v.normal.x, v.normal.y, v.normal.z});
-        json.key("color");
-        writeVector(json, {v.color.r, v.color.g, v.color.b, v.color.a});
-        json.key("tc");
-        writeVector(json, {v.tc.x, v.tc.y});
-        json.endObject();
-      }
+      for (const auto& v : *d.waterMesh->vtx) writeVertex<false>(json, v);
   } else {
-    for (const auto& v : cluster->vertices()) {
-      json.beginObject();
-      json.key("pos");
-      writeVector(json, {v.pos.x, v.pos.y, v.pos.z});
-      json.key("normal");
-      writeVector(json, {v.normal.x, v.normal.y, v.normal.z});
-      json.key("color");
-      writeVector(json, {v.color.r, v.color.g, v.color.b, v.color.a});
-      json.key("tc");
-      writeVector(json, {v.tc.x, v.tc.y});
-      json.key("tc2");
-      writeVector(json, {v.tc2.x, v.tc2.y});
-      json.endObject();
-    }
+    for (const auto& v : cluster->vertices()) writeVertex<true>(json, v);
   }
   json.endArray();
   json.endObject();
