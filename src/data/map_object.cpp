@@ -79,13 +79,13 @@ void MapObject::setPath(const std::string& newPath) {
 void MapObject::load(BinaryReader& r) {
   ResourceItem::load(r);
   std::int32_t h = r.ReadInt32();
-  bool usable = h >= 0 && h <= MAX_HEIGHT_MAP_HALF_SIZE;
-  if (usable) {
-    resizeCollisionMap(h);
-  } else {
-    ConsoleLog::writeLine("MapObject " + name + ": collision map half size " + std::to_string(h) + " is outside 0 to " +
-                          std::to_string(MAX_HEIGHT_MAP_HALF_SIZE) + "; the object has no collision map.");
+  if (h < 0) {
+    ConsoleLog::writeLine("MapObject " + name + ": collision map half size " + std::to_string(h) +
+                          " is below 0; the object has no collision map.");
     resizeCollisionMap(0);
+  } else {
+    // A larger map keeps the 64 x 64 cells around the anchor that a turned map can hold.
+    resizeCollisionMap(std::min(h, MAX_HEIGHT_MAP_HALF_SIZE));
   }
   // The bounds follow whatever collision data was read, also when the data ends inside it.
   try {
@@ -104,24 +104,42 @@ void MapObject::load(BinaryReader& r) {
 
 void MapObject::readCollision(BinaryReader& r, std::int32_t storedHalfSize) {
   const std::int32_t side = 2 * heightMapHalfSize;
+  const std::int64_t storedSide = storedHalfSize > 0 ? 2 * static_cast<std::int64_t>(storedHalfSize) : 0;
+  // Stored cell (x, z) is kept at (x - shift, z - shift): the same offset from the anchor.
+  const std::int64_t shift = storedHalfSize > heightMapHalfSize ? storedHalfSize - heightMapHalfSize : 0;
+  std::int64_t dropped = 0;
   // The cells read so far are kept also when the data ends inside them.
   std::vector<CollisionGrid::Cell> cells;
-  auto keep = [&] { collisionMap.assign(std::move(cells)); };
+  auto keep = [&] {
+    collisionMap.assign(std::move(cells));
+    if (storedHalfSize > MAX_HEIGHT_MAP_HALF_SIZE)
+      ConsoleLog::writeLine("MapObject " + name + ": collision map half size " + std::to_string(storedHalfSize) +
+                            " is above " + std::to_string(MAX_HEIGHT_MAP_HALF_SIZE) + "; " + std::to_string(dropped) +
+                            " cells farther than " + std::to_string(MAX_HEIGHT_MAP_HALF_SIZE) +
+                            " from the anchor are dropped.");
+  };
+  auto add = [&](std::int64_t x, std::int64_t z, bool roof, std::int32_t height) {
+    x -= shift;
+    z -= shift;
+    if (x < 0 || x >= side || z < 0 || z >= side) {
+      if (height != 0 || roof) ++dropped;
+      return;
+    }
+    cells.push_back({static_cast<std::uint16_t>(x * side + z), roof, height});
+  };
   try {
     if (Catalog::sRomVersion <= 1) {
-      // Every cell inline, x outer and z inner. A map that could not be made is skipped.
-      if (storedHalfSize != heightMapHalfSize) {
-        std::int64_t storedSide = storedHalfSize > 0 ? 2 * static_cast<std::int64_t>(storedHalfSize) : 0;
-        std::int64_t bytes = storedSide > 0 && storedSide <= (r.Remaining() / 4) / storedSide
-                                 ? storedSide * storedSide * 4
-                                 : r.Remaining();
-        r.Seek(r.Position() + bytes);
+      // Every cell inline, x outer and z inner. Heights of a map that cannot be read (a
+      // negative half size, or more heights than remain) are stepped over.
+      if (storedHalfSize < 0 ||
+          (storedHalfSize > MAX_HEIGHT_MAP_HALF_SIZE && storedSide > (r.Remaining() / 4) / storedSide)) {
+        r.Seek(r.Position() + r.Remaining());
         return;
       }
-      for (std::int32_t x = 0; x < side; ++x) {
-        for (std::int32_t z = 0; z < side; ++z) {
+      for (std::int64_t x = 0; x < storedSide; ++x) {
+        for (std::int64_t z = 0; z < storedSide; ++z) {
           std::int32_t height = r.ReadInt32();
-          if (height != 0) cells.push_back({static_cast<std::uint16_t>(x * side + z), false, height});
+          if (height != 0) add(x, z, false, height);
         }
       }
     } else {
@@ -130,9 +148,9 @@ void MapObject::readCollision(BinaryReader& r, std::int32_t storedHalfSize) {
         std::int16_t x = r.ReadInt16();
         std::int16_t z = r.ReadInt16();
         std::int32_t value = r.ReadInt32();
-        if (x < 0 || x >= side || z < 0 || z >= side) continue;  // outside the map
+        if (x < 0 || x >= storedSide || z < 0 || z >= storedSide) continue;  // outside the map
         // A later cell of the same place replaces an earlier one, empty or not.
-        cells.push_back({static_cast<std::uint16_t>(x * side + z), (value & 0x10000) != 0, value & 0xFFFF});
+        add(x, z, (value & 0x10000) != 0, value & 0xFFFF);
       }
     }
   } catch (const EndOfStreamError&) {

@@ -75,8 +75,8 @@ class MapObject : public ResourceItem {
 
   MapObject();
   void save(BinaryWriter& writer) override;
-  // A half size outside 0 to 32 leaves the object without a collision map (one log line);
-  // cells outside the map are ignored.
+  // A negative half size leaves the object without a collision map, one above 32 keeps the
+  // 64 x 64 cells nearest the anchor (one log line each); cells outside the map are ignored.
   void load(BinaryReader& reader) override;
   bool isOptionMatched(const std::string& option) const override { return category == option; }
   void setPath(const std::string& newPath) override;

@@ -197,8 +197,8 @@ TEST_F(MapResources, ObjectBounds) {
   EXPECT_EQ(payloadOf(*obj), expected.b);
 }
 
-TEST_F(MapResources, ObjectHalfSizeOutsideTheMapLeavesNoCollisionMap) {
-  for (std::int32_t h : {33, -1, 0x7FFFFFFF, -0x7FFFFFFF - 1}) {
+TEST_F(MapResources, ObjectNegativeHalfSizeLeavesNoCollisionMap) {
+  for (std::int32_t h : {-1, -0x7FFFFFFF - 1}) {
     auto* obj = readOne<MapObject>(Catalog::SIGNATURE_BUILDING, objectPayload(h, {{1, 1, 5}}));
     ASSERT_NE(obj, nullptr) << h;
     EXPECT_EQ(log.size(), 1u) << h;
@@ -207,6 +207,40 @@ TEST_F(MapResources, ObjectHalfSizeOutsideTheMapLeavesNoCollisionMap) {
     EXPECT_EQ(obj->maxy, 1) << h;
     EXPECT_TRUE(obj->isBillboard) << h;  // the flags after the cells are still read
   }
+}
+
+TEST_F(MapResources, ObjectHalfSizeAbove32IsClippedAroundTheAnchor) {
+  // Half size 40: stored (x, z) is offset (x - 40, z - 40); offsets -32 to 31 are kept.
+  auto* obj = readOne<MapObject>(
+      Catalog::SIGNATURE_BUILDING,
+      objectPayload(40, {{8, 40, 3}, {7, 40, 9}, {71, 41, 4 + 0x10000}, {72, 40, 9}, {40, 79, 9}, {45, 38, 6}}));
+  ASSERT_NE(obj, nullptr);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("obj"), std::string::npos) << log[0];
+  EXPECT_NE(log[0].find("40"), std::string::npos) << log[0];
+  EXPECT_NE(log[0].find(" 3 cells"), std::string::npos) << log[0];
+  EXPECT_EQ(obj->heightMapHalfSize, 32);
+  ASSERT_EQ(obj->collisionMap.size(), 64u);
+  EXPECT_EQ(obj->collisionMap.cells().size(), 3u);
+  EXPECT_EQ(obj->collisionMap[0][32].height, 3);                              // offset (-32, 0)
+  EXPECT_EQ(obj->collisionMap[63][33], (MapObject::CollisionInfo{4, true}));  // offset (31, 1)
+  EXPECT_EQ(obj->collisionMap[37][30].height, 6);                             // offset (5, -2)
+  // The bounds come from the kept cells.
+  EXPECT_EQ(obj->minx, -32);
+  EXPECT_EQ(obj->maxx, 31);
+  EXPECT_EQ(obj->minz, -2);
+  EXPECT_EQ(obj->maxz, 1);
+  EXPECT_EQ(obj->maxy, 6);
+  EXPECT_TRUE(obj->isBillboard);
+
+  // Nothing of a huge map lies near enough to keep.
+  obj = readOne<MapObject>(Catalog::SIGNATURE_BUILDING, objectPayload(0x7FFFFFFF, {{1, 1, 5}}));
+  ASSERT_NE(obj, nullptr);
+  EXPECT_EQ(log.size(), 1u);
+  EXPECT_EQ(obj->heightMapHalfSize, 32);
+  EXPECT_TRUE(obj->collisionMap.cells().empty());
+  EXPECT_EQ(obj->maxy, 1);
+  EXPECT_TRUE(obj->isBillboard);
 }
 
 TEST_F(MapResources, ObjectCellsOutsideTheMapAreIgnored) {
@@ -241,14 +275,24 @@ TEST_F(MapResources, ObjectInlineHeightsOfOldFiles) {
   EXPECT_FALSE(obj->isAnimated);
   EXPECT_TRUE(obj->isFoothold);
 
-  // A map too large to make: its heights are stepped over and the flags still read.
+  // A map larger than 64 x 64: the middle 64 x 64 heights are kept and the flags still read.
   std::vector<std::int32_t> big(static_cast<std::size_t>(68 * 68), 1);
+  big[static_cast<std::size_t>(2 * 68 + 2)] = 8;  // offset (-32, -32)
   obj = readOne<MapObject>(Catalog::SIGNATURE_BUILDING, inlineObject(34, big), 1);
   ASSERT_NE(obj, nullptr);
-  EXPECT_EQ(log.size(), 1u);
-  EXPECT_TRUE(obj->collisionMap.empty());
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find(" 528 cells"), std::string::npos) << log[0];
+  EXPECT_EQ(obj->collisionMap.cells().size(), 64u * 64);
+  EXPECT_EQ(obj->collisionMap[0][0].height, 8);
+  EXPECT_EQ(obj->maxx, 31);
+  EXPECT_EQ(obj->minx, -32);
   EXPECT_TRUE(obj->isBillboard);
   EXPECT_TRUE(obj->isFoothold);
+
+  // More heights than the data holds: stepped over.
+  obj = readOne<MapObject>(Catalog::SIGNATURE_BUILDING, inlineObject(40, big), 1);
+  ASSERT_NE(obj, nullptr);
+  EXPECT_TRUE(obj->collisionMap.cells().empty());
 }
 
 TEST_F(MapResources, ObjectEndingAfterTheFootholdByte) {
