@@ -36,6 +36,7 @@ void MapData::Reset() {
   if (maptexture) maptexture->Release();
   maptexture.reset();
   chipSetInfo.Reset();
+  heightMapCache.clear();
   mapRom = nullptr;
   geomPending_ = false;
 }

@@ -13,6 +13,7 @@
 #include "data/console_log.h"
 #include "data/map.h"
 #include "data/map_chip.h"
+#include "data/map_object.h"
 #include "host/packaged_resources.h"
 #include "host/texture_store.h"
 #include "map/chip_set_info.h"
@@ -85,6 +86,45 @@ class MapTest : public ::testing::Test {
     if (!rev.contains(chip.guId)) rev.set(chip.guId, key);
   }
 
+  // One collision cell of a map object, at offset (dx, dz) from its anchor.
+  struct ObjectCell {
+    int dx, dz, height;
+    bool roof = false;
+  };
+
+  // A map-object resource with a collision map of half size half holding cells.
+  Orvel::Common::Rom::MapObject& addObject(int half, const std::vector<ObjectCell>& cells, bool foothold = false) {
+    auto obj = std::make_unique<Orvel::Common::Rom::MapObject>();
+    obj->name = "object" + std::to_string(++objects_);
+    obj->resizeCollisionMap(half);
+    for (const auto& c : cells)
+      obj->collisionMap.set(static_cast<size_t>(half + c.dx), static_cast<size_t>(half + c.dz), {c.height, c.roof});
+    obj->updateMinMax();
+    obj->isFoothold = foothold;
+    auto* added = catalog.addItem(std::move(obj), Orvel::Common::Catalog::OVERWRITE_RULES::NEVER);
+    return *dynamic_cast<Orvel::Common::Rom::MapObject*>(added);
+  }
+
+  // Places obj on m at (x, z) turned r quarter turns.
+  static Map::MapObjectRef& place(Map& m, const Orvel::Common::Rom::RomItem& obj, int x, int z, int r = 0) {
+    auto ref = std::make_shared<Map::MapObjectRef>();
+    ref->guId = obj.guId;
+    ref->x = x;
+    ref->y = z;
+    ref->r = r;
+    m.addMapObject(ref);
+    return *ref;
+  }
+
+  static void putStair(Map& m, int x, int z, int stat, int key = 0) {
+    auto ref = std::make_unique<Map::StairRef>();
+    ref->x = x;
+    ref->y = z;
+    ref->gfxId = key;
+    ref->stat = stat;
+    m.addStair(std::move(ref));
+  }
+
   // The live map showing m (atlas built, clusters made, no geometry yet).
   Orvel::Engine::MapData& show(Map& m) {
     live = std::make_unique<Orvel::Engine::MapData>(catalog);
@@ -113,6 +153,7 @@ class MapTest : public ::testing::Test {
 
  private:
   int chips_ = 0;
+  int objects_ = 0;
   std::vector<std::unique_ptr<Map>> maps_;
 };
 

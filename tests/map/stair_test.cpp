@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "map_test_fixture.h"
@@ -111,6 +112,75 @@ TEST_F(StairTest, AStairRisingTowardAHigherCellNeedsNoWall) {
     EXPECT_EQ(d.getStairDir(1, 0), stat);
     EXPECT_EQ(d.getStairDir(2, 0), -1);
   }
+}
+
+// getStairDirAuto on cell (5, 5) of a 16 x 16 map of height 1 (so "higher" is height 2).
+TEST_F(StairTest, AutomaticStateFromTheNeighbourhood) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> higher;  // cells raised to height 2
+    std::vector<std::pair<int, int>> stairs;  // cells holding a stair (state -1)
+    int expected;
+  } cases[] = {
+      {"no higher neighbour", {}, {}, 0},
+      {"one side: +x", {{6, 5}}, {}, 2},
+      {"one side: -z", {{5, 4}}, {}, 1},
+      {"one side wins over higher diagonals", {{5, 6}, {6, 6}, {4, 4}}, {}, 0},
+      {"one diagonal (+x, +z)", {{6, 6}}, {}, 4},
+      {"one diagonal (-x, -z)", {{4, 4}}, {}, 5},
+      {"one diagonal (-x, +z)", {{4, 6}}, {}, 7},
+      {"one diagonal (+x, -z)", {{6, 4}}, {}, 6},
+      {"two diagonals: fallback", {{6, 6}, {4, 4}}, {}, 0},
+      {"three sides, +x open: rises to -x", {{5, 6}, {5, 4}, {4, 5}}, {}, 3},
+      {"three sides, +z open: rises to -z", {{5, 4}, {6, 5}, {4, 5}}, {}, 1},
+      {"three sides, -z open: rises to +z", {{5, 6}, {6, 5}, {4, 5}}, {}, 0},
+      {"three sides, -x open: rises to +x", {{5, 6}, {5, 4}, {6, 5}}, {}, 2},
+      {"four sides: first higher side", {{5, 6}, {5, 4}, {6, 5}, {4, 5}}, {}, 0},
+      {"two sides: first higher side", {{5, 4}, {4, 5}}, {}, 1},
+      {"valley: stairs +z and +x", {{5, 4}, {4, 5}}, {{5, 6}, {6, 5}}, 9},
+      {"valley: stairs +z and -x", {}, {{5, 6}, {4, 5}}, 10},
+      {"valley: stairs -z and +x", {}, {{5, 4}, {6, 5}}, 11},
+      {"valley: stairs -z and -x", {}, {{5, 4}, {4, 5}}, 8},
+      {"opposite stairs +z and -z", {{6, 5}, {4, 5}}, {{5, 6}, {5, 4}}, 2},
+      {"opposite stairs +x and -x", {{5, 4}, {4, 5}}, {{6, 5}, {4, 5}}, 1},
+      {"three stairs: fallback", {}, {{5, 6}, {5, 4}, {6, 5}}, 0},
+  };
+  for (const auto& c : cases) {
+    Map& m = addMap(16, 16);
+    for (auto [x, z] : c.higher) m.setTerrainHeight(x, z, 2);
+    for (auto [x, z] : c.stairs) putStair(m, x, z, -1);
+    auto& d = show(m);
+    EXPECT_EQ(d.getStairDirAuto(5, 5), c.expected) << c.what;
+  }
+}
+
+TEST_F(StairTest, AutomaticStateAtTheMapsEdge) {
+  // Cell (0, 5) at height 0 with its map neighbours at 3: only the diagonals (height 1) and
+  // the cell outside (read as 1) are one level higher.
+  Map& m = addMap(16, 16);
+  m.setTerrainHeight(0, 5, 0);
+  for (auto [x, z] : {std::pair{0, 6}, {0, 4}, {1, 5}}) m.setTerrainHeight(x, z, 3);
+  EXPECT_EQ(show(m).getStairDirAuto(0, 5), 3);
+
+  // On a repeating map the cell beyond x = 0 is x = 15.
+  Map& r = addMap(16, 16, Map::OutsideType::REPEAT);
+  r.setTerrainHeight(15, 5, 2);
+  EXPECT_EQ(show(r).getStairDirAuto(0, 5), 3);
+  Map& n = addMap(16, 16);
+  n.setTerrainHeight(15, 5, 2);
+  auto& d = show(n);
+  EXPECT_EQ(d.getStairDirAuto(0, 5), 0);
+  // Far outside, every neighbour reads 1, one above the outside's 0: four sides, the first.
+  EXPECT_EQ(d.getStairDirAuto(INT_MAX, INT_MIN), 0);
+}
+
+TEST_F(StairTest, AutomaticStateLeavesFootholdsOutAndRebuildsWithThem) {
+  // A foothold object lifts the +x neighbour to height 2, which the rule does not count.
+  Map& m = addMap(16, 16);
+  place(m, addObject(2, {{0, 0, 1}}, true), 6, 5);
+  auto& d = show(m);
+  EXPECT_EQ(d.getStairDirAuto(5, 5), 0);
+  EXPECT_EQ(d.getFurnitureHeight(6, 5, -1), 2);  // the grids are left with the footholds
 }
 
 }  // namespace
