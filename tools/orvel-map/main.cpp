@@ -6,6 +6,7 @@
 //   orvel-map battle-bg GAME [--map ID] [--battle-type CLASSIC|MODERN]
 //   orvel-map atlas GAME --map ID [--png OUT]
 //   orvel-map terrain GAME --map ID --cluster IX,IZ [--sea]
+//   orvel-map query GAME --map ID [--no-footholds] < QUERIES
 //
 // PATH is one record file (read into an empty catalog) or a game folder (read as the player
 // reads it). Exit codes: 0 done, 1 the data could not be read or written, 2 a usage error.
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -26,6 +28,7 @@
 #include "data/console_log.h"
 #include "data/map.h"
 #include "data/map_chip.h"
+#include "data/map_object.h"
 #include "data/util_files.h"
 #include "host/packaged_resources.h"
 #include "host/texture.h"
@@ -33,6 +36,7 @@
 #include "json_sink.h"
 #include "map/map_cluster_builder.h"
 #include "map/map_data.h"
+#include "map/map_object_instance.h"
 #include "map/water_mesh.h"
 
 using namespace Orvel::Common;
@@ -47,6 +51,7 @@ constexpr const char* kUsage =
     "       orvel-map battle-bg GAME [--map ID] [--battle-type CLASSIC|MODERN]\n"
     "       orvel-map atlas GAME --map ID [--png OUT]\n"
     "       orvel-map terrain GAME --map ID --cluster IX,IZ [--sea]\n"
+    "       orvel-map query GAME --map ID [--no-footholds] < QUERIES\n"
     "  PATH, GAME: a .qrm record file or a game folder\n"
     "  ID: a map's GUID or name\n"
     "  --payload FILE: one map record payload (base part and body), read with the record\n"
@@ -57,7 +62,12 @@ constexpr const char* kUsage =
     "  atlas: JSON of the map's chip atlas (size, each chip's key, GUID and frame origins);\n"
     "    --png writes the atlas image\n"
     "  terrain: JSON of the vertex list of cluster IX,IZ as the live map builds it; --sea the\n"
-    "    sea tile instead\n";
+    "    sea tile instead\n"
+    "  query: answers the cell queries of standard input, one a line, on the query maps the\n"
+    "    player builds at load (--no-footholds: without foothold objects), one JSON line each:\n"
+    "      terrain X Z, collision X Z, furniture X Z [H], roof X Z, walkable X Z,\n"
+    "      adjusted X Z, roofadjusted X Z Y, stair X Z, stairauto X Z, objects X Z\n"
+    "    (X, Z, Y numbers of cells; whole numbers where the query takes a cell)\n";
 
 constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
@@ -161,7 +171,7 @@ void writeText(int result, const std::vector<std::string>& log, const std::vecto
 
 struct Args {
   std::vector<std::string> positional;
-  bool json = false, sea = false;
+  bool json = false, sea = false, noFootholds = false;
   std::optional<std::string> map, payload, containerVersion, battleType, png, cluster;
 };
 
@@ -191,6 +201,8 @@ std::optional<std::string> parse(const std::vector<std::string>& in, Args& out) 
       error = value(out.cluster);
     } else if (a == "--sea") {
       out.sea = true;
+    } else if (a == "--no-footholds") {
+      out.noFootholds = true;
     } else if (a.starts_with("--")) {
       error = "unknown option " + a;
     } else {
@@ -369,7 +381,7 @@ bool writePng(const host::Texture& t, const std::string& out) {
 
 int atlas(const Args& args) {
   if (args.positional.size() != 1 || !args.map || args.json || args.payload || args.containerVersion ||
-      args.battleType || args.cluster || args.sea)
+      args.battleType || args.cluster || args.sea || args.noFootholds)
     return usage("atlas takes GAME, --map and --png only");
   LiveMap live;
   if (auto error = openLive(live, args)) return fail(*error);
@@ -417,7 +429,7 @@ void writeVertex(orvel_tools::JsonWriter& json, const V& v) {
 
 int terrain(const Args& args) {
   if (args.positional.size() != 1 || !args.map || !args.cluster || args.json || args.payload || args.containerVersion ||
-      args.battleType || args.png)
+      args.battleType || args.png || args.noFootholds)
     return usage("terrain takes GAME, --map, --cluster and --sea only");
   int ix = 0, iz = 0;
   char comma = 0;
@@ -449,6 +461,157 @@ int terrain(const Args& args) {
   return 0;
 }
 
+// One query line: its words, and the numbers they hold.
+struct QueryLine {
+  std::vector<std::string> words;
+  bool integer(std::size_t i, int& out) const {
+    if (i >= words.size()) return false;
+    try {
+      std::size_t used = 0;
+      out = std::stoi(words[i], &used);
+      return used == words[i].size();
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+  bool real(std::size_t i, float& out) const {
+    if (i >= words.size()) return false;
+    try {
+      std::size_t used = 0;
+      out = std::stof(words[i], &used);
+      return used == words[i].size();
+    } catch (const std::out_of_range&) {  // beyond float: the infinity of its sign
+      out = words[i].starts_with('-') ? -std::numeric_limits<float>::infinity()
+                                      : std::numeric_limits<float>::infinity();
+      return true;
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+};
+
+// Answers one query line into json; an error text for a line it cannot read.
+std::optional<std::string> answer(Orvel::Engine::MapData& d, const QueryLine& q, bool footholds,
+                                  orvel_tools::JsonWriter& json) {
+  const std::string& what = q.words[0];
+  const std::size_t n = q.words.size();
+  json.key("query");
+  json.string(what);
+  auto cell = [&](int& x, int& z, std::size_t extra) -> std::optional<std::string> {
+    if (n < 3 || n > 3 + extra || !q.integer(1, x) || !q.integer(2, z))
+      return what + " takes X Z" + (extra ? " [H]" : "") + " as whole numbers";
+    json.key("x");
+    json.integer(x);
+    json.key("z");
+    json.integer(z);
+    return std::nullopt;
+  };
+  int x = 0, z = 0;
+  if (what == "terrain" || what == "collision" || what == "roof" || what == "walkable" || what == "stair" ||
+      what == "stairauto" || what == "objects") {
+    if (auto error = cell(x, z, 0)) return error;
+    json.key("value");
+    if (what == "terrain") {
+      json.number(d.getTerrainHeight(x, z));
+    } else if (what == "collision") {
+      json.number(d.getCollisionHeight(x, z));
+    } else if (what == "roof") {
+      json.boolean(d.getCellIsRoof(x, z));
+    } else if (what == "walkable") {
+      json.boolean(d.isWalkable(x, z));
+    } else if (what == "stair") {
+      json.integer(d.getStairStat(x, z));
+    } else if (what == "stairauto") {
+      json.integer(d.getStairDirAuto(x, z));
+      if (!footholds) d.updateMapHeightAndWalkableState(false);  // keep the grids as asked
+    } else {
+      json.beginArray();
+      if (const auto* list = d.mapObjectList.getMapObjects(
+              Orvel::Engine::MapObjectLIst::MapObjectsSamePositionXZ::GetPositionHash(x, z)))
+        for (const auto& inst : *list) {
+          json.beginObject();
+          json.key("guid");
+          json.string(inst->mo->guId.ToString());
+          json.key("name");
+          json.string(inst->mo->name);
+          json.key("anchor");
+          json.beginArray();
+          json.integer(inst->info->x);
+          json.integer(inst->info->y);
+          json.endArray();
+          json.key("r");
+          json.integer(inst->info->r);
+          json.endObject();
+        }
+      json.endArray();
+    }
+    return std::nullopt;
+  }
+  if (what == "furniture") {
+    if (auto error = cell(x, z, 1)) return error;
+    int h = -1;
+    if (n == 4 && !q.integer(3, h)) return "furniture takes X Z [H] as whole numbers";
+    json.key("height");
+    json.integer(h);
+    json.key("value");
+    json.number(d.getFurnitureHeight(x, z, h));
+    return std::nullopt;
+  }
+  if (what == "adjusted" || what == "roofadjusted") {
+    const bool roof = what == "roofadjusted";
+    float fx = 0, fz = 0, fy = 0;
+    if (n != (roof ? 4u : 3u) || !q.real(1, fx) || !q.real(2, fz) || (roof && !q.real(3, fy)))
+      return what + (roof ? " takes X Z Y" : " takes X Z") + " as numbers";
+    json.key("x");
+    json.number(fx);
+    json.key("z");
+    json.number(fz);
+    if (roof) {
+      json.key("y");
+      json.number(fy);
+    }
+    json.key("value");
+    json.number(roof ? d.getRoofAdjustedHeight(fx, fz, fy) : d.getAdjustedHeight(fx, fz));
+    return std::nullopt;
+  }
+  return "unknown query \"" + what + "\"";
+}
+
+int query(const Args& args) {
+  if (args.positional.size() != 1 || !args.map || args.json || args.payload || args.containerVersion ||
+      args.battleType || args.png || args.cluster || args.sea)
+    return usage("query takes GAME, --map and --no-footholds only");
+  LiveMap live;
+  if (auto error = openLive(live, args)) return fail(*error);
+  auto& d = *live.data;
+  d.updateMapHeightAndWalkableState(!args.noFootholds);
+  bool bad = false;
+  std::string text;
+  for (int number = 1; std::getline(std::cin, text); ++number) {
+    QueryLine q;
+    std::istringstream words(text);
+    for (std::string w; words >> w;) q.words.push_back(w);
+    if (q.words.empty()) continue;
+    orvel_tools::JsonWriter json;
+    json.beginObject();
+    if (auto error = answer(d, q, !args.noFootholds, json)) {
+      orvel_tools::JsonWriter failed;
+      failed.beginObject();
+      failed.key("line");
+      failed.integer(number);
+      failed.key("error");
+      failed.string(*error);
+      failed.endObject();
+      std::cout << failed.text() << "\n";
+      bad = true;
+      continue;
+    }
+    json.endObject();
+    std::cout << json.text() << "\n";
+  }
+  return bad ? kUsageError : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -466,5 +629,6 @@ int main(int argc, char** argv) {
   if (args[0] == "battle-bg") return battleBg(parsed);
   if (args[0] == "atlas") return atlas(parsed);
   if (args[0] == "terrain") return terrain(parsed);
+  if (args[0] == "query") return query(parsed);
   return usage("unknown command " + args[0]);
 }
