@@ -27,6 +27,7 @@
 #include "services/graphics.h"
 #include "services/input.h"
 #include "services/touch.h"
+#include "services/vr_drawer.h"
 
 namespace VantorBase {
 
@@ -158,6 +159,12 @@ void GameMain::initialize() {
   if (makers_.logo) logoScene = makers_.logo(*this);
   if (VantorGfx::Render* r = VantorGfx::Render::getDefaultRender())
     r->setViewport(0, 0, Vantor::Entry::getMainWindowWidth(), Vantor::Entry::getMainWindowHeight());
+  // The VR layer only with a ready runtime, which this platform never has.
+  if (VantorVr::Func::IsReady()) {
+    if (VantorGfx::Render* g = VantorGfx::Render::getRender2D())
+      g->setViewport(0, 0, Vantor::Entry::getMainWindowWidth(), Vantor::Entry::getMainWindowHeight());
+    VrDrawer::Init();
+  }
 }
 
 void GameMain::refreshResourcePath() {
@@ -407,6 +414,10 @@ float GameMain::getScreenAspect() { return Vantor::Entry::getMainWindowAspect();
 void GameMain::setFullScreenMode(bool v) {
   Vantor::Entry::fullScreenMode(v);
   if (mapScene) mapScene->setCursorVisibility(true);
+}
+
+VrCameraData* GameMain::GetCurrentVrCameraData() {
+  return nowScene == Scenes::MAP && mapScene ? mapScene->GetVrCameraData() : nullptr;
 }
 
 void GameMain::DrawVr(Scenes scene) {

@@ -104,6 +104,8 @@ class GameMain : public VantorBase::Task {
   bool isDebugWindowFocused() const { return false; }
   static bool IsPushedAndroidBackButton() { return sPushedAndroidBackButton; }
   void setFullScreenMode(bool v);
+  // In MAP the field scene's VR camera data, else none.
+  VrCameraData* GetCurrentVrCameraData();
   static void DrawVr(Scenes scene);
   void DrawLoadingText();
   void Exit() { VantorBase::Task::removeTask(*this); }

@@ -14,6 +14,8 @@
 
 namespace Orvel::Engine {
 
+class VrCameraData;
+
 class LogoScene {
  public:
   virtual ~LogoScene() = default;
@@ -106,6 +108,10 @@ class MapScene {
   virtual bool isBattle() const = 0;
   virtual int playerLocked() const = 0;
   virtual bool isCursorVisible() const = 0;
+
+  // The offset VR play adds to the field camera; none until the field makes one. Read only
+  // while a VR runtime is ready.
+  virtual VrCameraData* GetVrCameraData() { return nullptr; }
 };
 
 inline const MapScene::ChangeMapParams MapScene::defaultParams{};

@@ -1,7 +1,6 @@
 #include "binding/render.h"
 
 #include <cmath>
-#include <stdexcept>
 
 #include "binding/color.h"
 #include "binding/light.h"
@@ -72,7 +71,5 @@ void Render::resetCameraMatrix() {
   if (host::SceneObject* camera = mainCamera.get())
     if (auto* cam = camera->getComponent<host::CameraComponent>()) cam->resetProjection();
 }
-
-void* Render::getColorTexture() { throw std::logic_error("Render::getColorTexture is not implemented"); }
 
 }  // namespace VantorGfx

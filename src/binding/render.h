@@ -12,6 +12,7 @@ namespace VantorGfx {
 class DrawInfo;
 class Light;
 class Render;
+class Texture;
 
 // Everything a render draws.
 class Drawable {
@@ -66,8 +67,9 @@ class Render : public host::SceneComponent {
   static void resetCameraMatrix();
   void setViewport(int, int, int, int) {}
   void setClearColor(float, float, float, float) {}
-  // Only the VR drawing paths ask for it, and they never run.
-  [[noreturn]] void* getColorTexture();
+  // The render's picture as a texture. Only the VR layer asks for it, and no render keeps
+  // its picture as a texture here: none.
+  Texture* getColorTexture() { return nullptr; }
 
   // Back to the state before InitializeRender (objects are left to their scene).
   static void reset();

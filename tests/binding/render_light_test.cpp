@@ -37,7 +37,7 @@ TEST_F(RenderTest, TheTwoRendersAndTheirIdentity) {
   EXPECT_EQ(Render::defaultRenderObj->name(), "defaultRender");
   EXPECT_EQ(Render::guiRenderObj->name(), "guiRender");
   EXPECT_EQ(Render::defaultRenderObj->parent(), nullptr);
-  EXPECT_THROW(Render::getDefaultRender()->getColorTexture(), std::logic_error);
+  EXPECT_EQ(Render::getDefaultRender()->getColorTexture(), nullptr);
 }
 
 struct ViewCase {
