@@ -435,6 +435,7 @@ void GameMain::finalize() {
   if (loadingFont) loadingFont->Release();
   loadingFont.reset();
   if (controller) controller->Release();
+  if (debugDialog) debugDialog->Close();
 }
 
 }  // namespace Orvel::Engine

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/debug_dialog.h"
 #include "app/scenes.h"
 #include "app/task.h"
 #include "app/variable_code.h"
@@ -100,7 +101,7 @@ class GameMain : public VantorBase::Task {
   static GameMain* instance() { return sInstance; }
   bool IsBattle2D() const;
   static float getScreenAspect();
-  bool isDebugWindowVisible() const { return false; }
+  bool isDebugWindowVisible() const { return debugDialog && debugDialog->Visible; }
   bool isDebugWindowFocused() const { return false; }
   static bool IsPushedAndroidBackButton() { return sPushedAndroidBackButton; }
   void setFullScreenMode(bool v);
@@ -146,6 +147,7 @@ class GameMain : public VantorBase::Task {
   std::unique_ptr<MapScene> mapScene;
   std::unique_ptr<BattleTestScene> battleTestScene;
   std::unique_ptr<Common::DebugSettings> debugSettings;
+  std::unique_ptr<DebugDialog> debugDialog;  // never made here: nothing reports "F5"
   static inline const xna::Vector2 halfOffset{0.5f, 0.5f};
   bool isDrawInitializeLoadingText = false;
   Scenes nowScene = Scenes::NONE;
