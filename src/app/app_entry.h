@@ -32,6 +32,7 @@ class AppEntry : public Vantor::EntryHooks, public Vantor::AppLink {
   void resolutionUp() override;
   void drawCapturedFrame() override { drawCapturedFB(); }
   bool isImportMapScene() const override { return IsImportMapScene(); }
+  bool isReimportMapScene() const override { return IsReimportMapScene(); }
 
   static void InitializeDir();
   static void capture();

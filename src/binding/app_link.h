@@ -27,6 +27,8 @@ class AppLink {
   }
   // Light: whether the program runs as the importer of map scenes (false in the player).
   virtual bool isImportMapScene() const { return false; }
+  // The map loader: whether map scenes are being imported again (false in the player).
+  virtual bool isReimportMapScene() const { return false; }
 
   // The link the binding calls; null when none is installed.
   static AppLink* installed() { return sInstalled; }

@@ -1,6 +1,7 @@
 #include "binding/draw_info.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "binding/map_constants.h"
 #include "binding/model_data.h"
@@ -8,6 +9,8 @@
 #include "binding/scene_util.h"
 #include "binding/terrain_mesh.h"
 #include "binding/volatile_premitive.h"
+#include "host/material.h"
+#include "host/mesh_renderer.h"
 #include "host/scene3d.h"
 
 namespace VantorGfx {
@@ -101,6 +104,47 @@ void DrawInfo::setVPMatrix(const std::string& name, const VantorMath::Matrix4& m
   host::Renderer* r = ModelData::getMesh(inst, indexCount);
   if (!r) return;
   if (host::Material* mat = r->material()) mat->setTextureOffset("_MainTex", {m.m30(), m.m31()});
+}
+
+std::vector<host::Material*> DrawInfo::hostMaterials() const {
+  std::vector<host::Material*> out;
+  auto add = [&](host::Renderer* r) {
+    if (host::Material* m = r ? r->material() : nullptr) out.push_back(m);
+  };
+  if (VolatilePremitive* p = livePlane()) add(p->meshRenderer);
+  if (terrains)
+    for (const auto& t : *terrains)
+      if (host::SceneObject* o = t->GetSceneObject()) add(o->getComponent<host::MeshRenderer>());
+  if (auto* inst = dynamic_cast<ModelInstance*>(drawable)) add(ModelData::getMesh(inst, indexCount));
+  return out;
+}
+
+void DrawInfo::setFPColor(const std::string& name, const Color& c) {
+  if (name != "fogcolor") return;
+  fogColor = c;
+  const host::Color hc{c.r, c.g, c.b, c.a};
+  if (blendType == BLENDTYPE::kADD) {
+    for (host::Material* m : hostMaterials()) m->setColor(host::kFogColorProperty, hc);
+    return;
+  }
+  host::Environment& env = host::sceneEnvironment();
+  env.fog = true;
+  env.fogColor = hc;
+}
+
+void DrawInfo::setFPValue(const std::string& name, float v) {
+  const bool isNear = name == "fognear";
+  if (!isNear && name != "fogfar") return;
+  (isNear ? fogNear : fogFar) = v;
+  Render* r = Render::getDefaultRender();
+  if (!r) return;
+  // The view-space point on the axis whose projected depth is v; the host's depth runs
+  // forward from the camera, the game's view looks down -z.
+  const VantorMath::Vector4 p = VantorMath::Matrix4::inverse(r->ProjMatrix) * VantorMath::Vector4{0, 0, v, 1};
+  const float depth = -p.z / p.w;
+  if (!std::isfinite(depth)) return;  // no projection yet: the host keeps its range
+  host::Environment& env = host::sceneEnvironment();
+  (isNear ? env.fogStart : env.fogEnd) = depth;
 }
 
 void DrawInfo::Release() {

@@ -13,6 +13,10 @@
 #include "binding/vertex_buffer.h"
 #include "host/scene_object.h"
 
+namespace host {
+class Material;
+}
+
 namespace VantorGfx {
 
 class Drawable;
@@ -78,8 +82,14 @@ class DrawInfo : public VertexBufferOwner {
   void setStencilOp(STENCILOP, STENCILOP, STENCILOP) {}
   void setLayer(int) {}
   void setDepthFunc(FUNCTYPE) {}
-  void setFPColor(const std::string&, const Color&) {}
-  void setFPValue(const std::string&, float) {}
+  // Named shader values. The fog ones go to the host's linear fog: "fogcolor" is the scene's
+  // fog colour, or, on an additive draw state, the fog colour of its own host objects only;
+  // "fognear" and "fogfar" are projected depths under the default render's projection,
+  // turned back into the view depths the host's fog runs over. Other names are kept only.
+  void setFPColor(const std::string& name, const Color& c);
+  void setFPValue(const std::string& name, float v);
+  Color fogColor;                 // the last "fogcolor", (0, 0, 0, 0) until set
+  float fogNear = 0, fogFar = 0;  // the last "fognear" and "fogfar"
 
   // state 0: a map's own cluster, 1: a repeated copy around a looping map, 2: sea tiles.
   void setVertexBuffer(VertexBuffer* vb, int state, int mHcount, int mDcount);
@@ -95,6 +105,8 @@ class DrawInfo : public VertexBufferOwner {
 
  private:
   void makeMesh(VertexBuffer* vb, VantorMath::Vector3 offset);
+  // The materials of the host objects this draw state shows.
+  std::vector<host::Material*> hostMaterials() const;
   VolatilePremitive* livePlane() const;
   host::SceneRef planeObj_;
 };

@@ -12,6 +12,7 @@
 #include "binding/color.h"
 #include "binding/matrix4.h"
 #include "binding/vector3.h"
+#include "data/game_settings.h"
 #include "data/guid.h"
 #include "data/resource_name.h"
 #include "host/math3d.h"
@@ -38,9 +39,10 @@ class SceneUtil {
   static inline std::vector<host::SceneObject*> children;
   static inline std::vector<host::SceneObject*> result;
 
-  // Whether maps use pre-built scenes. The player builds its maps, so this stays false
-  // unless a test or a setting turns the pre-built route on.
-  static inline bool sDivideMapScene = false;
+  // Whether maps use pre-built scenes: the game settings' flag itself, so that the bridge and
+  // the map loader never disagree. The player builds its maps, so it stays false unless a
+  // test or a setting turns the pre-built route on.
+  static inline bool& sDivideMapScene = Orvel::Common::Rom::GameSettings::IsDivideMapScene;
 
   static void Initialize();
 

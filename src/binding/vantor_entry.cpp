@@ -27,7 +27,11 @@ float Entry::getMainWindowAspect() {
   return h > 0 ? static_cast<float>(getMainWindowWidth()) / static_cast<float>(h) : 0.0f;
 }
 
-void Entry::gfxMemoryCleanup() { VantorGfx::StaticModelBatcher::instances.clear(); }
+void Entry::gfxMemoryCleanup() {
+  VantorGfx::StaticModelBatcher::instances.clear();
+  // Textures go with their last reference already; models stay imported until asked.
+  host::unloadUnusedAssets();
+}
 
 float Entry::getHostFrameTime() {
   host::Runtime* rt = host::Runtime::current();

@@ -29,7 +29,8 @@ class Entry {
   static bool isWindowActive() { return true; }
   static unsigned getGfxErrorFlag() { return 0; }
   static unsigned getSndErrorFlag() { return 0; }
-  // Empties the static model placer's table.
+  // Empties the static model placer's table and has the host unload, at the end of the
+  // frame, the packaged models that nothing uses any more.
   static void gfxMemoryCleanup();
   // The host frame time in seconds x 60 / 1000.
   static float getFrameElapsed();

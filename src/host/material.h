@@ -19,6 +19,10 @@ class TextureSource {
   virtual unsigned glTexture() const = 0;
 };
 
+// A material colour that, when set, is the fog colour of what the material draws instead of
+// the scene's (its alpha scales the amount, so (0, 0, 0, 0) shows no fog).
+inline constexpr const char* kFogColorProperty = "_FogColor";
+
 enum class BlendMode { Opaque, Alpha, Premultiplied, Additive };
 enum class CullMode { Off, Back };
 

@@ -68,6 +68,21 @@ std::shared_ptr<const ModelAsset> ModelStore::load(const std::string& name, std:
   return asset;
 }
 
+size_t ModelStore::unloadUnused() {
+  auto unused = [](const std::shared_ptr<const ModelAsset>& a) {
+    if (a.use_count() > 1) return false;
+    for (const auto& r : a->renderers) {
+      if (r.mesh && r.mesh.use_count() > 1) return false;
+      for (const auto& m : r.materials)
+        if (m && m.use_count() > 1) return false;
+    }
+    for (const auto& c : a->clips)
+      if (c && c.use_count() > 1) return false;
+    return true;
+  };
+  return std::erase_if(cache_, [&](const auto& entry) { return unused(entry.second); });
+}
+
 std::vector<std::shared_ptr<AnimationClip>> ModelStore::loadClips(const std::string& name) {
   auto a = load(name);
   return a ? a->clips : std::vector<std::shared_ptr<AnimationClip>>{};

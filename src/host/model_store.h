@@ -27,6 +27,13 @@ class ModelStore {
   // The animation clips of a model resource, in file order; empty when there is none.
   std::vector<std::shared_ptr<AnimationClip>> loadClips(const std::string& name);
 
+  // Forgets every model that nothing outside the store holds any more (no object built from
+  // it keeps one of its meshes, materials or clips); a later load reads it again. Returns
+  // how many went.
+  size_t unloadUnused();
+  bool isLoaded(const std::string& name) const { return cache_.count(name) != 0; }
+  size_t loadedCount() const { return cache_.size(); }
+
   // The model file extensions looked for, first preferred.
   static const std::vector<std::string>& extensions();
 

@@ -380,10 +380,6 @@ bool Renderer3D::render(const Camera3D& camera, const DirectionalLight* light, c
   g.Uniform3f(p.uniform("uAmbient"), env.ambient.r, env.ambient.g, env.ambient.b);
   g.Uniform1i(p.uniform("uShadowOn"), impl_->shadowValid ? 1 : 0);
   g.Uniform1f(p.uniform("uShadowTexel"), impl_->shadowSize > 0 ? 1.0f / static_cast<float>(impl_->shadowSize) : 0.0f);
-  const bool fogOn = env.fog && env.fogColor.a > 0;
-  g.Uniform1i(p.uniform("uFogOn"), fogOn ? 1 : 0);
-  g.Uniform4f(p.uniform("uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b,
-              std::clamp(env.fogColor.a, 0.0f, 1.0f));
   g.Uniform2f(p.uniform("uFogRange"), env.fogStart, env.fogEnd);
   g.ActiveTexture(GL_TEXTURE1);
   g.BindTexture(GL_TEXTURE_2D, impl_->shadowValid ? impl_->shadowTex : 0);
@@ -437,6 +433,11 @@ bool Renderer3D::render(const Camera3D& camera, const DirectionalLight* light, c
     g.Uniform1i(p.uniform("uTwoSided"), s.cull == CullMode::Off ? 1 : 0);
     g.Uniform1i(p.uniform("uPremultiplied"), s.blend == BlendMode::Premultiplied ? 1 : 0);
     g.Uniform1i(p.uniform("uPremultiplyTexel"), s.premultiplyTexel ? 1 : 0);
+    // A material's own fog colour (additive draws take one that shows no fog) replaces the
+    // scene's; the range is the scene's.
+    const Color fog = m.hasColor(kFogColorProperty) ? m.getColor(kFogColorProperty) : env.fogColor;
+    g.Uniform1i(p.uniform("uFogOn"), env.fog && fog.a > 0 ? 1 : 0);
+    g.Uniform4f(p.uniform("uFogColor"), fog.r, fog.g, fog.b, std::clamp(fog.a, 0.0f, 1.0f));
     g.Uniform1i(p.uniform("uShadowOn"), impl_->shadowValid && it.receiveShadows ? 1 : 0);
     it.mesh->draw(it.subMesh);
   };

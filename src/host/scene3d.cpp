@@ -7,6 +7,7 @@
 #include "host/behaviour.h"
 #include "host/gl.h"
 #include "host/log.h"
+#include "host/model_store.h"
 #include "host/particle_system.h"
 #include "host/scene_render.h"
 
@@ -16,6 +17,10 @@ namespace {
 std::vector<SceneObject*>& pendingDestroys() {
   static std::vector<SceneObject*> list;
   return list;
+}
+bool& unloadAsked() {
+  static bool asked = false;
+  return asked;
 }
 }  // namespace
 
@@ -60,7 +65,13 @@ void flushEndOfFrameDestroys(SceneManager& scenes) {
         sc->destroyRoot(o);
     }
   }
+  if (unloadAsked()) {
+    unloadAsked() = false;
+    ModelStore::instance().unloadUnused();
+  }
 }
+
+void unloadUnusedAssets() { unloadAsked() = true; }
 
 void renderCameras(SceneManager& scenes, Renderer3D& renderer, int width, int height) {
   std::vector<CameraComponent*> cameras;

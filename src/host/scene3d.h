@@ -32,6 +32,11 @@ std::vector<uint8_t> captureCameras(Runtime& runtime, SceneManager& scenes, int&
 // Destroys the object (and what is below it) after this frame's GUI pass; an object already
 // gone by then, or held by no scene, is skipped.
 void destroyAtEndOfFrame(SceneObject* object);
+// Runs the pending destroys, then, when asked for since the last time, unloads the packaged
+// models that nothing uses any more.
 void flushEndOfFrameDestroys(SceneManager& scenes);
+// Asks for the unload of unused packaged models at the end of this frame, after the objects
+// handed to destroyAtEndOfFrame have gone (so that what they held counts as unused).
+void unloadUnusedAssets();
 
 }  // namespace host

@@ -5,6 +5,8 @@
 #include "binding/texture.h"
 #include "binding/volatile_premitive.h"
 #include "binding3d_fixture.h"
+#include "binding/render.h"
+#include "host/material.h"
 #include "host/mesh_renderer.h"
 
 namespace {
@@ -202,6 +204,51 @@ TEST_F(DrawInfoTest, ScrollingIgnoresOtherNamesAndNonModelOwners) {
   auto* r = d.planeObject()->getComponent<host::MeshRenderer>();
   EXPECT_FLOAT_EQ(r->sharedMaterial()->getTextureOffset("_MainTex").x, 0.0f);
   d.Release();
+}
+
+// The fog a draw state is handed reaches the host's linear fog: the colour the scene's, the
+// projected depths back as view depths under the default render's projection.
+TEST_F(DrawInfoTest, FogValuesReachTheHostsLinearFog) {
+  host::Environment saved = host::sceneEnvironment();
+  VantorGfx::Render::InitializeRender();
+  const auto proj = VantorMath::Matrix4::perspectiveFOV(0.8f, 16.0f / 9, 1, 1000);
+  const auto view = VantorMath::Matrix4::translate(0, 0, -50);  // an identity view is the 2D pass's
+  VantorGfx::Render::getDefaultRender()->setViewMatrix(proj, view);
+  auto depthOf = [&](float viewZ) {
+    VantorMath::Vector4 p = proj * VantorMath::Vector4{0, 0, viewZ, 1};
+    return p.z / p.w;
+  };
+  DrawInfo d;
+  d.setFPColor("fogcolor", {1, 0, 0, 1});
+  d.setFPValue("fognear", depthOf(-75));
+  d.setFPValue("fogfar", depthOf(-135));
+  d.setFPValue("fogdensity", 0.5f);  // not a fog value of the host
+  host::Environment& env = host::sceneEnvironment();
+  EXPECT_TRUE(env.fog);
+  EXPECT_EQ(env.fogColor, (host::Color{1, 0, 0, 1}));
+  EXPECT_NEAR(env.fogStart, 75.0f, 0.05f);
+  EXPECT_NEAR(env.fogEnd, 135.0f, 0.05f);
+  EXPECT_EQ(d.fogColor.r, 1.0f);
+  EXPECT_EQ(d.fogColor.a, 1.0f);
+
+  // An additive draw state keeps its colour to its own objects; the scene's fog stays red.
+  DrawInfo add;
+  add.setBlend(BLENDTYPE::kADD);
+  add.setVolatileVertex(std::vector<VantorGfx::VertexPositionTextureColor>(3));
+  add.setFPColor("fogcolor", {0, 0, 0, 0});
+  EXPECT_EQ(env.fogColor, (host::Color{1, 0, 0, 1}));
+  auto* r = add.planeObject()->getComponent<host::MeshRenderer>();
+  EXPECT_EQ(r->sharedMaterial()->getColor(host::kFogColorProperty), (host::Color{0, 0, 0, 0}));
+  EXPECT_TRUE(r->sharedMaterial()->hasColor(host::kFogColorProperty));
+  add.Release();
+
+  // Without a projection (all zero) the depths cannot be turned back: the range stays.
+  VantorGfx::Render::getDefaultRender()->setViewMatrix(VantorMath::Matrix4(), view);
+  d.setFPValue("fognear", 1);
+  EXPECT_NEAR(env.fogStart, 75.0f, 0.05f);
+  EXPECT_EQ(d.fogNear, 1.0f);
+  VantorGfx::Render::reset();
+  env = saved;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "binding/loop_counter.h"
 #include "binding/model_data.h"
 #include "binding/static_model_batcher.h"
+#include "binding/vantor_entry.h"
 #include "binding3d_fixture.h"
 #include "host/log.h"
 #include "host/packaged_resources.h"
@@ -312,6 +313,29 @@ TEST_F(ModelTest, TextureScrollReachesTheInstancesMeshOfTheDrawState) {
   EXPECT_EQ(idx, 0);
   EXPECT_EQ(inst.materialIndexes.size(), 0u);
   inst.Release();
+}
+
+// The map loader's clean-up: a model nothing uses any more leaves the host's store at the end
+// of the frame; one still placed stays.
+TEST_F(ModelTest, MemoryCleanupUnloadsReleasedModelsAtTheEndOfTheFrame) {
+  auto hero = ModelData::load("res/chr/hero.fbx");
+  auto walk = ModelData::load("res/chr/motion/hero_walk.fbx");
+  auto& store = host::ModelStore::instance();
+  ASSERT_TRUE(store.isLoaded("res/chr/hero"));
+  ASSERT_TRUE(store.isLoaded("res/chr/motion/hero_walk"));
+  hero->Release();
+  Vantor::Entry::gfxMemoryCleanup();
+  EXPECT_TRUE(store.isLoaded("res/chr/hero"));  // its template goes at the end of the frame
+  frame();
+  EXPECT_FALSE(store.isLoaded("res/chr/hero"));
+  EXPECT_TRUE(store.isLoaded("res/chr/motion/hero_walk"));
+  // Without a new request nothing more goes.
+  walk->Release();
+  frame();
+  EXPECT_TRUE(store.isLoaded("res/chr/motion/hero_walk"));
+  Vantor::Entry::gfxMemoryCleanup();
+  frame();
+  EXPECT_EQ(store.loadedCount(), 0u);
 }
 
 }  // namespace

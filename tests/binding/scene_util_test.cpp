@@ -100,6 +100,14 @@ TEST_F(SceneUtilTest, InitializeFindsTheFiveParents) {
   EXPECT_EQ(host::SceneManager::instance().find("MapScene"), nullptr);
 }
 
+// One flag: the bridge reads the game settings' own.
+TEST_F(SceneUtilTest, DivideMapSceneIsTheGameSettingsFlag) {
+  Orvel::Common::Rom::GameSettings::IsDivideMapScene = true;
+  EXPECT_TRUE(SceneUtil::sDivideMapScene);
+  SceneUtil::sDivideMapScene = false;
+  EXPECT_FALSE(Orvel::Common::Rom::GameSettings::IsDivideMapScene);
+}
+
 TEST_F(SceneUtilTest, InitializeWithoutMapSceneSetsNothing) {
   SceneUtil::reset();
   host::SceneManager::instance().find("MapScene")->setName("elsewhere");

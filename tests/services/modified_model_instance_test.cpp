@@ -21,7 +21,7 @@ class ModelCacheTest : public model_test::DemoAssetsTest {};
 // Counts the draw states it is asked to fog.
 struct CountingFog : Orvel::Engine::FogParam {
   mutable int calls = 0;
-  void setFogParam(VantorGfx::DrawInfo*) const override { ++calls; }
+  void applyFog(VantorGfx::DrawInfo*) const override { ++calls; }
 };
 
 TEST_F(ModelCacheTest, TwoPathsOfOneFullPathShareOneModelData) {
