@@ -6,7 +6,8 @@ as the orvel_library(...) lines of the CMakeLists.txt files under src/ name them
 those link, and so on down). The host base (ORVEL_HOST_BASE in src/host/CMakeLists.txt)
 offers only its own headers. Nothing outside src/host includes a header of the libraries the
 host wraps (SDL, GL, assimp, SQLite, stb, sndfile, FreeType), nor the host's own GL header.
-Folders that do not exist yet are simply not there to check.
+Folders that do not exist yet are simply not there to check. The libraries themselves stand
+in one order, lowest first (LAYERS): a library that links one above it is reported too.
 """
 import os
 import re
@@ -18,6 +19,11 @@ SRC = os.path.join(ROOT, "src")
 THIRD_PARTY = re.compile(
     r"^(SDL[^/]*\.h|SDL2/|GL/|GLES[0-9]*/|EGL/|KHR/|assimp/|sqlite3\.h|stb/|stb_|sndfile|ft2build\.h|freetype/)")
 HOST_GL = {"host/gl.h"}
+# The layers, lowest first: the host (its base below it), the maths, the game data, the engine
+# binding, the engine services, the application frame, maps, the field, the windows, the
+# scripts, the battle and its presentation.
+LAYERS = ["host_base", "host", "xna", "data", "binding", "services", "app", "map", "field", "ui", "script",
+          "battle", "battleview"]
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 LIBRARY = re.compile(r"^\s*orvel_library\(([^)]*)\)", re.M)
 
@@ -67,6 +73,12 @@ def closure(deps, folder):
 def main():
     deps, base_headers = read_graph()
     faults = []
+    for folder, linked in sorted(deps.items()):
+        if folder not in LAYERS:
+            continue
+        for below in sorted(linked):
+            if below in LAYERS and LAYERS.index(below) >= LAYERS.index(folder):
+                faults.append(f"src/CMakeLists.txt: {folder} links {below}, which does not lie below it")
     for folder in sorted(os.listdir(SRC)):
         top = os.path.join(SRC, folder)
         if not os.path.isdir(top):

@@ -1,0 +1,23 @@
+#include "ui/window_list.h"
+
+#include "data/field_sink.h"
+#include "ui/common_window.h"
+
+namespace Orvel::UI {
+
+void describeWindows(Common::FieldSink& sink, const WindowOwner* owner) {
+  sink.beginList("windows");
+  if (owner) {
+    for (const NamedWindow& entry : owner->windows()) {
+      if (!entry.window || entry.window->windowState == CommonWindow::WindowState::HIDE_WINDOW) continue;
+      sink.beginObject("");
+      sink.text("kind", entry.window->kindName());
+      sink.text("name", entry.name);
+      entry.window->describe(sink);
+      sink.endObject();
+    }
+  }
+  sink.endList();
+}
+
+}  // namespace Orvel::UI
