@@ -99,6 +99,8 @@ TEST(DemoAssets, EveryAssetIsNamedByARecord) {
     std::string p = FileUtil::toLower(a.path);
     // A face set names its folder.
     if (p.starts_with(weather)) continue;
+    // The windows' fixed interface images are found by their paths too.
+    if (p.starts_with("res/system/")) continue;
     EXPECT_TRUE(named.count(p) == 1 || named.count(FileUtil::toLower(folderOf(a.path))) == 1) << a.path;
   }
 }

@@ -301,6 +301,46 @@ Canvas windowFrame(FrameStyle style) {
   return c;
 }
 
+Canvas pageIcons() {
+  Canvas c(2 * kPageMark, kPageMark);
+  const float r = kPageMark / 2.0f;
+  // The shown page: a lit gem; any other page: a dim ring.
+  c.fillCircle(r, r, r - 3, kInk);
+  c.fillCircle(r, r, r - 4, rgb(255, 220, 110));
+  c.fillCircle(r - 2, r - 2, 3, rgb(255, 250, 220));
+  c.ring(kPageMark + r, r, r - 5, 2.5f, rgb(150, 160, 190, 230));
+  c.ring(kPageMark + r, r, r - 3, 1.0f, rgb(24, 20, 32, 200));
+  return c;
+}
+
+Canvas pageArrow() {
+  Canvas c(kArrowW, kArrowH);
+  const float mid = kArrowH / 2.0f;
+  c.fillPolygon({{2.f, mid}, {kArrowW - 3.f, 3.f}, {kArrowW - 3.f, kArrowH - 3.f}}, rgb(255, 220, 110));
+  c.fillPolygon({{7.f, mid}, {kArrowW - 6.f, 9.f}, {kArrowW - 6.f, mid}}, rgb(255, 250, 220));
+  c.outline(kInk);
+  return c;
+}
+
+Canvas buttonGuide() {
+  Canvas c(4 * kGuideCellW, 4 * kGuideCellH);
+  // One row per guide: the default, the status pages, the options; the last row is spare.
+  const char* labels[4][4] = {
+      {"MOVE", "OK", "BACK", "MENU"}, {"PAGE", "HERO", "BACK", ""}, {"SET", "OK", "BACK", ""}, {"", "", "", ""}};
+  for (int row = 0; row < 4; ++row)
+    for (int col = 0; col < 4; ++col) {
+      const std::string label = labels[row][col];
+      if (label.empty()) continue;
+      const int x = col * kGuideCellW, y = row * kGuideCellH;
+      c.fillRect(x + 2, y + 2, kGuideCellW - 4, kGuideCellH - 4, rgb(30, 30, 40, 220));
+      c.strokeRect(x + 1, y + 1, kGuideCellW - 2, kGuideCellH - 2, rgb(190, 200, 230));
+      // The pixel font's letters are 3 x 5 with a gap: 8 pixels a letter at scale 2.
+      const int width = static_cast<int>(label.size()) * 8 - 2;
+      c.text(x + (kGuideCellW - width) / 2, y + (kGuideCellH - 10) / 2, label, kWhite, 2);
+    }
+  return c;
+}
+
 Canvas iconSheet() {
   Canvas c(256, 128);
   for (int row = 0; row < 4; ++row)

@@ -58,6 +58,18 @@ Canvas modelTexture(ModelArt kind);
 enum class ParticleArt { Drop, Flake, Mist, Paper };
 Canvas particleSprite(ParticleArt kind);
 
+// The lists' fixed interface images: the page marks (the shown page's mark left, the others'
+// right, kPageMark square each), the left-pointing page-button arrow and the button guide
+// (4 x 4 cells of kGuideCellW x kGuideCellH: one row of key plates per guide type).
+constexpr int kPageMark = 24;
+constexpr int kArrowW = 24;
+constexpr int kArrowH = 32;
+constexpr int kGuideCellW = 64;
+constexpr int kGuideCellH = 24;
+Canvas pageIcons();
+Canvas pageArrow();
+Canvas buttonGuide();
+
 Canvas titleLogo(const std::string& text);
 Canvas splashImage();
 

@@ -198,6 +198,11 @@ void addResources(Content& content, RecordFile& file) {
     w.fillType = Rom::Window::FillType::FILL_STREATCH;
   }
 
+  // The lists' fixed interface images, found by their paths rather than through records.
+  addAsset(content, "res/system/page_icons.png", pageIcons().png());
+  addAsset(content, "res/system/arrow.png", pageArrow().png());
+  addAsset(content, "res/system/button_guide.png", buttonGuide().png());
+
   // The icon sheet.
   addAsset(content, "res/icon/system_icons.png", iconSheet().png());
   addRecord<Rom::Icon>(file, res::kIcons, "System Icons", "res/icon/system_icons.png");
