@@ -14,7 +14,9 @@
 
 namespace host {
 
-int runPlayer(const std::vector<std::string>& args, const ComponentFactory& factory, const GameFolderCheck& check) {
+int runPlayer(const std::vector<std::string>& args, const ComponentFactory& factory, const GameFolderCheck& check,
+              const PlayerSettings& settings) {
+  const char* program = settings.program.c_str();
   Options options;
   OptionsResult parsed = parseOptions(args, options);
   if (parsed.action == OptionsResult::Action::Help) {
@@ -23,9 +25,9 @@ int runPlayer(const std::vector<std::string>& args, const ComponentFactory& fact
   }
   if (parsed.action == OptionsResult::Action::Error) {
     if (parsed.showUsage)
-      std::fprintf(stderr, "orvel-player: %s\n\n%s", parsed.message.c_str(), usage().c_str());
+      std::fprintf(stderr, "%s: %s\n\n%s", program, parsed.message.c_str(), usage().c_str());
     else
-      std::fprintf(stderr, "orvel-player: %s\n", parsed.message.c_str());
+      std::fprintf(stderr, "%s: %s\n", program, parsed.message.c_str());
     return kExitUsage;
   }
   setLogEnabled(options.log);
@@ -33,7 +35,7 @@ int runPlayer(const std::vector<std::string>& args, const ComponentFactory& fact
   if (!options.gameDir.empty()) {
     std::string problem = check ? check(options.gameDir) : checkGameFolder(options.gameDir);
     if (!problem.empty()) {
-      std::fprintf(stderr, "orvel-player: %s\n", problem.c_str());
+      std::fprintf(stderr, "%s: %s\n", program, problem.c_str());
       return kExitUsage;
     }
   }
@@ -42,7 +44,7 @@ int runPlayer(const std::vector<std::string>& args, const ComponentFactory& fact
   if (!options.inputScript.empty()) {
     std::string error;
     if (!InputScript::load(options.inputScript, script, error)) {
-      std::fprintf(stderr, "orvel-player: %s\n", error.c_str());
+      std::fprintf(stderr, "%s: %s\n", program, error.c_str());
       return kExitUsage;
     }
   }
@@ -53,20 +55,20 @@ int runPlayer(const std::vector<std::string>& args, const ComponentFactory& fact
   std::string saveDir = options.saveDir.empty() ? KvStore::defaultFolder() : options.saveDir;
   std::unique_ptr<KvStore> store;
   if (saveDir.empty())
-    std::fputs(
-        "orvel-player: no save folder (neither HOME nor XDG_DATA_HOME is set); games cannot be saved "
-        "(--save-dir DIR gives one)\n",
-        stderr);
+    std::fprintf(stderr,
+                 "%s: no save folder (neither HOME nor XDG_DATA_HOME is set); games cannot be saved "
+                 "(--save-dir DIR gives one)\n",
+                 program);
   else if (!(store = KvStore::open(saveDir, &storeError)))
-    std::fprintf(stderr, "orvel-player: %s; games cannot be saved\n", storeError.c_str());
+    std::fprintf(stderr, "%s: %s; games cannot be saved\n", program, storeError.c_str());
   KvStore::setShared(std::move(store));
   struct CloseStore {
     ~CloseStore() { KvStore::setShared(nullptr); }
   } closeStore;
 
   Runtime runtime;
-  if (!runtime.open()) {
-    std::fprintf(stderr, "orvel-player: %s\n", runtime.error().c_str());
+  if (!runtime.open(settings.window)) {
+    std::fprintf(stderr, "%s: %s\n", program, runtime.error().c_str());
     return kExitNoGraphics;
   }
   // Scene behaviours, animators and the cameras' 3D drawing run in every frame.

@@ -21,8 +21,16 @@ using ComponentFactory = std::function<std::unique_ptr<Component>(const Options&
 // adds what it knows of the index's content).
 using GameFolderCheck = std::function<std::string(const std::string& dir)>;
 
+// What a tool that starts as the player does may change: the name its error lines begin
+// with and its window.
+struct PlayerSettings {
+  std::string program = "orvel-player";
+  WindowSettings window;
+};
+
 // Returns the process exit code. Errors are printed as one line on standard error. Without
 // a check the folder is checked with checkGameFolder.
-int runPlayer(const std::vector<std::string>& args, const ComponentFactory& factory, const GameFolderCheck& check = {});
+int runPlayer(const std::vector<std::string>& args, const ComponentFactory& factory, const GameFolderCheck& check = {},
+              const PlayerSettings& settings = {});
 
 }  // namespace host

@@ -1,0 +1,166 @@
+// The window bench on the demo game: its script's mistakes stop it with line and reason, its
+// pictures of each window kind match their goldens at 960 x 540 and letterboxed in
+// 1024 x 768, and keys, the pad and touch move, turn and decide a list alike at both sizes.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "support/temp_dir.h"
+#include "support/tool_run.h"
+
+namespace {
+
+const std::string kBench = std::string(ORVEL_SOURCE_DIR) + "/tests/ui/bench/";
+const std::string kEnv = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ";
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+testing_support::ToolRun bench(const std::string& args) {
+  return testing_support::runTool("orvel-ui", "--fixed-dt 0.016666668 " + args, kEnv);
+}
+
+// The text of "key":value at its first place after `from` in a JSON text.
+std::string field(const std::string& json, const std::string& key, size_t from = 0) {
+  const std::string k = "\"" + key + "\":";
+  size_t at = json.find(k, from);
+  if (at == std::string::npos) return "<none>";
+  at += k.size();
+  size_t end = json.find_first_of(",}]", at);
+  return json.substr(at, end - at);
+}
+
+TEST(OrvelUi, ABenchMistakeStopsWithItsLineAndReason) {
+  testing_support::TempDir dir;
+  struct Case {
+    const char* text;
+    const char* error;
+  } const cases[] = {
+      {"0 select name=a items=x\nx show name=a\n", "line 2: 'x' is not a frame number (0 or more)"},
+      {"# fine\n\n3 open name=a\n", "line 3: unknown command 'open'"},
+      {"0 select items=x\n", "line 1: select needs name="},
+      {"0 select name=a items=x colour=red\n", "line 1: select takes no 'colour'"},
+      {"0 paged name=a items=x rows=many\n", "line 1: rows must be a whole number"},
+      {"0 detail name=a text=\"open\n", "line 1: a quoted text is not closed"},
+      {"0 ask name=a text=\"\\q\"\n", "line 1: unknown escape \\q"},
+      {"5 select name=a items=x\n2 hide name=a\n", "line 2: no window named 'a' is made by then"},
+      {"0 select name=a items=x\n1 ask name=a text=y\n", "line 2: a window named 'a' is made twice"},
+      {"0 set messageSpeed=7\n", "line 1: messageSpeed must be 0 to 3"},
+      {"0 set\n", "line 1: set needs at least one option"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir.file("bad.bench");
+    std::ofstream(path, std::ios::binary) << c.text;
+    auto run = bench("--frames 2 " + path);
+    EXPECT_EQ(run.exitCode, 2) << c.text;
+    EXPECT_NE(run.err.find("orvel-ui: " + path + ": " + c.error), std::string::npos) << run.err;
+  }
+  auto missing = bench(dir.file("none.bench"));
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_NE(missing.err.find("none.bench"), std::string::npos) << missing.err;
+  auto usage = bench("--size 10 " + kBench + "list.bench");
+  EXPECT_EQ(usage.exitCode, 2);
+  EXPECT_NE(usage.err.find("--size must be WxH"), std::string::npos) << usage.err;
+}
+
+// Compares a screenshot with its golden (ORVEL_REGEN_GOLDEN=1 rewrites the golden instead).
+void expectGolden(const std::string& shot, const std::string& name) {
+  const std::filesystem::path golden = std::filesystem::path(ORVEL_SOURCE_DIR) / "tests/ui/golden" / name;
+  if (std::getenv("ORVEL_REGEN_GOLDEN")) {
+    std::filesystem::copy_file(shot, golden, std::filesystem::copy_options::overwrite_existing);
+    return;
+  }
+  int w = 0, h = 0, n = 0, gw = 0, gh = 0;
+  unsigned char* got = stbi_load(shot.c_str(), &w, &h, &n, 4);
+  unsigned char* want = stbi_load(golden.string().c_str(), &gw, &gh, &n, 4);
+  ASSERT_NE(got, nullptr) << shot;
+  ASSERT_NE(want, nullptr) << golden;
+  EXPECT_EQ(w, gw) << name;
+  EXPECT_EQ(h, gh) << name;
+  int differing = 0;
+  if (w == gw && h == gh)
+    for (int i = 0; i < w * h * 4; ++i) differing += std::abs(got[i] - want[i]) > 1;
+  EXPECT_EQ(differing, 0) << name << " (the actual picture: " << shot << ")";
+  stbi_image_free(got);
+  stbi_image_free(want);
+}
+
+TEST(OrvelUi, EachWindowKindMatchesItsGoldenAtBothSizes) {
+  for (const char* size : {"960x540", "1024x768"}) {
+    testing_support::TempDir dir;
+    const std::string opening = dir.file("opening.png"), open = dir.file("open.png"), ask = dir.file("ask.png"),
+                      state = dir.file("state.json");
+    auto run = bench(std::string("--size ") + size + " --frames 61 --input " + kBench + "windows.input" +
+                     " --screenshot 7:" + opening + " --screenshot 40:" + open + " --screenshot 60:" + ask +
+                     " --state 40:" + state + " " + kBench + "windows.bench");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string json = readFile(state);
+    // The list's cursor went onto the return box; every window is open.
+    const size_t list = json.find("\"name\":\"bench.list\"");
+    ASSERT_NE(list, std::string::npos) << json;
+    EXPECT_EQ(field(json, "returnBox", list), "1");
+    EXPECT_EQ(field(json, "pages", list), "2");
+    EXPECT_EQ(json.find("OPENING_WINDOW"), std::string::npos) << json;
+    expectGolden(opening, std::string("windows_opening_") + size + ".png");
+    expectGolden(open, std::string("windows_open_") + size + ".png");
+    expectGolden(ask, std::string("windows_ask_") + size + ".png");
+  }
+}
+
+TEST(OrvelUi, KeysThePadAndTouchMoveTurnAndDecideAlikeAtBothSizes) {
+  struct Case {
+    const char* input;
+    int frames;
+    const char* cursor;
+    const char* result;
+  } const cases[] = {
+      {"keys.input", 41, "1", "1"},    {"pad.input", 41, "1", "1"},        {"touch.input", 56, "1", "1"},
+      {"cancel.input", 25, "0", "-2"}, {"padcancel.input", 25, "0", "-2"},
+  };
+  for (const Case& c : cases)
+    for (const char* size : {"960x540", "1024x768"}) {
+      testing_support::TempDir dir;
+      const std::string state = dir.file("state.json");
+      auto run = bench(std::string("--size ") + size + " --frames " + std::to_string(c.frames) + " --input " + kBench +
+                       c.input + " --state " + std::to_string(c.frames - 1) + ":" + state + " " + kBench +
+                       "list.bench");
+      ASSERT_EQ(run.exitCode, 0) << run.err;
+      const std::string json = readFile(state);
+      const std::string where = std::string(c.input) + " at " + size;
+      EXPECT_EQ(field(json, "cursor"), c.cursor) << where << ": " << json;
+      EXPECT_EQ(field(json, "result"), c.result) << where;
+      EXPECT_EQ(field(json, "page"), "0") << where;
+      EXPECT_EQ(field(json, "returnBox"), "0") << where;
+    }
+}
+
+TEST(OrvelUi, TheStateHoldsTheFrameThePlayDataAndTheWindows) {
+  testing_support::TempDir dir;
+  const std::string early = dir.file("early.json"), late = dir.file("late.json");
+  auto run = bench("--frames 30 --state 0:" + early + " --state 29:" + late + " " + kBench + "list.bench");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string before = readFile(early);
+  EXPECT_EQ(before.rfind("{\"frame\":0,\"play\":", 0), 0u) << before.substr(0, 80);
+  EXPECT_NE(before.find("\"windows\":[]"), std::string::npos) << "nothing is made before the bench starts";
+  const std::string after = readFile(late);
+  EXPECT_EQ(after.rfind("{\"frame\":29,\"play\":{\"party\":", 0), 0u) << after.substr(0, 80);
+  EXPECT_NE(after.find("\"kind\":\"PagedSelectWindow\",\"name\":\"bench.list\",\"state\":\"SHOW_WINDOW\","
+                       "\"center\":[480,270],\"size\":[624,422]"),
+            std::string::npos)
+      << after;
+  auto unreached = bench("--frames 5 --state 9:" + dir.file("never.json") + " " + kBench + "list.bench");
+  EXPECT_EQ(unreached.exitCode, 1);
+  EXPECT_NE(unreached.err.find("frame 9 was never drawn"), std::string::npos) << unreached.err;
+  auto unwritable = bench("--frames 5 --state 3:" + dir.file("no/such/dir.json") + " " + kBench + "list.bench");
+  EXPECT_EQ(unwritable.exitCode, 1);
+  EXPECT_NE(unwritable.err.find("cannot write the state"), std::string::npos) << unwritable.err;
+}
+
+}  // namespace

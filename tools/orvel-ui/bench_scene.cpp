@@ -1,0 +1,257 @@
+#include "bench_scene.h"
+
+#include <cstdio>
+
+#include "data/catalog.h"
+#include "data/game_data_manager.h"
+#include "data/icon.h"
+#include "data/system_data.h"
+#include "host/runtime.h"
+#include "services/audio.h"
+#include "services/graphics.h"
+#include "ui/ask_window.h"
+#include "ui/detail_window.h"
+#include "ui/paged_select_window.h"
+#include "ui/select_window.h"
+
+namespace orvel_ui {
+
+using Orvel::Engine::Graphics;
+using Orvel::UI::CommonWindow;
+using Orvel::UI::ListItem;
+namespace Rom = Orvel::Common::Rom;
+
+namespace {
+
+std::vector<bool> enabledFlags(const BenchCommand& cmd, size_t count) {
+  std::vector<bool> flags(count, true);
+  if (cmd.has("disabled"))
+    for (const std::string& e : splitList(cmd.at("disabled")))
+      if (auto n = readInt(e); n && static_cast<size_t>(*n) < count) flags[static_cast<size_t>(*n)] = false;
+  return flags;
+}
+
+std::vector<ListItem> listed(const std::vector<std::string>& strs, const std::vector<bool>& flags,
+                             const std::vector<int>* nums) {
+  std::vector<ListItem> items;
+  for (size_t i = 0; i < strs.size(); ++i)
+    items.push_back({strs[i], flags[i], nums && i < nums->size() ? (*nums)[i] : -1});
+  return items;
+}
+
+// A single-page list drawn as the main menu draws its commands: the rows share the inner
+// height.
+class BenchSelect : public Orvel::UI::SelectWindow {
+ public:
+  void fitRows() {
+    const int c = columnNum < 1 ? 1 : columnNum;
+    const int rows = (maxItems + c - 1) / c;
+    if (rows > 0) itemHeight = innerHeight / rows;
+  }
+  void DrawCallback() override {
+    fitRows();
+    DrawSelect(strs, flags);
+  }
+  std::vector<ListItem> stateItems() const override { return listed(strs, flags, nullptr); }
+  std::vector<std::string> strs;
+  std::vector<bool> flags;
+};
+
+// A paged list drawn as the menus' lists are: the page from the contents' corner, then the
+// return box.
+class BenchPaged : public Orvel::UI::PagedSelectWindow {
+ public:
+  void DrawCallback() override {
+    DrawSelect(strs, flags, hasNums ? &nums : nullptr, hasIcons ? &icons : nullptr, 0, 0);
+    if (returnBox) DrawReturnBox(false);
+  }
+  std::vector<ListItem> stateItems() const override { return listed(strs, flags, hasNums ? &nums : nullptr); }
+  std::vector<std::string> strs;
+  std::vector<bool> flags;
+  std::vector<int> nums;
+  std::vector<Rom::Icon::Ref> icons;
+  bool hasNums = false;
+  bool hasIcons = false;
+  bool returnBox = true;
+};
+
+}  // namespace
+
+struct BenchScene::Entry {
+  std::string name;
+  std::unique_ptr<CommonWindow> window;
+  std::optional<std::string> rightText;  // a detail window's, set again after each Show
+};
+
+BenchScene::BenchScene(Orvel::Engine::GameMain& game, Orvel::Common::Catalog& catalog, const BenchScript& script,
+                       std::optional<int> slot)
+    : game_(game), catalog_(catalog), script_(script), slot_(slot) {}
+
+BenchScene::~BenchScene() {
+  entries_.clear();
+  for (int id : iconImages_) Graphics::UnloadImage(id);
+}
+
+void BenchScene::initialize() {
+  if (started_) return;
+  started_ = true;
+  if (slot_ && !game_.DoLoad(*slot_)) {
+    std::fprintf(stderr, "orvel-ui: save slot %d cannot be read\n", *slot_);
+    failed_ = true;
+    if (host::Runtime* rt = host::Runtime::current()) rt->requestQuit();
+  }
+  resources_ = std::make_unique<Orvel::UI::MenuResources>(catalog_, nullptr);
+}
+
+BenchScene::Entry* BenchScene::find(const std::string& name) {
+  for (auto& e : entries_)
+    if (e->name == name) return e.get();
+  return nullptr;
+}
+
+void BenchScene::open(Entry& entry) {
+  entry.window->Show();
+  if (auto* detail = dynamic_cast<Orvel::UI::DetailWindow*>(entry.window.get())) detail->detail_right = entry.rightText;
+}
+
+void BenchScene::run(const BenchCommand& cmd) {
+  const auto pairOr = [&](const char* key, std::pair<int, int> fallback) {
+    return cmd.has(key) ? *readPair(cmd.at(key)) : fallback;
+  };
+  const auto intOr = [&](const char* key, int fallback) { return cmd.has(key) ? *readInt(cmd.at(key)) : fallback; };
+  const auto make = [&](std::unique_ptr<CommonWindow> window, std::pair<int, int> size) {
+    const auto [x, y] = pairOr("center", {480, 270});
+    const auto [w, h] = pairOr("size", size);
+    window->Initialize(resources_->set(), x, y, w, h);
+    auto entry = std::make_unique<Entry>();
+    entry->name = cmd.at("name");
+    entry->window = std::move(window);
+    entries_.push_back(std::move(entry));
+    return entries_.back().get();
+  };
+
+  if (cmd.kind == "select") {
+    auto w = std::make_unique<BenchSelect>();
+    BenchSelect* list = w.get();
+    Entry* e = make(std::move(w), {400, 300});
+    list->strs = splitList(cmd.at("items"));
+    list->flags = enabledFlags(cmd, list->strs.size());
+    list->maxItems = static_cast<int>(list->strs.size());
+    list->setColumnNum(intOr("columns", 1));
+    list->fitRows();
+    open(*e);
+  } else if (cmd.kind == "ask") {
+    auto w = std::make_unique<Orvel::UI::AskWindow>();
+    w->setInfo(cmd.at("text"), cmd.has("yes") ? cmd.at("yes") : "Yes", cmd.has("no") ? cmd.at("no") : "No");
+    open(*make(std::move(w), {640, 160}));
+  } else if (cmd.kind == "detail") {
+    auto w = std::make_unique<Orvel::UI::DetailWindow>();
+    w->detail = cmd.at("text");
+    Entry* e = make(std::move(w), {624, 66});
+    if (cmd.has("right")) e->rightText = cmd.at("right");
+    open(*e);
+  } else if (cmd.kind == "paged") {
+    auto w = std::make_unique<BenchPaged>();
+    BenchPaged* list = w.get();
+    Entry* e = make(std::move(w), {624, 422});
+    list->strs = splitList(cmd.at("items"));
+    list->flags = enabledFlags(cmd, list->strs.size());
+    list->maxItems = static_cast<int>(list->strs.size());
+    list->returnBox = cmd.has("returnBox") ? *readBool(cmd.at("returnBox")) : true;
+    list->setColumnNum(intOr("columns", 1));
+    list->setRowNum(intOr("rows", 6), list->returnBox, intOr("margin", 0));
+    if (cmd.has("numbers")) {
+      list->hasNums = true;
+      for (const std::string& n : splitList(cmd.at("numbers"))) list->nums.push_back(readInt(n).value_or(-1));
+    }
+    if (cmd.has("icons")) {
+      // The sheet: the record named (by GUID or name), else the game's first icon sheet.
+      const Rom::Icon* sheet = nullptr;
+      if (cmd.has("iconSheet")) {
+        const std::string& id = cmd.at("iconSheet");
+        if (auto guid = Orvel::Common::Guid::Parse(id)) sheet = catalog_.getItemFromGuid<Rom::Icon>(*guid);
+        if (!sheet) sheet = catalog_.getItemFromName<Rom::Icon>(id);
+      } else {
+        std::vector<Rom::Icon*> sheets = catalog_.getFilteredItemList<Rom::Icon>(false);
+        if (!sheets.empty()) sheet = sheets.front();
+      }
+      if (sheet && !list->iconDic.count(sheet->guId)) {
+        const int id = Graphics::LoadImage(sheet->path, Rom::Icon::ICON_WIDTH, Rom::Icon::ICON_HEIGHT);
+        iconImages_.push_back(id);
+        list->iconDic[sheet->guId] = id;
+      }
+      list->hasIcons = true;
+      for (const std::string& cell : splitList(cmd.at("icons"))) {
+        Rom::Icon::Ref ref;
+        const size_t colon = cell.find(':');
+        if (sheet && colon != std::string::npos) {
+          ref.guId = sheet->guId;
+          ref.x = static_cast<std::uint8_t>(*readInt(cell.substr(0, colon)));
+          ref.y = static_cast<std::uint8_t>(*readInt(cell.substr(colon + 1)));
+        }
+        list->icons.push_back(ref);
+      }
+    }
+    open(*e);
+  } else if (cmd.kind == "set") {
+    Orvel::Common::GameData::SystemData* system = game_.data ? game_.data->system.get() : nullptr;
+    if (!system) return;
+    using SystemData = Orvel::Common::GameData::SystemData;
+    if (cmd.has("messageSpeed"))
+      system->messageSpeed = static_cast<SystemData::MessageSpeed>(*readInt(cmd.at("messageSpeed")));
+    if (cmd.has("cursorPosition")) {
+      const std::string& v = cmd.at("cursorPosition");
+      system->cursorPosition = v == "NOT_KEEP" || v == "1" ? SystemData::CursorPosition::NOT_KEEP
+                                                           : SystemData::CursorPosition::KEEP;
+    }
+    if (cmd.has("bgmVolume")) system->bgmVolume = *readInt(cmd.at("bgmVolume"));
+    if (cmd.has("seVolume")) system->seVolume = *readInt(cmd.at("seVolume"));
+    if (cmd.has("saveAvailable")) system->saveAvailable = *readBool(cmd.at("saveAvailable"));
+    if (cmd.has("bgmVolume") || cmd.has("seVolume"))
+      Orvel::Engine::Audio::setMasterVolume(static_cast<float>(system->bgmVolume) / 100.0f,
+                                            static_cast<float>(system->seVolume) / 100.0f);
+  } else if (Entry* e = find(cmd.at("name"))) {
+    CommonWindow& w = *e->window;
+    if (cmd.kind == "show") {
+      open(*e);
+    } else if (cmd.kind == "hide") {
+      w.Hide();
+    } else if (cmd.kind == "lock") {
+      w.Lock();
+    } else if (cmd.kind == "unlock") {
+      w.Unlock();
+    } else if (cmd.kind == "resize") {
+      w.Resize();
+      if (cmd.has("center")) {
+        const auto [x, y] = *readPair(cmd.at("center"));
+        w.targetWindowPos = xna::Vector2(static_cast<float>(x), static_cast<float>(y));
+      }
+      if (cmd.has("size")) {
+        const auto [sw, sh] = *readPair(cmd.at("size"));
+        w.maxWindowSize = xna::Vector2(static_cast<float>(sw), static_cast<float>(sh));
+      }
+    }
+  }
+}
+
+void BenchScene::Update() {
+  if (failed_) return;
+  // The commands of this host frame, and those of frames before the bench began.
+  const host::Runtime* rt = host::Runtime::current();
+  const int frame = rt ? rt->frameIndex() : 0;
+  while (next_ < script_.commands.size() && script_.commands[next_].frame <= frame) run(script_.commands[next_++]);
+  for (auto& e : entries_) e->window->Update();
+}
+
+void BenchScene::Draw() {
+  Graphics::DrawFillRect(0, 0, Graphics::ScreenWidth(), Graphics::ScreenHeight(), 40, 48, 64, 255, 0);
+  for (auto& e : entries_) e->window->Draw();
+}
+
+std::vector<Orvel::UI::NamedWindow> BenchScene::windows() const {
+  std::vector<Orvel::UI::NamedWindow> out;
+  for (const auto& e : entries_) out.push_back({"bench." + e->name, e->window.get()});
+  return out;
+}
+
+}  // namespace orvel_ui

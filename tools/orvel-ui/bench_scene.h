@@ -1,0 +1,52 @@
+#pragma once
+// The window bench's scene: it stands in the title's place, so the game starts as the player
+// does, and shows over a plain background the windows its script opens, each updated once a
+// frame and drawn in the order it was made.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/game_main.h"
+#include "app/scenes.h"
+#include "bench_script.h"
+#include "ui/common_window.h"
+#include "ui/menu_resources.h"
+#include "ui/window_list.h"
+
+namespace orvel_ui {
+
+class BenchScene : public Orvel::Engine::TitleScene, public Orvel::UI::WindowOwner {
+ public:
+  // slot: the save slot whose play data the bench shows, none for a new game's.
+  BenchScene(Orvel::Engine::GameMain& game, Orvel::Common::Catalog& catalog, const BenchScript& script,
+             std::optional<int> slot);
+  ~BenchScene() override;
+
+  void initialize() override;
+  void Update() override;
+  void Draw() override;
+  std::vector<Orvel::UI::NamedWindow> windows() const override;
+
+  // The slot could not be read: the run ends.
+  bool failed() const { return failed_; }
+
+ private:
+  struct Entry;
+  void run(const BenchCommand& cmd);
+  Entry* find(const std::string& name);
+  void open(Entry& entry);
+
+  Orvel::Engine::GameMain& game_;
+  Orvel::Common::Catalog& catalog_;
+  const BenchScript& script_;
+  std::optional<int> slot_;
+  size_t next_ = 0;
+  bool started_ = false;
+  bool failed_ = false;
+  std::unique_ptr<Orvel::UI::MenuResources> resources_;
+  std::vector<std::unique_ptr<Entry>> entries_;
+  std::vector<int> iconImages_;
+};
+
+}  // namespace orvel_ui
