@@ -58,6 +58,22 @@ class MapData {
   VantorMath::Vector2 getWaveTexCoordBottomRight(int key) const;
 
   // ---- stairs ----
+  // The stair state of a cell: the side or corner toward which it rises one level.
+  enum class STAIR_STAT : int {
+    NONE = -1,
+    POS_Z = 0,  // straight, high at the +z edge
+    NEG_Z = 1,
+    POS_X = 2,
+    NEG_X = 3,
+    RIDGE_POSZ_POSX = 4,  // outer corner, high at the (+x, +z) corner
+    RIDGE_NEGZ_NEGX = 5,
+    RIDGE_NEGZ_POSX = 6,
+    RIDGE_POSZ_NEGX = 7,
+    VALLEY_POSZ_POSX = 8,  // inner corner, high along the +x and +z edges
+    VALLEY_NEGZ_NEGX = 9,
+    VALLEY_NEGZ_POSX = 10,
+    VALLEY_POSZ_NEGX = 11,
+  };
   // The state of the first stair placed on the cell (no wrapping, no bounds test), -1 for
   // none; sr, when given, is set to that stair.
   int getStairDir(int x, int z) const;

@@ -110,30 +110,32 @@ float MapData::getAdjustedHeight(float x, float z) const {
   if (state < 0 || state > 11) return h;
   const float dx = ax - (static_cast<float>(cx) + 0.5f), dz = az - (static_cast<float>(cz) + 0.5f);
   const float f = h + 0.6f;
-  switch (state) {
-    case 0:
+  using enum STAIR_STAT;
+  switch (static_cast<STAIR_STAT>(state)) {
+    case POS_Z:
       return f + dz;
-    case 1:
+    case NEG_Z:
       return f - dz;
-    case 2:
+    case POS_X:
       return f + dx;
-    case 3:
+    case NEG_X:
       return f - dx;
-    case 4:
+    case RIDGE_POSZ_POSX:
       return dx < 0 ? f + dx : dz < 0 ? f + dz : f;
-    case 5:
+    case RIDGE_NEGZ_NEGX:
       return dx > 0 ? f - dx : dz > 0 ? f - dz : f;
-    case 6:
+    case RIDGE_NEGZ_POSX:
       return dx < 0 ? f + dx : dz > 0 ? f - dz : f;
-    case 7:
+    case RIDGE_POSZ_NEGX:
       return dx > 0 ? f - dx : dz < 0 ? f + dz : f;
-    case 8:
+    case VALLEY_POSZ_POSX:
       return dx > 0 ? f + dx : dz > 0 ? f + dz : f;
-    case 9:
+    case VALLEY_NEGZ_NEGX:
       return dx < 0 ? f - dx : dz < 0 ? f - dz : f;
-    case 10:
+    case VALLEY_NEGZ_POSX:
       return dx > 0 ? f + dx : dz < 0 ? f - dz : f;
-    default:  // 11
+    case VALLEY_POSZ_NEGX:
+    default:
       return dx < 0 ? f - dx : dz > 0 ? f + dz : f;
   }
 }
@@ -336,18 +338,20 @@ int MapData::getStairDirAuto(int x, int z) {
   }
   updateMapHeightAndWalkableState(true);
 
-  if (S == 3) {
-    static constexpr int kAwayFromOpen[4] = {1, 0, 3, 2};
+  using enum STAIR_STAT;
+  auto state = [](STAIR_STAT s) { return static_cast<int>(s); };
+  if (S == 3) {  // rising away from the open side
+    static constexpr STAIR_STAT kAwayFromOpen[4] = {NEG_Z, POS_Z, NEG_X, POS_X};
     for (int k = 0; k < 4; ++k)
-      if (!sideHigher[k]) return kAwayFromOpen[k];
+      if (!sideHigher[k]) return state(kAwayFromOpen[k]);
   }
   if (S == 1)
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < 4; ++k)  // side k is the high side of state k
       if (sideHigher[k]) return k;
   if (S == 0 && D == 1) {
-    static constexpr int kRidge[4] = {4, 5, 7, 6};
+    static constexpr STAIR_STAT kRidge[4] = {RIDGE_POSZ_POSX, RIDGE_NEGZ_NEGX, RIDGE_POSZ_NEGX, RIDGE_NEGZ_POSX};
     for (int k = 0; k < 4; ++k)
-      if (diagonalHigher[k]) return kRidge[k];
+      if (diagonalHigher[k]) return state(kRidge[k]);
   }
   bool stair[4] = {};
   int stairs = 0;
@@ -358,14 +362,14 @@ int MapData::getStairDirAuto(int x, int z) {
     stairs += stair[k];
   }
   if (stairs == 2) {
-    if (stair[0] && stair[2]) return 9;
-    if (stair[0] && stair[3]) return 10;
-    if (stair[1] && stair[2]) return 11;
-    if (stair[1] && stair[3]) return 8;
+    if (stair[0] && stair[2]) return state(VALLEY_NEGZ_NEGX);
+    if (stair[0] && stair[3]) return state(VALLEY_NEGZ_POSX);
+    if (stair[1] && stair[2]) return state(VALLEY_POSZ_NEGX);
+    if (stair[1] && stair[3]) return state(VALLEY_POSZ_POSX);
   }
-  for (int k = 0; k < 4; ++k)
+  for (int k = 0; k < 4; ++k)  // side k is the high side of state k
     if (sideHigher[k]) return k;
-  return 0;
+  return state(POS_Z);
 }
 
 }  // namespace Orvel::Engine
