@@ -79,6 +79,10 @@ void AppEntry::OnApplicationQuit() {
   if (sSelf == this) sSelf = nullptr;
 }
 
+std::string AppEntry::StateJson(int frame) {
+  return game_ ? game_->stateJson(frame) : Vantor::EntryHooks::StateJson(frame);
+}
+
 void AppEntry::capture() {
   std::unique_ptr<VantorGfx::Texture> picture = Vantor::Entry::captureMainCamera();
   if (!picture) return;

@@ -27,6 +27,7 @@ class AppEntry : public Vantor::EntryHooks, public Vantor::AppLink {
   void Update(float hostFrameTime) override;
   void OnGUI() override;
   void OnApplicationQuit() override;
+  std::string StateJson(int frame) override;
 
   // The application link.
   void resolutionUp() override;

@@ -16,6 +16,7 @@
 #include "data/game_data_hero.h"
 #include "data/game_data_manager.h"
 #include "data/item.h"
+#include "data/json_writer.h"
 #include "data/map.h"
 #include "data/party.h"
 #include "data/rom_hero.h"
@@ -108,6 +109,9 @@ bool GameMain::State::isGridModeSnap() const {
 }
 
 GameMain::~GameMain() {
+  // The field goes first: it takes itself off the state sources and releases what it holds
+  // while the services still stand.
+  mapScene.reset();
   if (sInstance != this) return;
   sInstance = nullptr;
   FrameClock::install(nullptr);
@@ -389,6 +393,33 @@ void GameMain::draw() {
   if (VantorGfx::Render* r = VantorGfx::Render::getDefaultRender()) r->addDrawable(&spdrawer);
   Input::Draw();
 }
+
+std::string GameMain::stateJson(int frame) const {
+  Common::JsonWriter json;
+  json.beginObject();
+  json.key("scene");
+  json.string(sceneName(nowScene));
+  json.key("frame");
+  json.integer(frame);
+  json.key("play");
+  if (data) {
+    json.beginObject();
+    Common::writePlayData(json, *data);
+    json.endObject();
+  } else {
+    json.null();
+  }
+  for (const StateSource* source : stateSources_) source->writeState(json);
+  json.endObject();
+  return json.text();
+}
+
+void GameMain::addStateSource(const StateSource* source) {
+  if (source && std::find(stateSources_.begin(), stateSources_.end(), source) == stateSources_.end())
+    stateSources_.push_back(source);
+}
+
+void GameMain::removeStateSource(const StateSource* source) { std::erase(stateSources_, source); }
 
 void GameMain::DrawLoadingText() {
   if (loadingFont) {

@@ -11,6 +11,7 @@
 
 #include "app/debug_dialog.h"
 #include "app/scenes.h"
+#include "app/state_source.h"
 #include "app/task.h"
 #include "app/variable_code.h"
 #include "binding/controller.h"
@@ -125,6 +126,15 @@ class GameMain : public VantorBase::Task {
   // play data (a new game's with dataReset); with loadMap the field then starts the map
   // change to the start settings. The title and battle-test scenes are made once.
   void DoReset(bool dataReset, bool loadMap);
+  // The state report of the player's --state: one JSON object with "scene", "frame",
+  // "play" (the play data as the slot dump shows it; null before there is any) and the
+  // members of every state source.
+  std::string stateJson(int frame) const;
+  // Sources add their members after the frame's own; a source removes itself before it
+  // goes (adding one twice or removing one not added does nothing).
+  void addStateSource(const StateSource* source);
+  void removeStateSource(const StateSource* source);
+
   // Calls f with the object of the given scene; false (f not called) for NONE or a scene
   // whose maker was missing.
   template <class F>
@@ -206,6 +216,7 @@ class GameMain : public VantorBase::Task {
   Common::Rom::GameSettings* settings() const;
 
   SceneMakers makers_;
+  std::vector<const StateSource*> stateSources_;
   State state_{*this};
   // The pad atlas drawn through the 2D facade; installed by initialize.
   PadGraphics padGraphics_;

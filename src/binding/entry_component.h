@@ -22,6 +22,7 @@ class EntryComponent : public host::Component {
   void update(float dt) override;
   void onGui() override;
   void quit() override;
+  std::string stateJson(int frame) override { return hooks_->StateJson(frame); }
 
   EntryHooks& hooks() { return *hooks_; }
 

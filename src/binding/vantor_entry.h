@@ -78,6 +78,9 @@ class EntryHooks {
   virtual void Update(float hostFrameTime) = 0;
   virtual void OnGUI() = 0;  // the repaint pass
   virtual void OnApplicationQuit() = 0;
+  // The game's state after the draw of frame `frame` as one JSON object (the player's
+  // --state); an application without a game reports only the frame.
+  virtual std::string StateJson(int frame) { return "{\"frame\":" + std::to_string(frame) + "}"; }
 };
 
 }  // namespace Vantor

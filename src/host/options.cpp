@@ -40,6 +40,7 @@ std::string usage() {
          "  --frames N              stop after N frames (1 to 2147483647)\n"
          "  --fixed-dt SECONDS      give every frame this frame time (a number above 0)\n"
          "  --screenshot FRAME:PATH write the picture of frame FRAME (from 0) as a PNG; repeatable\n"
+         "  --state FRAME:PATH      write the game's state after frame FRAME (from 0) as JSON; repeatable\n"
          "  --input FILE            play the scripted input in FILE\n"
          "  --seed N                seed the random-number generators\n"
          "  --save-dir DIR          keep the save slots in DIR\n"
@@ -98,6 +99,13 @@ OptionsResult parseOptions(const std::vector<std::string>& given, Options& out) 
       if (colon == std::string::npos || !parseInteger(v.substr(0, colon), frame) || frame < 0 || colon + 1 >= v.size())
         return error("--screenshot needs FRAME:PATH, with FRAME a frame number from 0");
       out.screenshots.push_back({frame, v.substr(colon + 1)});
+    } else if (arg == "--state") {
+      if (!value(v)) return error("--state needs FRAME:PATH");
+      size_t colon = v.find(':');
+      int frame = 0;
+      if (colon == std::string::npos || !parseInteger(v.substr(0, colon), frame) || frame < 0 || colon + 1 >= v.size())
+        return error("--state needs FRAME:PATH, with FRAME a frame number from 0");
+      out.states.push_back({frame, v.substr(colon + 1)});
     } else if (arg == "--input") {
       if (!value(v) || v.empty()) return error("--input needs a file");
       out.inputScript = v;

@@ -12,11 +12,17 @@ struct Screenshot {
   std::string path;  // PNG file written after that frame is drawn
 };
 
+struct StateDump {
+  int frame = 0;     // 0-based frame index, counted as for screenshots
+  std::string path;  // JSON file written after that frame is drawn
+};
+
 struct Options {
   std::string gameDir;                  // --game DIR (empty: the bundled game)
   int frames = -1;                      // --frames N (-1: run until closed)
   std::optional<double> fixedDt;        // --fixed-dt SECONDS
   std::vector<Screenshot> screenshots;  // --screenshot FRAME:PATH, repeatable
+  std::vector<StateDump> states;        // --state FRAME:PATH, repeatable
   std::string inputScript;              // --input FILE
   std::optional<uint64_t> seed;         // --seed N
   bool log = false;                     // --log: host log channel to standard error

@@ -217,6 +217,17 @@ bool Runtime::writePng(const std::string& path, const std::vector<uint8_t>& rgba
   return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
 }
 
+bool Runtime::writeText(const std::string& path, const std::string& text) {
+  errno = 0;
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  const int writeErrno = errno;
+  const bool closed = std::fclose(f) == 0;
+  if (!written && writeErrno != 0) errno = writeErrno;
+  return written && closed;
+}
+
 void Runtime::boundFramesInFlight() {
   // A driver may queue the work of every frame that nothing waits for (offscreen, without
   // vsync, thousands of frames a second): memory then grows for as long as the run lasts.
@@ -295,6 +306,14 @@ int Runtime::run(Component& component, const Options& options, const InputScript
         status = 1;
       }
     }
+    for (const StateDump& dump : options.states) {
+      if (dump.frame != frame_) continue;
+      if (!writeText(dump.path, component.stateJson(frame_) + "\n")) {
+        std::fprintf(stderr, "orvel-player: cannot write the state '%s' (%s)\n", dump.path.c_str(),
+                     std::strerror(errno != 0 ? errno : EIO));
+        status = 1;
+      }
+    }
     SDL_GL_SwapWindow(window_);
     boundFramesInFlight();
     ++frame_;
@@ -312,6 +331,13 @@ int Runtime::run(Component& component, const Options& options, const InputScript
     std::fprintf(stderr,
                  "orvel-player: the run ended after %d frames; frame %d was never drawn, so '%s' was not written\n",
                  frame_, shot.frame, shot.path.c_str());
+    status = 1;
+  }
+  for (const StateDump& dump : options.states) {
+    if (dump.frame < frame_) continue;
+    std::fprintf(stderr,
+                 "orvel-player: the run ended after %d frames; frame %d was never drawn, so '%s' was not written\n",
+                 frame_, dump.frame, dump.path.c_str());
     status = 1;
   }
   return status;

@@ -28,6 +28,8 @@ class Component {
   virtual void update(float dt) { (void)dt; }  // once per frame, with the frame time in seconds
   virtual void onGui() {}                      // the GUI repaint pass, after update
   virtual void quit() {}                       // once, when the loop ends
+  // The running game's state after the draw of frame `frame`, as one JSON object (--state).
+  virtual std::string stateJson(int frame) { return "{\"frame\":" + std::to_string(frame) + "}"; }
 };
 
 struct WindowSettings {
@@ -51,7 +53,8 @@ class Runtime {
   const std::string& error() const { return error_; }
 
   // Runs frames until the frame limit of the options, a quit event or requestQuit().
-  // Returns 0, or 1 when a screenshot could not be written.
+  // Returns 0, or 1 when a screenshot or a state file could not be written or its frame
+  // was never reached.
   int run(Component& component, const Options& options, const InputScript* script = nullptr);
   void requestQuit() { quitRequested_ = true; }
 
@@ -85,6 +88,8 @@ class Runtime {
   // Reads the current default framebuffer as tightly packed RGBA rows, top row first.
   std::vector<uint8_t> readPixels(int& width, int& height) const;
   static bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height);
+  // Writes the text as the whole file; false (errno set) when it cannot.
+  static bool writeText(const std::string& path, const std::string& text);
 
   static Runtime* current() { return sCurrent; }
 

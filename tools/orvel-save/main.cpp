@@ -95,14 +95,6 @@ std::vector<int> slotNumbers(const host::KvStore& store) {
   return out;
 }
 
-void object(orvel_tools::JsonWriter& json, orvel_tools::JsonFieldSink& sink, const char* name,
-            const IGameDataItem& item) {
-  json.key(name);
-  json.beginObject();
-  item.describe(sink);
-  json.endObject();
-}
-
 // The decoded slot, or its error. Returns the exit code.
 int writeSlot(Catalog& catalog, const std::string& value, const std::optional<int>& slot, const std::string& date) {
   std::string error;
@@ -114,7 +106,6 @@ int writeSlot(Catalog& catalog, const std::string& value, const std::optional<in
     log = capture.lines();
   }
   orvel_tools::JsonWriter json;
-  orvel_tools::JsonFieldSink sink(json);
   json.beginObject();
   if (slot) {
     json.key("slot");
@@ -135,9 +126,7 @@ int writeSlot(Catalog& catalog, const std::string& value, const std::optional<in
   json.beginArray();
   for (const auto& line : log) json.string(line);
   json.endArray();
-  object(json, sink, "party", *data->party);
-  object(json, sink, "system", *data->system);
-  object(json, sink, "start", *data->start);
+  Orvel::Common::writePlayData(json, *data);
   json.endObject();
   std::cout << json.text() << "\n";
   return 0;

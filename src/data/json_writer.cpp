@@ -1,10 +1,15 @@
-#include "json_sink.h"
+#include "data/json_writer.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
-namespace orvel_tools {
+#include "data/game_data_manager.h"
+#include "data/party.h"
+#include "data/start_settings.h"
+#include "data/system_data.h"
+
+namespace Orvel::Common {
 
 void JsonWriter::beforeValue() {
   if (afterKey_) {
@@ -133,7 +138,7 @@ void JsonFieldSink::text(std::string_view n, std::string_view value) {
   name(n);
   json_.string(value);
 }
-void JsonFieldSink::guid(std::string_view n, const Orvel::Common::Guid& value) {
+void JsonFieldSink::guid(std::string_view n, const Guid& value) {
   name(n);
   json_.string(value.ToString());
 }
@@ -156,4 +161,26 @@ void JsonFieldSink::endList() {
   inList_.pop_back();
 }
 
-}  // namespace orvel_tools
+namespace {
+
+void object(JsonWriter& json, JsonFieldSink& sink, const char* name, const IGameDataItem* item) {
+  json.key(name);
+  if (!item) {
+    json.null();
+    return;
+  }
+  json.beginObject();
+  item->describe(sink);
+  json.endObject();
+}
+
+}  // namespace
+
+void writePlayData(JsonWriter& json, const GameDataManager& data) {
+  JsonFieldSink sink(json);
+  object(json, sink, "party", data.party.get());
+  object(json, sink, "system", data.system.get());
+  object(json, sink, "start", data.start.get());
+}
+
+}  // namespace Orvel::Common
