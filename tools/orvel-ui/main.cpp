@@ -91,7 +91,7 @@ std::optional<std::pair<int, int>> readSize(const std::string& text) {
 
 // The JSON of one state: the frame, the play data as orvel-save dump shows a slot, the
 // shown windows.
-std::string stateJson(int frame, const Orvel::Engine::GameMain* game, const BenchScene* scene) {
+std::string benchStateJson(int frame, const Orvel::Engine::GameMain* game, const BenchScene* scene) {
   orvel_tools::JsonWriter json;
   orvel_tools::JsonFieldSink sink(json);
   json.beginObject();
@@ -149,7 +149,7 @@ class BenchComponent : public host::Component {
     for (const StateDump& s : bench_.states) {
       if (s.frame != rt.frameIndex()) continue;
       std::ofstream out(s.path, std::ios::binary | std::ios::trunc);
-      out << stateJson(s.frame, Orvel::Engine::GameMain::instance(), bench_.scene) << "\n";
+      out << benchStateJson(s.frame, Orvel::Engine::GameMain::instance(), bench_.scene) << "\n";
       if (!out) {
         std::fprintf(stderr, "orvel-ui: cannot write the state '%s' (%s)\n", s.path.c_str(),
                      std::strerror(errno != 0 ? errno : EIO));
