@@ -55,6 +55,14 @@ Effect::ColorDef blendColor(const Effect::ColorDef& from, const Effect::ColorDef
   return out;
 }
 
+// The 2D queue blends premultiplied colours: the effect's straight colours are multiplied by
+// their alpha on the way, so a node or flash fading toward alpha 0 fades out instead of
+// turning into a full-bright additive glow.
+Effect::ColorDef premultiplied(const Effect::ColorDef& c) {
+  auto times = [a = c.a](std::uint8_t v) { return static_cast<std::uint8_t>(v * a / 255); };
+  return Effect::ColorDef{times(c.r), times(c.g), times(c.b), c.a, c.interpolate};
+}
+
 template <class Member>
 bool hasNodeKey(const Effect::Frame& frame, int i, Member member) {
   for (const Effect::NodeDef& key : frame.nodes)
@@ -269,9 +277,10 @@ void EffectDrawer::searchNextCell() {
 
 void EffectDrawer::draw(int targetX, int targetY, bool withFlash) {
   if (!rom || !started_) return;
-  if (withFlash)
-    Graphics::DrawFillRect(0, 0, Graphics::ViewportWidth() * 5, Graphics::ViewportHeight() * 5, screenColor.r,
-                           screenColor.g, screenColor.b, screenColor.a, 1);
+  if (withFlash) {
+    const Effect::ColorDef f = premultiplied(screenColor);
+    Graphics::DrawFillRect(0, 0, Graphics::ViewportWidth() * 5, Graphics::ViewportHeight() * 5, f.r, f.g, f.b, f.a, 1);
+  }
   for (const Effect::NodeDef& node : nodes) {
     if (!node.cell) continue;
     const size_t imageNo = node.cell->srcX >> 6;
@@ -280,15 +289,15 @@ void EffectDrawer::draw(int targetX, int targetY, bool withFlash) {
     const Effect::PosScaleDef& p = *node.posScale;
     const int w = static_cast<int>(static_cast<float>(image.sizeX) * static_cast<float>(p.scaleX) / 100.0f);
     const int h = static_cast<int>(static_cast<float>(image.sizeY) * static_cast<float>(p.scaleY) / 100.0f);
-    const Effect::ColorDef& c = *node.color;
+    const Effect::ColorDef c = premultiplied(*node.color);
     Graphics::DrawChipImage(image.texId, targetX + p.x - w / 2, targetY + p.y - h / 2, w, h, node.cell->srcX & 63,
                             node.cell->srcY, c.r, c.g, c.b, c.a, static_cast<float>(node.rotate->angle), 1);
   }
 }
 
 void EffectDrawer::drawFlash() {
-  Graphics::DrawFillRect(0, 0, Graphics::ViewportWidth(), Graphics::ViewportHeight(), screenColor.r, screenColor.g,
-                         screenColor.b, screenColor.a, 1);
+  const Effect::ColorDef f = premultiplied(screenColor);
+  Graphics::DrawFillRect(0, 0, Graphics::ViewportWidth(), Graphics::ViewportHeight(), f.r, f.g, f.b, f.a, 1);
 }
 
 xna::Color EffectDrawer::getNowTargetColor() {

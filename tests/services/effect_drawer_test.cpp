@@ -281,6 +281,14 @@ TEST_F(EffectDrawerTest, ScreenAndTargetFlashesBlendAndFallBack) {
   drawer.update(true, 0);
   EXPECT_EQ(drawer.screenColor.r, 100);
   EXPECT_EQ(drawer.screenColor.a, 127);
+  // The queue blends premultiplied colours: (100, 50, 25) x 127 / 255, truncated.
+  clear();
+  drawer.drawFlash();
+  ASSERT_EQ(calls().size(), 1u);
+  EXPECT_FLOAT_EQ(calls()[0].col.r, 49 / 255.0f);
+  EXPECT_FLOAT_EQ(calls()[0].col.g, 24 / 255.0f);
+  EXPECT_FLOAT_EQ(calls()[0].col.b, 12 / 255.0f);
+  EXPECT_FLOAT_EQ(calls()[0].col.a, 127 / 255.0f);
   const auto tint = drawer.getNowTargetColor();  // no target flash: opaque white
   EXPECT_EQ(tint.R, 255);
   EXPECT_EQ(tint.A, 255);
