@@ -525,6 +525,31 @@ TEST(DemoGameBuildTree, RecordDumpListsEveryRecordWithItsFields) {
     EXPECT_NE(out.find(field), std::string::npos) << field;
 }
 
+// Every effect of the build tree's game plays headless to its reported end: exit 0, no log
+// line from its load, nothing on standard error, and the last step reports the end.
+TEST(DemoGameBuildTree, EveryEffectPlaysToItsEndInTheProbe) {
+  const std::string game = std::string(ORVEL_BINARY_DIR) + "/demo-game";
+  std::size_t effects = 0;
+  for (const auto& file : demo_game::makeContent().files)
+    for (const auto& r : file.records) {
+      if (typeid(*r) != typeid(Rom::Effect)) continue;
+      ++effects;
+      SCOPED_TRACE(r->name);
+      testing_support::ToolRun run = testing_support::runTool(
+          "orvel-probe", "effect --game " + game + " --effect " + r->guId.ToString());
+      EXPECT_EQ(run.exitCode, 0);
+      EXPECT_EQ(run.err, "");
+      EXPECT_NE(run.out.find("\"effect\":\"" + r->guId.ToString() + "\""), std::string::npos);
+      EXPECT_NE(run.out.find("\"log\":[]"), std::string::npos) << run.out.substr(run.out.rfind("\"log\""));
+      // Steps run until the end is reported, so exactly the last one reports it.
+      const std::size_t ended = run.out.find("\"isEndPlaying\":true");
+      EXPECT_NE(ended, std::string::npos);
+      EXPECT_EQ(run.out.find("\"isEndPlaying\":true", ended + 1), std::string::npos);
+      EXPECT_EQ(run.out.find("\"isEndPlaying\":false", ended), std::string::npos);
+    }
+  EXPECT_EQ(effects, 6u);
+}
+
 // One record file of a game is read with the index beside it: its resource records find
 // their files, as in the whole game.
 TEST(DemoGameBuildTree, OneRecordFileIsReadWithItsFoldersIndex) {
