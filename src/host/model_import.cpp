@@ -1,5 +1,6 @@
 #include "host/model_import.h"
 
+#include <assimp/GltfMaterial.h>
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
@@ -80,6 +81,14 @@ struct Builder {
       if (am->GetTexture(aiTextureType_BASE_COLOR, 0, &tex) == AI_SUCCESS ||
           am->GetTexture(aiTextureType_DIFFUSE, 0, &tex) == AI_SUCCESS) {
         if (auto t = texture(tex)) m->setTexture("_MainTex", t);
+      }
+      // A glTF material marked as blended draws with its alpha, after the opaque ones.
+      aiString alphaMode;
+      if (am->Get(AI_MATKEY_GLTF_ALPHAMODE, alphaMode) == AI_SUCCESS && std::string(alphaMode.C_Str()) == "BLEND") {
+        RenderState st = m->state();
+        st.blend = BlendMode::Alpha;
+        st.queue = 3000;
+        m->setState(st);
       }
       materials.push_back(m);
     }
