@@ -855,8 +855,9 @@ Canvas modelTexture(ModelArt kind) {
       // A 4 x 2 flip-book of 16-pixel cells, played left to right, then the second row.
       Canvas c(64, 32, rgb(0, 0, 0, 0));
       for (int k = 0; k < 8; ++k) {
-        const float cx = static_cast<float>((k % 4) * 16 + 8), cy = static_cast<float>((k / 4) * 16 + 10);
-        const float r = 4.0f + static_cast<float>((k * 3) % 4);
+        // Each flame stays inside its own cell, so no cell shows a piece of its neighbour.
+        const float cx = static_cast<float>((k % 4) * 16 + 8), cy = static_cast<float>((k / 4) * 16 + 8);
+        const float r = 3.0f + static_cast<float>((k * 3) % 4) * 0.8f;
         c.fillEllipse(cx, cy, r, r + 2, rgb(240, 120, 30));
         c.fillEllipse(cx, cy + 1, r * 0.55f, r * 0.7f, rgb(255, 230, 120));
       }

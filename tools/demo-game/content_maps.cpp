@@ -142,9 +142,11 @@ std::string num(float v) {
 std::vector<std::uint8_t> gltf(const std::vector<Piece>& pieces, const std::vector<Material>& mats,
                                const std::vector<Clip>& clips = {}) {
   orvel_tools::GltfWriter w;
-  std::string nodes = "{\"name\":\"Root\",\"children\":[", meshes, materials, images, textures, anims;
-  for (std::size_t i = 0; i < pieces.size(); ++i) nodes += (i ? "," : "") + std::to_string(i + 1);
-  nodes += "]}";
+  // The pieces are the scene's own nodes, in order, with no wrapping node: the player counts
+  // an instance's meshes on its descendants, so the first piece is mesh 0, the one whose
+  // texture the side file scrolls or flips.
+  std::string nodes, meshes, materials, images, textures, anims, sceneNodes;
+  for (std::size_t i = 0; i < pieces.size(); ++i) sceneNodes += (i ? "," : "") + std::to_string(i);
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const Piece& p = pieces[i];
     float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
@@ -156,8 +158,8 @@ std::vector<std::uint8_t> gltf(const std::vector<Piece>& pieces, const std::vect
                                num(hi[0]) + "," + num(hi[1]) + "," + num(hi[2]) + "]";
     const int aPos = w.floats(p.pos, "VEC3", 3, bounds), aNor = w.floats(p.nor, "VEC3", 3),
               aUv = w.floats(p.uv, "VEC2", 2), aIdx = w.ushorts(p.idx, "SCALAR", 1);
-    nodes += ",{\"name\":\"" + p.name + "\",\"mesh\":" + std::to_string(i) + ",\"translation\":[" + num(p.at[0]) + "," +
-             num(p.at[1]) + "," + num(p.at[2]) + "]}";
+    nodes += std::string(i ? "," : "") + "{\"name\":\"" + p.name + "\",\"mesh\":" + std::to_string(i) +
+             ",\"translation\":[" + num(p.at[0]) + "," + num(p.at[1]) + "," + num(p.at[2]) + "]}";
     meshes += std::string(i ? "," : "") + "{\"name\":\"" + p.name + "Mesh\",\"primitives\":[{\"attributes\":{" +
               "\"POSITION\":" + std::to_string(aPos) + ",\"NORMAL\":" + std::to_string(aNor) +
               ",\"TEXCOORD_0\":" + std::to_string(aUv) + "},\"indices\":" + std::to_string(aIdx) +
@@ -184,12 +186,12 @@ std::vector<std::uint8_t> gltf(const std::vector<Piece>& pieces, const std::vect
     const bool rot = c.path == "rotation";
     const int aV = w.floats(c.values, rot ? "VEC4" : "VEC3", rot ? 4 : 3);
     anims += std::string(i ? "," : "") + "{\"name\":\"" + c.name +
-             "\",\"channels\":[{\"sampler\":0,\"target\":" + "{\"node\":" + std::to_string(c.piece + 1) +
-             ",\"path\":\"" + c.path + "\"}}],\"samplers\":[{\"input\":" + std::to_string(aT) +
-             ",\"output\":" + std::to_string(aV) + ",\"interpolation\":\"LINEAR\"}]}";
+             "\",\"channels\":[{\"sampler\":0,\"target\":" + "{\"node\":" + std::to_string(c.piece) + ",\"path\":\"" +
+             c.path + "\"}}],\"samplers\":[{\"input\":" + std::to_string(aT) + ",\"output\":" + std::to_string(aV) +
+             ",\"interpolation\":\"LINEAR\"}]}";
   }
-  std::string members = "\"scene\":0,\"scenes\":[{\"nodes\":[0]}],\"nodes\":[" + nodes + "],\"meshes\":[" + meshes +
-                        "],\"materials\":[" + materials + "]";
+  std::string members = "\"scene\":0,\"scenes\":[{\"nodes\":[" + sceneNodes + "]}],\"nodes\":[" + nodes +
+                        "],\"meshes\":[" + meshes + "],\"materials\":[" + materials + "]";
   if (textureCount) members += ",\"images\":[" + images + "],\"textures\":[" + textures + "]";
   if (!clips.empty()) members += ",\"animations\":[" + anims + "]";
   const std::string text = w.json(members);
@@ -300,8 +302,9 @@ std::vector<std::uint8_t> torchModel() {
   Piece stick{"Stick", 0}, flame{"Flame", 1};
   stick.box(-0.05f, 0, -0.05f, 0.05f, 1.0f, 0.05f);
   // The flame quad shows one cell of the 4 x 2 sheet; the flip-book moves the texture offset.
+  // It is the first piece, the mesh the side file's flip-book drives.
   flame.quad({-0.2f, 1.0f, 0}, {0.2f, 1.0f, 0}, {0.2f, 1.45f, 0}, {-0.2f, 1.45f, 0}, {0, 0, 1}, 0.25f, 0.5f);
-  return gltf({stick, flame}, {{"WoodMat", {0.4f, 0.26f, 0.14f, 1}},
+  return gltf({flame, stick}, {{"WoodMat", {0.4f, 0.26f, 0.14f, 1}},
                                {"FlameMat", {1, 1, 1, 1}, modelTexture(ModelArt::Flame).png(), true}});
 }
 
