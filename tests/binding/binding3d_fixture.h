@@ -15,6 +15,7 @@
 #include "host/scene3d.h"
 #include "host/scene_render.h"
 #include "host/scene_manager.h"
+#include "support/camera_frame.h"
 #include "support/golden_3d.h"
 
 namespace testing_support {
@@ -39,31 +40,12 @@ class Binding3DTest : public ::testing::Test {
     host::stepAnimators(scenes(), dt);
     host::flushEndOfFrameDestroys(scenes());
   }
-  // Draws every camera of the scene over the sky colour (0.2, 0.3, 0.4) into the window and
-  // returns its bottom-left w x h pixels, top row first.
+  // Every camera of the scene drawn into the window (support/camera_frame.h).
   std::vector<uint8_t> drawCameras(host::Runtime& rt, int w, int h) {
-    host::gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
-    host::gl().Viewport(0, 0, rt.windowWidth(), rt.windowHeight());
-    host::gl().ClearColor(0.2f, 0.3f, 0.4f, 1);
-    host::gl().Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    host::Renderer3D renderer;
-    host::renderCameras(scenes(), renderer, w, h);
-    int fw = 0, fh = 0;
-    auto full = rt.readPixels(fw, fh);
-    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
-    for (int y = 0; y < h; ++y)
-      std::copy_n(&full[(static_cast<size_t>(fh - h + y) * fw) * 4], static_cast<size_t>(w) * 4,
-                  &px[static_cast<size_t>(y) * w * 4]);
-    return px;
+    return testing_support::drawCameras(scenes(), rt, w, h);
   }
-  // The pixel of a drawCameras picture under a host-space point, as the main camera sees it.
   std::vector<int> pixelUnder(const std::vector<uint8_t>& px, int w, int h, host::Vec3 p) {
-    host::Camera3D cam = host::cameraFrom(*scenes().find("Main Camera")->getComponent<host::CameraComponent>());
-    host::Mat4 vp = cam.projection(static_cast<float>(w) / h) * cam.view();
-    host::Vec3 n = vp.transformPoint(p);
-    float wv = vp.at(3, 0) * p.x + vp.at(3, 1) * p.y + vp.at(3, 2) * p.z + vp.at(3, 3);
-    int x = static_cast<int>((n.x / wv * 0.5f + 0.5f) * w), y = static_cast<int>((1 - (n.y / wv * 0.5f + 0.5f)) * h);
-    return pixelAt(px, w, x, y);
+    return testing_support::pixelUnder(scenes(), px, w, h, p);
   }
 };
 
