@@ -65,13 +65,12 @@ void addEffect(RecordFile& file, const EffectDef& def) {
     pos.scaleX = pos.scaleY = 150 + f * 10;
     pos.interpolate = Rom::Effect::InterpolateType::LINEAR;
     node->posScale = pos;
-    if (f == 0) {
-      frame->se = stableGuid(res::se(def.sound));
-      if (def.flash) {
-        Rom::Effect::FlashDef flash;
-        flash.color = {255, 255, 220, 160, true};
-        frame->screenFlash = flash;
-      }
+    if (f == 0) frame->se = stableGuid(res::se(def.sound));
+    // The flash lights the screen at once and fades out by the third key.
+    if (def.flash && (f == 0 || f == 2)) {
+      Rom::Effect::FlashDef flash;
+      flash.color = {255, 255, 220, static_cast<std::uint8_t>(f == 0 ? 160 : 0), true};
+      frame->screenFlash = flash;
     }
   }
   e.numTiming = static_cast<std::int32_t>(e.timeline.size());
