@@ -24,15 +24,7 @@ void BinaryReader::copyOut(std::uint8_t* out, std::int64_t n) {
   pos_ += n;
 }
 
-std::uint8_t BinaryReader::ReadByte() {
-  if (pos_ < view_.present) return view_.data[pos_++];
-  if (Remaining() < 1) throw EndOfStreamError();
-  std::uint8_t b;
-  copyOut(&b, 1);
-  return b;
-}
-
-std::uint64_t BinaryReader::readLittle(int n) {
+std::uint64_t BinaryReader::readLittleSlow(int n) {
   if (Remaining() < n) {
     pos_ = std::max(pos_, view_.length);  // a short read consumes what was there
     throw EndOfStreamError();
@@ -55,9 +47,6 @@ std::int64_t BinaryReader::ReadInto(std::span<std::uint8_t> out) {
   if (n > 0) copyOut(out.data(), n);
   return n;
 }
-
-float BinaryReader::ReadSingle() { return std::bit_cast<float>(static_cast<std::uint32_t>(readLittle(4))); }
-double BinaryReader::ReadDouble() { return std::bit_cast<double>(readLittle(8)); }
 
 std::vector<std::uint8_t> BinaryReader::ReadBytes(std::int32_t count) {
   std::vector<std::uint8_t> out;

@@ -7,7 +7,9 @@
 // huge declared length costs nothing. Reads past the logical length throw
 // EndOfStreamError. Sub-views (nested chunks) share the bytes and keep their own position,
 // so a consumer that reads too little or too much never moves the enclosing reader.
+#include <bit>
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -15,6 +17,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -70,17 +73,20 @@ class BinaryReader {
   std::int64_t RemainingPresent() const { return pos_ < view_.present ? view_.present - pos_ : 0; }
   void Seek(std::int64_t position) { pos_ = position < 0 ? 0 : position; }
 
-  std::uint8_t ReadByte();
+  std::uint8_t ReadByte() {
+    if (pos_ < view_.present) return view_.data[pos_++];
+    return static_cast<std::uint8_t>(readLittleSlow(1));
+  }
   std::int8_t ReadSByte() { return static_cast<std::int8_t>(ReadByte()); }
   bool ReadBoolean() { return ReadByte() != 0; }
-  std::int16_t ReadInt16() { return static_cast<std::int16_t>(readLittle(2)); }
-  std::uint16_t ReadUInt16() { return static_cast<std::uint16_t>(readLittle(2)); }
-  std::int32_t ReadInt32() { return static_cast<std::int32_t>(readLittle(4)); }
-  std::uint32_t ReadUInt32() { return static_cast<std::uint32_t>(readLittle(4)); }
-  std::int64_t ReadInt64() { return static_cast<std::int64_t>(readLittle(8)); }
-  std::uint64_t ReadUInt64() { return readLittle(8); }
-  float ReadSingle();
-  double ReadDouble();
+  std::int16_t ReadInt16() { return readFixed<std::int16_t>(); }
+  std::uint16_t ReadUInt16() { return readFixed<std::uint16_t>(); }
+  std::int32_t ReadInt32() { return readFixed<std::int32_t>(); }
+  std::uint32_t ReadUInt32() { return readFixed<std::uint32_t>(); }
+  std::int64_t ReadInt64() { return readFixed<std::int64_t>(); }
+  std::uint64_t ReadUInt64() { return readFixed<std::uint64_t>(); }
+  float ReadSingle() { return std::bit_cast<float>(readFixed<std::uint32_t>()); }
+  double ReadDouble() { return std::bit_cast<double>(readFixed<std::uint64_t>()); }
   // Up to count bytes: fewer when the data ends first (no error), none for count <= 0.
   std::vector<std::uint8_t> ReadBytes(std::int32_t count);
   // The same into out, up to its size: the number of bytes read.
@@ -97,7 +103,25 @@ class BinaryReader {
   std::string readPlainString();
 
  private:
-  std::uint64_t readLittle(int n);
+  // Bytes that are all there are read in place (the common case, kept inline: record
+  // payloads are mostly fixed-size fields); the rest goes through readLittleSlow.
+  template <class T>
+  T readFixed() {
+    if (pos_ + static_cast<std::int64_t>(sizeof(T)) <= view_.present) {
+      T v;
+      if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&v, view_.data + pos_, sizeof(T));
+      } else {
+        std::make_unsigned_t<T> u = 0;
+        for (int i = static_cast<int>(sizeof(T)) - 1; i >= 0; --i) u = (u << 8) | view_.data[pos_ + i];
+        v = static_cast<T>(u);
+      }
+      pos_ += static_cast<std::int64_t>(sizeof(T));
+      return v;
+    }
+    return static_cast<T>(readLittleSlow(static_cast<int>(sizeof(T))));
+  }
+  std::uint64_t readLittleSlow(int n);              // past the bytes present: zeros, or EndOfStreamError
   void copyOut(std::uint8_t* out, std::int64_t n);  // n within Remaining()
 
   ByteView view_;

@@ -226,7 +226,8 @@ int Catalog::addFile(ParsedFile& parsed, OVERWRITE_RULES overwrite) {
   // Room for the file's records at once (a count of records read, never one from the file).
   if (std::size_t wanted = itemList.size() + parsed.records.size(); wanted > itemList.capacity())
     itemList.reserve(std::max(wanted, itemList.capacity() * 2));
-  itemDic.reserve(itemDic.size() + parsed.records.size());
+  if (std::size_t wanted = itemDic.size() + parsed.records.size(); wanted > itemDic.capacity() * 7 / 8)
+    itemDic.reserve(std::max(wanted, itemDic.size() * 2));  // grows by doubling, not once per file
   for (ParsedFile::Record& record : parsed.records) {
     if (!record.missing) {
       addItem(std::move(record.item), overwrite);

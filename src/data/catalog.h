@@ -8,6 +8,7 @@
 #include <absl/hash/hash.h>
 
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -295,7 +296,16 @@ class Catalog {
   // the table holds only pointers.
   struct ByGuid {
     using is_transparent = void;
-    std::size_t operator()(const Guid& g) const { return absl::Hash<Guid>{}(g); }
+    std::size_t operator()(const Guid& g) const {
+      // Two multiply-xor rounds over the 16 bytes: enough for GUIDs, random or counted.
+      std::uint64_t lo, hi;
+      std::memcpy(&lo, g.ToByteArray().data(), 8);
+      std::memcpy(&hi, g.ToByteArray().data() + 8, 8);
+      std::uint64_t h = (lo ^ (hi * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
+      h ^= h >> 31;
+      h *= 0x94D049BB133111EBull;
+      return static_cast<std::size_t>(h ^ (h >> 29));
+    }
     std::size_t operator()(const Rom::RomItem* r) const { return (*this)(r->guId); }
     bool operator()(const Rom::RomItem* a, const Rom::RomItem* b) const { return a->guId == b->guId; }
     bool operator()(const Rom::RomItem* a, const Guid& g) const { return a->guId == g; }

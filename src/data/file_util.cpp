@@ -289,21 +289,28 @@ std::string FileUtil::toLower(std::string_view path) {
   return out;
 }
 
-void FileUtil::foldPath(std::string& out, std::string_view path, bool lower) {
-  out.resize(path.size());  // a fold is never longer than its path
+namespace {
+
+// One pass: each element is copied after a tentative "/" and then kept, or taken back when
+// it is "." or "..".
+template <bool Lower>
+void foldInto(std::string& out, std::string_view path) {
+  out.resize(path.size() + 1);  // a fold is never longer than its path
   char* o = out.data();
-  std::size_t n = 0;      // characters written
-  std::size_t kept = 0;   // elements written
-  std::size_t mark = 0;   // where the element being copied starts, with its "/"
-  std::size_t first = 0;  // its first character
-  // Each element is copied as it comes and taken back when it turns out to be "." or "..".
-  auto endElement = [&] {
-    const std::size_t length = n - first;
-    if (length == 1 && o[first] == '.') {
-      n = mark;
-    } else if (length == 2 && o[first] == '.' && o[first + 1] == '.') {
-      n = mark;
-      // Never above the root the path is folded in.
+  std::size_t n = 0;     // characters kept
+  std::size_t kept = 0;  // elements kept
+  const char* p = path.data();
+  const char* const end = p + path.size();
+  while (true) {
+    const std::size_t at = kept > 0 ? n + 1 : n;
+    if (kept > 0) o[n] = '/';
+    std::size_t m = at;
+    for (; p != end && *p != '/' && *p != '\\'; ++p) o[m++] = Lower ? lowerAscii(*p) : *p;
+    const std::size_t length = m - at;
+    if (length == 1 && o[at] == '.') {
+      // dropped
+    } else if (length == 2 && o[at] == '.' && o[at + 1] == '.') {
+      // Takes back the element before it, never above the root the path is folded in.
       if (kept > 0 && --kept == 0) {
         n = 0;
       } else if (kept > 0) {
@@ -311,21 +318,50 @@ void FileUtil::foldPath(std::string& out, std::string_view path, bool lower) {
         }
       }
     } else {
+      n = m;
       ++kept;
     }
-    mark = n;
-    if (kept > 0) o[n++] = '/';
-    first = n;
-  };
-  for (char c : path) {
-    if (c == '/' || c == '\\') {
-      endElement();
-    } else {
-      o[n++] = lower ? lowerAscii(c) : c;
-    }
+    if (p == end) break;
+    ++p;
   }
-  endElement();
-  out.resize(mark);  // without the "/" made ready for a next element
+  out.resize(n);
+}
+
+}  // namespace
+
+void FileUtil::foldPath(std::string& out, std::string_view path, bool lower) {
+  if (lower) {
+    foldInto<true>(out, path);
+  } else {
+    foldInto<false>(out, path);
+  }
+}
+
+void FileUtil::foldPathInFolder(std::string& out, std::string_view path, bool lower) {
+  // A path is its folder part (up to its last separator) and a last element. Unless that
+  // element is "." or "..", the fold of the whole is the fold of the folder part followed
+  // by the element as it is.
+  struct Folder {
+    std::string key, folded;
+  };
+  thread_local Folder folders[2];  // lowered or not
+  const std::size_t sep = path.find_last_of("/\\");
+  const std::string_view last = sep == std::string_view::npos ? path : path.substr(sep + 1);
+  if (sep == std::string_view::npos || last == "." || last == "..") {
+    foldPath(out, path, lower);
+    return;
+  }
+  Folder& folder = folders[lower ? 1 : 0];
+  const std::string_view key = path.substr(0, sep + 1);
+  if (folder.key != key) {
+    folder.key.assign(key);
+    foldPath(folder.folded, key, lower);
+  }
+  out.assign(folder.folded);
+  const std::size_t at = out.size();
+  out.append(last);
+  if (lower)
+    for (std::size_t i = at; i < out.size(); ++i) out[i] = lowerAscii(out[i]);
 }
 
 std::string FileUtil::removeRelativePathElement(std::string_view path) {
@@ -361,13 +397,16 @@ std::string FileUtil::GetFullPath(std::string_view path) {
 }
 
 std::string FileUtil::getDirName(std::string_view path) {
-  thread_local std::string joined;
   std::string full;
-  foldPath(full, withResourceDir(path, joined), true);
-  std::size_t slash = full.rfind('/');
-  if (slash == std::string::npos) return std::string();
-  full.resize(slash);
+  getDirNameInto(full, path);
   return full;
+}
+
+void FileUtil::getDirNameInto(std::string& out, std::string_view path) {
+  thread_local std::string joined;
+  foldPathInFolder(out, withResourceDir(path, joined), true);
+  std::size_t slash = out.rfind('/');
+  out.resize(slash == std::string::npos ? 0 : slash);
 }
 
 std::string FileUtil::getFileName(std::string_view path) {
@@ -394,6 +433,11 @@ const FileUtil::AssetEntry* FileUtil::firstEntry(std::string_view path,
                                                  std::optional<AssetEntry::EntryType> kind) const {
   thread_local std::string key;
   foldPath(key, path, true);
+  return firstEntryFolded(key, kind);
+}
+
+const FileUtil::AssetEntry* FileUtil::firstEntryFolded(std::string_view key,
+                                                       std::optional<AssetEntry::EntryType> kind) const {
   auto it = byPath_.find(key);
   if (it == byPath_.end()) return nullptr;
   const PathLines& first = it->second;
@@ -415,6 +459,10 @@ bool FileUtil::dirExists(std::string_view path) const {
 }
 
 bool FileUtil::fileOrDirExists(std::string_view path) const { return firstEntry(path, std::nullopt) != nullptr; }
+
+bool FileUtil::fileOrDirExistsFolded(std::string_view foldedLower) const {
+  return firstEntryFolded(foldedLower, std::nullopt) != nullptr;
+}
 
 const std::vector<std::int32_t>* FileUtil::getExtras(std::string_view path) const {
   const AssetEntry* e = firstEntry(path, std::nullopt);
@@ -497,6 +545,14 @@ std::optional<std::string> FileUtil::searchFolder(std::string_view path, std::st
   auto it = byPath_.find(key);
   if (it == byPath_.end() || it->second.dir < 0) return std::nullopt;
   return findBelow(folded, lowerName);
+}
+
+std::optional<std::string> FileUtil::searchFoldedFolder(std::string_view foldedLower,
+                                                        std::string_view lowerName) const {
+  if (firstEntryFolded(foldedLower, AssetEntry::EntryType::DIRECTORY) == nullptr) return std::nullopt;
+  thread_local std::string prefix;
+  prefix.assign(foldedLower);
+  return findBelow(prefix, lowerName);
 }
 
 std::optional<std::string> FileUtil::findBelow(std::string& prefix, std::string_view lowerName) const {

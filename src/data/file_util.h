@@ -57,9 +57,14 @@ class FileUtil {
   // The same fold written into out (its old content replaced), lower-cased A to Z when
   // lower: the queries fold into a buffer they keep, so a lookup allocates nothing.
   static void foldPath(std::string& out, std::string_view path, bool lower);
+  // The same, faster when calls one after another name files of one folder (the records of
+  // a folder's assets): the fold of the folder part is kept (per thread) and reused.
+  static void foldPathInFolder(std::string& out, std::string_view path, bool lower);
   static std::string removeRelativePathElementForDir(std::string_view path);
   static std::string GetFullPath(std::string_view path);
   static std::string getDirName(std::string_view path);
+  // The same into out (its old content replaced), allocating nothing once out is large enough.
+  static void getDirNameInto(std::string& out, std::string_view path);
   static std::string getFileName(std::string_view path);
   static std::string getFileNameWithoutExtension(std::string_view path);
   // Whole-name match; "?" one character, "*" any run, case-sensitive.
@@ -82,6 +87,10 @@ class FileUtil {
   std::optional<std::string> findEntryInFolder(std::string_view path, std::string_view lowerName) const;
   // The same when dirExists (path), else none (the fallback search, folding path once).
   std::optional<std::string> searchFolder(std::string_view path, std::string_view lowerName) const;
+  // The two questions a resource record asks of its path, for a path that is folded and
+  // lowered already (a fold leaves nothing to fold): nothing is folded again.
+  bool fileOrDirExistsFolded(std::string_view foldedLower) const;
+  std::optional<std::string> searchFoldedFolder(std::string_view foldedLower, std::string_view lowerName) const;
 
   // ---- opening (none when the package holds no such file) ----
   std::optional<std::vector<std::uint8_t>> getFileStream(std::string_view path) const;
@@ -112,6 +121,7 @@ class FileUtil {
   static constexpr std::uint32_t kEnd = 0xFFFFFFFFu;
 
   const AssetEntry* firstEntry(std::string_view path, std::optional<AssetEntry::EntryType> kind) const;
+  const AssetEntry* firstEntryFolded(std::string_view key, std::optional<AssetEntry::EntryType> kind) const;
   // The first entry named lowerName (standard lower case) whose path starts with the folded
   // folder path prefix (a "/" is added to it).
   std::optional<std::string> findBelow(std::string& prefix, std::string_view lowerName) const;

@@ -18,16 +18,25 @@ std::string motionPrefix(const Character& character) {
 }  // namespace
 
 void resolveInPackage(ResourceItem& item) {
-  const std::string fileName = toLowerStandard(FileUtil::getFileName(item.path));
+  // Every question below is answered from two folds of the path: as it is (its file name
+  // and the lookup) and under the game's folder (the search).
+  thread_local std::string folded, dir;
+  FileUtil::foldPathInFolder(folded, item.path, false);
+  const std::size_t slash = folded.rfind('/');
+  const std::string fileName = toLowerStandard(slash == std::string::npos ? std::string_view(folded)
+                                                                          : std::string_view(folded).substr(slash + 1));
   // A name that occurs nowhere in the package cannot be found by any search.
   if (!Util::file.isContainsFileName(fileName))
     throw FileNotFoundError(item.kindName() + " file " + item.path + " is not found.");
-  if (Util::file.skipUnexistedFiles || Util::file.fileOrDirExists(item.path)) return;
+  if (Util::file.skipUnexistedFiles) return;
+  for (char& c : folded)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (Util::file.fileOrDirExistsFolded(folded)) return;
 
   // Game paths are relative, the index holds full paths: look in the folder the path
-  // names under the game's data.
-  const std::string dir = FileUtil::getDirName(item.path);
-  if (std::optional<std::string> found = Util::searchFile(dir, fileName)) {
+  // names under the game's data (Util::searchFile on a folder folded already).
+  FileUtil::getDirNameInto(dir, item.path);
+  if (std::optional<std::string> found = Util::file.searchFoldedFolder(dir, fileName)) {
     item.path = std::move(*found);
     return;
   }

@@ -136,6 +136,28 @@ TEST(FileUtilPaths, FoldingAndForms) {
                               "BC"),
             "res/\xC3\x84"
             "bc");
+  // The fold that keeps the last folder's fold gives the plain fold, in any order of calls:
+  // the same folder again, a last element that moves the folder, another folder.
+  const char* sequence[] = {".\\res\\Chr\\Hero.PNG",
+                            ".\\res\\Chr\\Mage.PNG",
+                            ".\\res\\Chr\\..",
+                            ".\\res\\Chr\\.",
+                            ".\\res\\Chr\\",
+                            "../../x/y",
+                            "../../x/Z",
+                            "a/../b",
+                            "a/../C",
+                            "noFolder",
+                            "/lead",
+                            "Res/Chr/Hero.PNG"};
+  for (bool lower : {false, true}) {
+    for (const char* path : sequence) {
+      std::string plain, kept;
+      FileUtil::foldPath(plain, path, lower);
+      FileUtil::foldPathInFolder(kept, path, lower);
+      EXPECT_EQ(kept, plain) << path << (lower ? " lowered" : "");
+    }
+  }
   EXPECT_EQ(FileUtil::removeRelativePathElementForDir("Res\\Map"), "res/map/");
   EXPECT_EQ(FileUtil::getFileName("a\\b\\Hero.PNG"), "Hero.PNG");
   EXPECT_EQ(FileUtil::getFileNameWithoutExtension("a/b/hero.tar.gz"), "hero.tar");
