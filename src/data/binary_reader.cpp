@@ -48,6 +48,16 @@ std::int64_t BinaryReader::ReadInto(std::span<std::uint8_t> out) {
   return n;
 }
 
+void BinaryReader::ReadInt16s(std::span<std::int16_t> out) {
+  const auto bytes = static_cast<std::int64_t>(out.size_bytes());
+  if (std::endian::native == std::endian::little && pos_ + bytes <= view_.present) {
+    std::memcpy(out.data(), view_.data + pos_, out.size_bytes());
+    pos_ += bytes;
+    return;
+  }
+  for (std::int16_t& v : out) v = ReadInt16();
+}
+
 std::vector<std::uint8_t> BinaryReader::ReadBytes(std::int32_t count) {
   std::vector<std::uint8_t> out;
   if (count <= 0) return out;
@@ -105,6 +115,10 @@ std::string sanitizeUtf8(std::span<const std::uint8_t> bytes) {
   const std::size_t n = bytes.size();
   // Most texts are ASCII: the run before the first other byte is taken as it is.
   std::size_t i = 0;
+  for (std::uint64_t word; i + 8 <= n; i += 8) {  // eight bytes at a time while no high bit is set
+    std::memcpy(&word, bytes.data() + i, 8);
+    if ((word & 0x8080808080808080ull) != 0) break;
+  }
   while (i < n && bytes[i] < 0x80) ++i;
   std::string out(reinterpret_cast<const char*>(bytes.data()), i);
   if (i == n) return out;

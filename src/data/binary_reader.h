@@ -91,6 +91,8 @@ class BinaryReader {
   std::vector<std::uint8_t> ReadBytes(std::int32_t count);
   // The same into out, up to its size: the number of bytes read.
   std::int64_t ReadInto(std::span<std::uint8_t> out);
+  // out.size() int16 values one after another (a grid's cells), as that many ReadInt16.
+  void ReadInt16s(std::span<std::int16_t> out);
   // Unsigned 7-bit groups, least significant first, at most five bytes.
   std::int32_t Read7BitEncodedInt();
   // Length-prefixed UTF-8; invalid sequences become U+FFFD.

@@ -348,18 +348,19 @@ void Map::AreaBattleSetting::describe(FieldSink& sink) const {
 Map::Map() = default;
 Map::~Map() = default;
 
+// A cell keeps the 16 bits the record file stores it in.
 void Map::setTerrain(int x, int z, int attrib, int height) {
   if (outOfData(x, z)) return;
-  attribMap(x, z) = attrib;
-  heightMap(x, z) = height;
+  attribMap(x, z) = static_cast<Grid::Cell>(attrib);
+  heightMap(x, z) = static_cast<Grid::Cell>(height);
 }
 
 void Map::setTerrainAttrib(int x, int z, int attrib) {
-  if (!outOfData(x, z)) attribMap(x, z) = attrib;
+  if (!outOfData(x, z)) attribMap(x, z) = static_cast<Grid::Cell>(attrib);
 }
 
 void Map::setTerrainHeight(int x, int z, int height) {
-  if (!outOfData(x, z)) heightMap(x, z) = height;
+  if (!outOfData(x, z)) heightMap(x, z) = static_cast<Grid::Cell>(height);
 }
 
 void Map::setSize(int w, int h) {
@@ -569,8 +570,13 @@ void Map::loadBody(BinaryReader& reader) {
   const bool empty = w == 0 || h == 0;
   heightMap = Grid(empty ? 0 : w, empty ? 0 : h, 0);
   attribMap = Grid(empty ? 0 : w, empty ? 0 : h, 0);
-  for (Grid* grid : {&heightMap, &attribMap})
-    for (std::int32_t& cell : grid->cells()) cell = valueSize == 1 ? reader.ReadByte() : reader.ReadInt16();
+  for (Grid* grid : {&heightMap, &attribMap}) {
+    if (valueSize == 1) {
+      for (Grid::Cell& cell : grid->cells()) cell = reader.ReadByte();
+    } else {
+      reader.ReadInt16s(grid->cells());
+    }
+  }
 
   readCounted(reader, [&](std::int32_t) {
     auto obj = std::make_shared<MapObjectRef>();

@@ -69,20 +69,23 @@ class Map : public RomItem {
     CONFETTI = 6
   };
 
-  // One int per cell, indexed [x, z]; kept with x varying fastest, as the file lists them.
+  // One value per cell, indexed [x, z]; kept with x varying fastest, as the file lists them.
+  // The file holds each value in 16 bits (8 in old versions), and so does the grid: the
+  // grids are most of a map record's memory.
   class Grid {
    public:
+    using Cell = std::int16_t;
     Grid() = default;
-    Grid(int width, int depth, std::int32_t fill)
+    Grid(int width, int depth, Cell fill)
         : width_(width),
           depth_(depth),
           cells_(static_cast<std::size_t>(width) * static_cast<std::size_t>(depth), fill) {}
     int GetLength(int dimension) const { return dimension == 0 ? width_ : depth_; }
     // Unchecked: callers test the bounds (the record's accessors do).
-    std::int32_t& operator()(int x, int z) { return cells_[index(x, z)]; }
-    std::int32_t operator()(int x, int z) const { return cells_[index(x, z)]; }
-    const std::vector<std::int32_t>& cells() const { return cells_; }
-    std::vector<std::int32_t>& cells() { return cells_; }
+    Cell& operator()(int x, int z) { return cells_[index(x, z)]; }
+    Cell operator()(int x, int z) const { return cells_[index(x, z)]; }
+    const std::vector<Cell>& cells() const { return cells_; }
+    std::vector<Cell>& cells() { return cells_; }
     friend bool operator==(const Grid&, const Grid&) = default;
 
    private:
@@ -91,7 +94,7 @@ class Map : public RomItem {
     }
     int width_ = 0;
     int depth_ = 0;
-    std::vector<std::int32_t> cells_;
+    std::vector<Cell> cells_;
   };
 
   // Key of the terrain vertex cache: a map and a cluster column and row.

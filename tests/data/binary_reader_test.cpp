@@ -53,12 +53,14 @@ TEST(BinaryReader, InvalidUtf8BecomesReplacementCharacters) {
       {"\xE3\x81\x82", "\xE3\x81\x82"},  // a valid 3-byte character
       {"a\xFF"
        "b",
-       "a" + R + "b"},                           // a byte that never starts a character
-      {"\xE3\x81", R},                           // cut short: one replacement
-      {"\xC0\xAF", R + R},                       // overlong form
-      {"\xED\xA0\x80", R + R + R},               // an encoded surrogate
-      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},  // a 4-byte character
-      {"\xF4\x90\x80\x80", R + R + R + R},       // beyond U+10FFFF
+       "a" + R + "b"},                                                     // a byte that never starts a character
+      {"\xE3\x81", R},                                                     // cut short: one replacement
+      {"\xC0\xAF", R + R},                                                 // overlong form
+      {"\xED\xA0\x80", R + R + R},                                         // an encoded surrogate
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},                            // a 4-byte character
+      {"\xF4\x90\x80\x80", R + R + R + R},                                 // beyond U+10FFFF
+      {"0123456789abcdef\xE3\x81\x82x", "0123456789abcdef\xE3\x81\x82x"},  // after a long ASCII run
+      {"0123456789\xFF", "0123456789" + R},
   };
   for (const auto& c : cases) {
     fixture::Bytes b;
@@ -83,6 +85,23 @@ TEST(BinaryReader, MissingTailReadsAsZerosUpToTheLogicalLength) {
   EXPECT_EQ(r.ReadString(), "");
   EXPECT_EQ(r.ReadBytes(100).size(), 3u);  // fewer than asked, no error
   EXPECT_THROW(r.ReadByte(), EndOfStreamError);
+}
+
+TEST(BinaryReader, AValueAcrossTheEndOfTheBytesPresentTakesZerosForTheRest) {
+  std::vector<std::uint8_t> bytes = {0x01, 0x02, 0x03, 0x04, 0x05};
+  BinaryReader r(ByteView{bytes.data(), 5, 12});
+  EXPECT_EQ(r.ReadInt32(), 0x04030201);
+  EXPECT_EQ(r.ReadInt32(), 0x05);  // one byte there, three zeros
+  std::vector<std::uint8_t> cells = {0x01, 0x00, 0xFF, 0xFF, 0x07};
+  BinaryReader g(ByteView{cells.data(), 5, 8});
+  std::int16_t grid[4] = {9, 9, 9, 9};
+  g.ReadInt16s(grid);
+  EXPECT_EQ(grid[0], 1);
+  EXPECT_EQ(grid[1], -1);
+  EXPECT_EQ(grid[2], 7);  // the low byte is there
+  EXPECT_EQ(grid[3], 0);
+  std::int16_t more[1];
+  EXPECT_THROW(g.ReadInt16s(more), EndOfStreamError);
 }
 
 TEST(BinaryReader, IntegersAndFloatsAreLittleEndian) {
