@@ -173,6 +173,8 @@ bool Controller::isTouchDown(int) const { return mControllerVirtual->Touch().dra
 
 int Controller::hostFrame() { return hostInput().frame(); }
 
+bool Controller::isPrimaryPointerDown() { return hostInput().primaryPointerPressedThisFrame(); }
+
 void Controller::draw() {
   if (mGameMain && mGameMain->visibleVirtualPad()) mControllerVirtual->draw();
 }

@@ -36,6 +36,9 @@ class Controller {
   VantorMath::Vector2 getTouchPos(int inIndex) const;
   bool isTouchPressed(int id) const;
   bool isTouchDown(int id) const;
+  // Whether the host reports that the primary pointer went down in this frame (the first
+  // pointer button or the first finger; scripted input counts).
+  static bool isPrimaryPointerDown();
   void draw();
   // The number of the host frame now running (the frame its input state belongs to).
   static int hostFrame();

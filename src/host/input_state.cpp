@@ -194,6 +194,7 @@ void InputState::onFinger(const SDL_Event& e) {
       int id = 0;
       while (std::any_of(fingers_.begin(), fingers_.end(), [id](const Finger& g) { return g.id == id; })) ++id;
       f.id = id;
+      f.downFrame = frame();
       fingers_.push_back(f);
       it = fingers_.end() - 1;
     }
@@ -256,6 +257,13 @@ bool InputState::pressedThisFrame(KeyCode code) const {
 bool InputState::releasedThisFrame(KeyCode code) const {
   int c = static_cast<int>(code);
   return c > 0 && c < kKeyCodeLimit && keys_[static_cast<size_t>(c)].upFrame == frame();
+}
+
+bool InputState::primaryPointerPressedThisFrame() const {
+  if (pressedThisFrame(KeyCode::Mouse0)) return true;
+  const int now = frame();
+  return std::any_of(fingers_.begin(), fingers_.end(),
+                     [now](const Finger& f) { return f.id == 0 && f.downFrame == now; });
 }
 
 bool InputState::button(PadButtonName name) const {

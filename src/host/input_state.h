@@ -48,6 +48,9 @@ class InputState {
   bool held(KeyCode code) const;
   bool pressedThisFrame(KeyCode code) const;
   bool releasedThisFrame(KeyCode code) const;
+  // Whether the primary pointer went down in this frame: the first pointer button, or the
+  // first finger (the one a lone touch is given) landing.
+  bool primaryPointerPressedThisFrame() const;
 
   // Named pad buttons and axes; axes run -1 to 1, x right, y up, with a small dead zone.
   bool button(PadButtonName name) const;
@@ -76,6 +79,7 @@ class InputState {
     float x = 0, y = 0;  // normalised to the window, or virtual pixels for script touches
     bool virtualSpace = false;
     bool down = true;
+    int downFrame = -1;
     int upFrame = -1;
   };
 

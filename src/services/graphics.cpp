@@ -597,6 +597,11 @@ void Graphics::DrawString(const VantorGfx::Font& font, const std::string& text, 
   if (sInstance) sInstance->drawString(font, text, position, color, scale, zOrder, true, false, false, false);
 }
 
+void Graphics::DrawString(const VantorGfx::Font& font, const std::string& text, xna::Vector2 position, xna::Color color,
+                          float scale, int zOrder, bool bold, bool italic) {
+  if (sInstance) sInstance->drawString(font, text, position, color, scale, zOrder, true, bold, italic, true);
+}
+
 void Graphics::DrawStringSoloColor(int fontId, const std::string& text, xna::Vector2 position, xna::Color color,
                                    int zOrder) {
   DrawStringSoloColor(fontId, text, position, color, 1.0f, zOrder);
@@ -616,6 +621,11 @@ void Graphics::DrawStringSoloColor(const VantorGfx::Font& font, const std::strin
 void Graphics::DrawStringSoloColor(const VantorGfx::Font& font, const std::string& text, xna::Vector2 position,
                                    xna::Color color, float scale, int zOrder) {
   if (sInstance) sInstance->drawString(font, text, position, color, scale, zOrder, false, false, false, false);
+}
+
+void Graphics::DrawStringSoloColor(const VantorGfx::Font& font, const std::string& text, xna::Vector2 position,
+                                   xna::Color color, float scale, int zOrder, bool italic) {
+  if (sInstance) sInstance->drawString(font, text, position, color, scale, zOrder, false, false, italic, true);
 }
 
 xna::Vector2 Graphics::MeasureString(int, const std::string& text) {

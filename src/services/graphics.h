@@ -213,6 +213,9 @@ class Graphics {
                          int zOrder);
   static void DrawString(const VantorGfx::Font& font, const std::string& text, xna::Vector2 position, xna::Color color,
                          float scale, int zOrder);
+  // Outlined in that font, the outline widened for bold and the glyphs slanted for italic.
+  static void DrawString(const VantorGfx::Font& font, const std::string& text, xna::Vector2 position, xna::Color color,
+                         float scale, int zOrder, bool bold, bool italic);
   static void DrawStringSoloColor(int fontId, const std::string& text, xna::Vector2 position, xna::Color color,
                                   int zOrder);
   static void DrawStringSoloColor(int fontId, const std::string& text, xna::Vector2 position, xna::Color color,
@@ -221,6 +224,9 @@ class Graphics {
                                   xna::Color color, int zOrder);
   static void DrawStringSoloColor(const VantorGfx::Font& font, const std::string& text, xna::Vector2 position,
                                   xna::Color color, float scale, int zOrder);
+  // Plain in that font, the glyphs slanted for italic.
+  static void DrawStringSoloColor(const VantorGfx::Font& font, const std::string& text, xna::Vector2 position,
+                                  xna::Color color, float scale, int zOrder, bool italic);
   static xna::Vector2 MeasureString(int fontId, const std::string& text);
   static xna::Vector2 MeasureString(const VantorGfx::Font& font, const std::string& text);
 

@@ -62,6 +62,9 @@ class Input {
   static bool KeyTest(StateType type, KeyStates key);
   // "PAD_X" and "PAD_Y": the analogue axis; -2 for other names.
   static float GetAxis(std::string_view keyName);
+  // Whether the primary pointer went down in this frame (the host's answer, scripted input
+  // included).
+  static bool IsPrimaryPointerDown() { return VantorIO::Controller::isPrimaryPointerDown(); }
   static bool IsVirtualPadEnable();
   static void SetVirtualPadEnable();
   static void SetVirtualPadDisable();

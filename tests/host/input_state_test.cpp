@@ -248,6 +248,34 @@ TEST(InputState, FingersKeepSmallIdsAndALiftedFingerIsListedInItsFrame) {
   EXPECT_EQ(in.mouseY(), 500);
 }
 
+TEST(InputState, ThePrimaryPointerGoesDownWithTheFirstButtonOrTheFirstFinger) {
+  InputState in;
+  SDL_Event m{};
+  m.type = SDL_MOUSEBUTTONDOWN;
+  m.button.button = SDL_BUTTON_LEFT;
+  in.setClock(0, 0);
+  EXPECT_FALSE(in.primaryPointerPressedThisFrame());
+  in.handleEvent(m);
+  EXPECT_TRUE(in.primaryPointerPressedThisFrame());
+  in.setClock(1, 0);  // held on: not again
+  EXPECT_FALSE(in.primaryPointerPressedThisFrame());
+  m.type = SDL_MOUSEBUTTONUP;
+  in.handleEvent(m);
+  m.type = SDL_MOUSEBUTTONDOWN;
+  m.button.button = SDL_BUTTON_RIGHT;  // another button is not the primary pointer
+  in.setClock(2, 0);
+  in.handleEvent(m);
+  EXPECT_FALSE(in.primaryPointerPressedThisFrame());
+
+  // A lone finger landing counts, a second finger landing beside it does not.
+  in.setClock(3, 0);
+  in.handleEvent(scriptTouchEvent(SDL_FINGERDOWN, 5, 10, 10));
+  EXPECT_TRUE(in.primaryPointerPressedThisFrame());
+  in.setClock(4, 0);
+  in.handleEvent(scriptTouchEvent(SDL_FINGERDOWN, 6, 20, 20));
+  EXPECT_FALSE(in.primaryPointerPressedThisFrame());
+}
+
 // The runtime's own state, driven by a script through the real frame loop.
 TEST(InputState, ScriptedKeysReachTheUpdateOfTheirFrame) {
   host::Runtime& rt = testing_support::testRuntime();
