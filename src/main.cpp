@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/app_entry.h"
+#include "app/title_scene.h"
 #include "binding/entry_component.h"
 #include "data/console_log.h"
 #include "data/util_files.h"
@@ -37,8 +38,9 @@ int main(int argc, char** argv) {
   return host::runPlayer(
       args,
       [](const host::Options& options) {
-        return std::make_unique<Vantor::EntryComponent>(options.gameDir, options.gameArgs,
-                                                        std::make_unique<Orvel::Engine::AppEntry>());
+        return std::make_unique<Vantor::EntryComponent>(
+            options.gameDir, options.gameArgs,
+            std::make_unique<Orvel::Engine::AppEntry>(Orvel::Title::frameSceneMakers()));
       },
       Orvel::Common::Util::gameFolderProblem);
 }

@@ -23,12 +23,16 @@
 #include "data/game_settings.h"
 #include "data/start_settings.h"
 #include "data/system_data.h"
+#include "data/util_files.h"
+#include "data/window.h"
 #include "services/audio.h"
 #include "services/frame_clock.h"
 #include "services/graphics.h"
 #include "services/input.h"
+#include "services/text_drawer.h"
 #include "services/touch.h"
 #include "services/vr_drawer.h"
+#include "services/window_drawer.h"
 
 namespace VantorBase {
 
@@ -112,6 +116,7 @@ GameMain::~GameMain() {
   // The field goes first: it takes itself off the state sources and releases what it holds
   // while the services still stand.
   mapScene.reset();
+  for (int id : menuParamImages_) Graphics::UnloadImage(id);
   if (sInstance != this) return;
   sInstance = nullptr;
   FrameClock::install(nullptr);
@@ -442,6 +447,39 @@ bool GameMain::IsBattle2D() const {
 
 float GameMain::getScreenAspect() { return Vantor::Entry::getMainWindowAspect(); }
 
+CommonWindow::ParamSet GameMain::getMenuParamSet() {
+  if (mapScene)
+    if (MenuController* menu = mapScene->menuWindow())
+      if (const CommonWindow::ParamSet* res = menu->res()) return *res;
+  if (!menuParamSet_) menuParamSet_ = makeMenuParamSet();
+  return *menuParamSet_;
+}
+
+CommonWindow::ParamSet GameMain::makeMenuParamSet() {
+  using Common::Rom::Window;
+  Common::Rom::GameSettings* gs = settings();
+  // A GUID that names no frame gives a drawer without a record and image -1.
+  auto frame = [this](const Common::Guid& guid) {
+    const Window* rec = catalog && !guid.isEmpty() ? catalog->getItemFromGuid<Window>(guid) : nullptr;
+    int id = -1;
+    if (rec) menuParamImages_.push_back(id = Graphics::LoadImage(rec->path, 0, 0));
+    return std::make_shared<WindowDrawer>(rec, id);
+  };
+  CommonWindow::ParamSet set;
+  set.gs = gs;
+  set.window = frame(gs ? gs->menuWindow : Common::Guid());
+  set.selBox = frame(gs ? gs->systemGraphics.menuSelected : Common::Guid());
+  set.unselBox = frame(gs ? gs->systemGraphics.menuSelectable : Common::Guid());
+  set.textDrawer = std::make_shared<TextDrawer>(1);
+  set.partyChars = std::make_shared<std::vector<CommonWindow::ImageInstance>>();
+  // The page icons are the windows' own art; a game that has not got them shows none
+  // rather than a missing-image line for a picture that no window draws yet.
+  const std::string pageIcons = "./res/system/page_icons.png";
+  if (Common::Util::file.exists(Graphics::getAvailablePath(pageIcons)))
+    menuParamImages_.push_back(set.pageImgId = Graphics::LoadImage(pageIcons, 0, 0));
+  return set;
+}
+
 void GameMain::setFullScreenMode(bool v) {
   Vantor::Entry::fullScreenMode(v);
   if (mapScene) mapScene->setCursorVisibility(true);
@@ -459,6 +497,9 @@ void GameMain::DrawVr(Scenes scene) {
 void GameMain::finalize() {
   if (!Graphics::IsInitialized()) return;
   if (mapScene) mapScene->Reset();
+  for (int id : menuParamImages_) Graphics::UnloadImage(id);
+  menuParamImages_.clear();
+  menuParamSet_.reset();
   Input::finalize();
   Touch::finalize();
   Audio::Destroy();

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/common_window.h"
 #include "data/battle_bg_settings.h"
 #include "data/guid.h"
 #include "data/map.h"
@@ -38,6 +39,8 @@ class MenuController {
   virtual ~MenuController() = default;
   virtual bool isVisible() const = 0;
   virtual void goToClose() = 0;
+  // The drawing set the menu windows share; none until the menu has built it.
+  virtual const CommonWindow::ParamSet* res() const { return nullptr; }
 };
 
 // The field scene as the frame sees it.

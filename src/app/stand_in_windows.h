@@ -1,0 +1,60 @@
+#pragma once
+// What the title screen shows of its windows until the window framework fills them in: the
+// save list counts the slots that exist and, like the configuration list, comes back
+// cancelled as soon as it is shown; the detail tells whether its slot holds a save. None of
+// them draws anything.
+#include "app/common_window.h"
+
+namespace Orvel::Title {
+
+class StandInSaveFileList : public Engine::SaveFileList {
+ public:
+  void Initialize(const ParamSet& pset, int x, int y, int maxWidth, int maxHeight) override;
+  void Update() override {}
+  void Draw() override {}
+  void Show() override { result_ = -2; }
+  void Hide() override { result_ = -1; }
+  int selected() const override { return 0; }
+  int result() const override { return result_; }
+  void setResult(int result) override { result_ = result; }
+  int availableDataCount() const override { return availableDataCount_; }
+
+ private:
+  int result_ = -1;
+  int availableDataCount_ = 0;
+};
+
+class StandInSaveDataDetail : public Engine::SaveDataDetail {
+ public:
+  void Initialize(const ParamSet&, int, int, int, int) override { index_ = -1; }
+  void Update() override {}
+  void Draw() override {}
+  void Show() override {}
+  void Hide() override {}
+  void CurrentIndex(int index) override;
+  bool exist() const override { return exist_; }
+
+ private:
+  int index_ = -1;
+  bool exist_ = false;
+};
+
+class StandInConfigWindow : public Engine::ConfigWindow {
+ public:
+  void Initialize(const ParamSet&, int, int, int, int) override {}
+  void Update() override {}
+  void Draw() override {}
+  void Show() override { result_ = -2; }
+  void Hide() override { result_ = -1; }
+  int selected() const override { return 0; }
+  int result() const override { return result_; }
+  void setResult(int result) override { result_ = result; }
+  // Nothing was changed, so the play's settings stay as they are.
+  void Apply() override {}
+  void RestoreDefaults() override {}
+
+ private:
+  int result_ = -1;
+};
+
+}  // namespace Orvel::Title
