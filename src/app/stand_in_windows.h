@@ -7,9 +7,10 @@
 
 namespace Orvel::Title {
 
-class StandInSaveFileList : public Engine::SaveFileList {
+// A paged list that draws nothing and answers "cancelled" as soon as it is shown.
+template <class Window>
+class CancelledWhenShown : public Window {
  public:
-  void Initialize(const ParamSet& pset, int x, int y, int maxWidth, int maxHeight) override;
   void Update() override {}
   void Draw() override {}
   void Show() override { result_ = -2; }
@@ -17,10 +18,17 @@ class StandInSaveFileList : public Engine::SaveFileList {
   int selected() const override { return 0; }
   int result() const override { return result_; }
   void setResult(int result) override { result_ = result; }
-  int availableDataCount() const override { return availableDataCount_; }
 
  private:
   int result_ = -1;
+};
+
+class StandInSaveFileList : public CancelledWhenShown<Engine::SaveFileList> {
+ public:
+  void Initialize(const ParamSet& pset, int x, int y, int maxWidth, int maxHeight) override;
+  int availableDataCount() const override { return availableDataCount_; }
+
+ private:
   int availableDataCount_ = 0;
 };
 
@@ -39,22 +47,12 @@ class StandInSaveDataDetail : public Engine::SaveDataDetail {
   bool exist_ = false;
 };
 
-class StandInConfigWindow : public Engine::ConfigWindow {
+class StandInConfigWindow : public CancelledWhenShown<Engine::ConfigWindow> {
  public:
   void Initialize(const ParamSet&, int, int, int, int) override {}
-  void Update() override {}
-  void Draw() override {}
-  void Show() override { result_ = -2; }
-  void Hide() override { result_ = -1; }
-  int selected() const override { return 0; }
-  int result() const override { return result_; }
-  void setResult(int result) override { result_ = result; }
   // Nothing was changed, so the play's settings stay as they are.
   void Apply() override {}
   void RestoreDefaults() override {}
-
- private:
-  int result_ = -1;
 };
 
 }  // namespace Orvel::Title
