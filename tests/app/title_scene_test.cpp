@@ -10,6 +10,7 @@
 
 #include "app/logo_scene.h"
 #include "app/stand_in_windows.h"
+#include "data/window.h"
 #include "app_fixture.h"
 #include "binding/host_input.h"
 #include "host/input_state.h"
@@ -63,6 +64,22 @@ class ScriptedConfig : public Orvel::Title::StandInConfigWindow {
   void Hide() override { log_.push_back("hide"); }
   void Apply() override { log_.push_back("apply"); }
   void RestoreDefaults() override { log_.push_back("restore"); }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+// A save list that writes down where and with which drawing set it is initialised.
+class PlacedList : public Orvel::Title::StandInSaveFileList {
+ public:
+  explicit PlacedList(std::vector<std::string>& log) : log_(log) {}
+  void Initialize(const ParamSet& pset, int x, int y, int maxWidth, int maxHeight) override {
+    StandInSaveFileList::Initialize(pset, x, y, maxWidth, maxHeight);
+    set = pset;
+    log_.push_back(std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(maxWidth) + " " +
+                   std::to_string(maxHeight));
+  }
+  ParamSet set;
 
  private:
   std::vector<std::string>& log_;
@@ -422,6 +439,58 @@ TEST_F(TitleSceneTest, TheConfigurationWindowAppliesEachChangeAndClosesOnCancel)
   EXPECT_EQ(title()->state, State::TITLE);
   EXPECT_EQ(log, (std::vector<std::string>{"show", "apply", "restore", "apply", "hide"}));
   EXPECT_EQ(sounds, (std::vector<std::string>{"select", "decide", "item", "cancel"}));
+}
+
+TEST_F(TitleSceneTest, TheWindowsBorrowTheMenusDrawingSetAtTheirFixedPlaces) {
+  std::vector<std::string> placed;
+  PlacedList* list = nullptr;
+  windows.list = [&](GameMain&) {
+    auto l = std::make_unique<PlacedList>(placed);
+    list = l.get();
+    return l;
+  };
+  const Common::Guid menuFrame = *Common::Guid::Parse("f0a00000-0000-0000-0000-000000000001");
+  const Common::Guid selected = *Common::Guid::Parse("f0a00000-0000-0000-0000-000000000002");
+  edit = [&](Common::Rom::GameSettings& gs) {
+    gs.menuWindow = menuFrame;
+    gs.systemGraphics.menuSelected = selected;
+  };
+  start();
+  for (const Common::Guid& g : {menuFrame, selected}) {
+    auto w = std::make_unique<Common::Rom::Window>();
+    w->guId = g;
+    w->left = 7;
+    catalog->addItem(std::move(w), Common::Catalog::OVERWRITE_RULES::ALWAYS);
+  }
+  frames(2);
+  ASSERT_NE(list, nullptr);
+  // Without a field menu: a set of the project's frames; a GUID that names none gives a
+  // drawer without a record.
+  const auto& set = list->set;
+  ASSERT_TRUE(set.window && set.selBox && set.unselBox && set.textDrawer);
+  EXPECT_EQ(set.window->window, catalog->getItemFromGuid<Common::Rom::Window>(menuFrame));
+  EXPECT_EQ(set.window->paddingLeft(), 7);
+  EXPECT_EQ(set.selBox->window, catalog->getItemFromGuid<Common::Rom::Window>(selected));
+  EXPECT_EQ(set.unselBox->window, nullptr);
+  EXPECT_EQ(set.unselBox->windowImageId, -1);
+  EXPECT_EQ(set.textDrawer->fontId, 1);
+  EXPECT_EQ(set.gs, catalog->getGameSettings());
+  EXPECT_EQ(set.owner, nullptr);
+  EXPECT_EQ(set.pageImgId, 0);  // the game has no page icons
+  // Made once: the same drawers every time.
+  EXPECT_EQ(game->getMenuParamSet().window, set.window);
+
+  // Every change to the title places the windows again (the list re-reads the slots).
+  while (game->getScenes() == Scenes::LOGO) frame();
+  EXPECT_EQ(placed, (std::vector<std::string>{"164 260 312 486", "164 260 312 486"}));
+
+  // Once the field's menu has a set of its own, that one is lent.
+  Orvel::Engine::CommonWindow::ParamSet menuSet;
+  menuSet.pageImgId = 42;
+  auto* map = dynamic_cast<RecordingMap*>(game->mapScene.get());
+  ASSERT_NE(map, nullptr);
+  map->menu.set = &menuSet;
+  EXPECT_EQ(game->getMenuParamSet().pageImgId, 42);
 }
 
 }  // namespace
