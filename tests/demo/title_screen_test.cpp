@@ -67,7 +67,7 @@ Shot load(const std::string& path) {
   return s;
 }
 
-class TitleScreen : public fixture::CatalogStatics {
+class TitlePlayer : public fixture::CatalogStatics {
  protected:
   void SetUp() override {
     CatalogStatics::SetUp();
@@ -92,7 +92,7 @@ class TitleScreen : public fixture::CatalogStatics {
   testing_support::TempDir dir;
 };
 
-TEST_F(TitleScreen, TheSplashRisesOutOfWhite) {
+TEST_F(TitlePlayer, TheSplashRisesOutOfWhite) {
   const std::string shot = dir.file("logo.png");
   PlayerRun r = player("--frames 36 --save-dir " + dir.path().string() + " --screenshot 35:" + shot);
   ASSERT_EQ(r.exitCode, 0);
@@ -103,7 +103,7 @@ TEST_F(TitleScreen, TheSplashRisesOutOfWhite) {
   testing_support::expectGolden(s.px, s.w, s.h, "tests/demo/golden/title_logo_mid_fade.png");
 }
 
-TEST_F(TitleScreen, TheMenuAfterTheOpeningStartsOnNewGameWithoutASave) {
+TEST_F(TitlePlayer, TheMenuAfterTheOpeningStartsOnNewGameWithoutASave) {
   const std::string before = dir.file("before.png"), menu = dir.file("menu.png");
   PlayerRun r = player("--frames 301 --save-dir " + dir.path().string() + " --screenshot 283:" + before +
                        " --screenshot 300:" + menu);
@@ -119,7 +119,7 @@ TEST_F(TitleScreen, TheMenuAfterTheOpeningStartsOnNewGameWithoutASave) {
   testing_support::expectGolden(m.px, m.w, m.h, "tests/demo/golden/title_menu.png");
 }
 
-TEST_F(TitleScreen, ASavedSlotPutsTheCursorOnContinue) {
+TEST_F(TitlePlayer, ASavedSlotPutsTheCursorOnContinue) {
   writeSlot(dir.path().string(), 3);
   const std::string menu = dir.file("menu.png");
   PlayerRun r = player("--frames 301 --save-dir " + dir.path().string() + " --screenshot 300:" + menu);
@@ -130,7 +130,7 @@ TEST_F(TitleScreen, ASavedSlotPutsTheCursorOnContinue) {
   testing_support::expectGolden(m.px, m.w, m.h, "tests/demo/golden/title_menu_saved.png");
 }
 
-TEST_F(TitleScreen, NewGameFadesToTheLoadingTextAndReachesTheMap) {
+TEST_F(TitlePlayer, NewGameFadesToTheLoadingTextAndReachesTheMap) {
   const std::string script = dir.file("newgame.txt");
   std::ofstream(script) << "300 key down Return\n301 key up Return\n";
   const std::string fading = dir.file("fading.png"), loading = dir.file("loading.png"), map = dir.file("map.png");
