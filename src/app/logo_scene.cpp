@@ -1,12 +1,14 @@
 #include "app/logo_scene.h"
 
 #include "app/game_main.h"
+#include "binding/vr_func.h"
 #include "data/catalog.h"
 #include "data/game_settings.h"
 #include "data/resource_item.h"
 #include "data/title_screen.h"
 #include "services/graphics.h"
 #include "services/input.h"
+#include "services/vr_drawer.h"
 
 namespace Orvel::Title {
 
@@ -70,6 +72,7 @@ void LogoScene::Draw() {
   // An id that names no image draws nothing.
   Graphics::DrawImage(logoImageId, (w - imgWidth) / 2, (h - imgHeight) / 2, xna::Color(a, a, a, a), 1);
   Graphics::DrawFillRect(0, 0, w, h, 0, 0, 0, static_cast<uint8_t>(static_cast<int>(screenAlpha)), 1);
+  if (VantorVr::Func::IsReady()) Engine::VrDrawer::DrawSimple(GameMain::getScreenAspect());
 }
 
 }  // namespace Orvel::Title

@@ -5,6 +5,7 @@
 #include "app/logo_scene.h"
 #include "app/stand_in_windows.h"
 #include "binding/vector2.h"
+#include "binding/vr_func.h"
 #include "data/bgm.h"
 #include "data/catalog.h"
 #include "data/game_settings.h"
@@ -12,6 +13,7 @@
 #include "services/audio.h"
 #include "services/graphics.h"
 #include "services/input.h"
+#include "services/vr_drawer.h"
 
 namespace Orvel::Title {
 
@@ -265,6 +267,7 @@ void TitleScene::Draw() {
   Graphics::DrawFillRect(0, 0, Graphics::ViewportWidth(), Graphics::ViewportHeight(), 0, 0, 0,
                          static_cast<uint8_t>(static_cast<int>(screenAlpha)), 1);
   if (isVisibleLoadingText) owner.DrawLoadingText();
+  if (VantorVr::Func::IsReady()) Engine::VrDrawer::DrawSimple(GameMain::getScreenAspect());
 }
 
 GameMain::SceneMakers frameSceneMakers(TitleScene::WindowMakers windows) {
