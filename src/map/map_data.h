@@ -1,18 +1,36 @@
 #pragma once
-// The live map: the map record shown, its chip atlas, its terrain clusters and sea tile, and
-// the lookups that turn palette keys into chips, flags and atlas coordinates. Loading and the
-// query maps fill in the rest of it.
+// The live map: the map record shown, loaded step by step on one of two routes (built from
+// the record by the player, or shown by the map's pre-built scene), its chip atlas, terrain
+// clusters, sea tile, light, sky and weather, the query maps, the fog values every drawer
+// shares, and the lookups that turn palette keys into chips, flags and atlas coordinates.
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "binding/color.h"
+#include "binding/coroutine.h"
+#include "binding/draw_info.h"
+#include "binding/font.h"
+#include "binding/light.h"
+#include "binding/matrix4.h"
+#include "binding/render.h"
+#include "binding/shader.h"
+#include "binding/sprite_batch.h"
 #include "binding/texture.h"
 #include "binding/vector2.h"
+#include "binding/vector3.h"
+#include "binding/vertex_buffer.h"
 #include "map/cell_grid.h"
 #include "map/chip_set_info.h"
 #include "map/height_map_result.h"
 #include "map/map_object_list.h"
+#include "services/environment_effect.h"
+#include "services/fog_param.h"
 
 #include "data/map.h"
 
@@ -27,22 +45,99 @@ class MapObject;
 namespace Orvel::Engine {
 
 class MapClusterBuilder;
+class SkyDrawer;
 class WaterMesh;
 
-class MapData {
+class MapData : public VantorGfx::Drawable, public FogParam {
  public:
   static constexpr int TIPS_IN_CLUSTER = 16;
+  static constexpr int s_bbMax = 1024;
+  static constexpr int s_evMax = 1024;
   static constexpr int MASKMAPSIZE = 512;
+  static constexpr std::uint32_t COLOR_CLEAR = 0xFF000000u;
+  static constexpr std::uint32_t COLOR_EVENT_RANGE = 0x89000088u;
+  static constexpr const char* INVALID_NAME_REGEX =
+      R"([\x00-\x1f<>:"/\\|?*]|^(CON|PRN|AUX|NUL|COM[0-9]|LPT[0-9]|CLOCK\$)(\.|$)|[\. |\.. ])";
 
+  // Which map objects a picking pass draws (picking passes never happen).
+  enum class PICKUP_DRAW_MAPOBJECT : int { kALL = 0, kBUILDING_ONLY = 1, kNONE = 2 };
+  // An owner's drawing inside the map's pass: (render, whether it is a shadow pass).
+  using MapDrawCallBack = std::function<void(VantorGfx::Render*, bool)>;
+  // A receiver of load progress: (reports made so far, reports to come, text); its result is
+  // not read.
+  using ProgressListener = std::function<bool(int, int, const std::string&)>;
+
+  // The most recently created live map; null before the first and after any Destroy.
+  static inline MapData* sInstance = nullptr;
+  static inline VantorGfx::Render* pickupscene = nullptr;  // null throughout
+  // The fog every drawer applies: two projected depths and two colours.
+  static inline float fognear = 1;
+  static inline float fogfar = 1;
+  static inline VantorGfx::Color fogDisabledColor{0, 0, 0, 0};
+  static inline VantorGfx::Color fogColor{0, 0, 0, 0};
+  // The statics back to their first values.
+  static void reset();
+
+  // Constructing makes the map the current one (sInstance).
   explicit MapData(const Common::Catalog& catalog);
-  ~MapData();
+  ~MapData() override;
   MapData(const MapData&) = delete;
   MapData& operator=(const MapData&) = delete;
 
-  // Shows map: builds its atlas and creates its clusters (no geometry yet).
+  // ---- loading ----
+  // Loads data, one step per advance; the record already loaded through setRom is skipped
+  // unless forced. Sets currentrom when done.
+  Vantor::Coroutine setRom(Common::Rom::Map* data, bool isForcedUpdate);
+  // The load itself (isChangeScene has no effect): reset, the pre-built scene swapped on that
+  // route, then set-up, one cluster per step, on the built route one map object per step,
+  // the query grids, stair states worked out, one cluster's geometry per step.
+  Vantor::Coroutine setRomImpl(Common::Rom::Map* data, bool isChangeScene);
+  Common::Rom::Map* getRom() const { return currentrom; }
+  // Whether the next load builds the map itself (not from its pre-built scene).
+  static bool isBuiltRoute();
+  // Shows map at once: set-up without light, sea, sky or weather, and every cluster made (no
+  // geometry yet). For tools and tests that look at one part of a live map.
   void setMap(Common::Rom::Map* map);
-  // Takes the map down: clusters, sea tile, atlas and chip images.
+  // Back to an empty, reusable map: clusters, objects, atlas, chip images, sea tile, sky,
+  // weather and light go; the record, cluster counts, query grids, selection mask and fog
+  // values stay.
   void Reset();
+  // Reset, then everything the constructor made is released; the map is not used again.
+  // Clears sInstance whichever map it names.
+  void Destroy();
+  void restoreStaticInstance() { sInstance = this; }
+  void reportProgress(const std::string& state);
+  void reportMaxProgress(int max) { maxProgress = max; }
+
+  // ---- fog ----
+  // The fog depths from the projection pm: the projected depths of view depths -75 and -135
+  // (-20 and -200 in the expanded view). Nothing without a record.
+  void updateFogParam(const VantorMath::Matrix4& pm);
+  // The current fog handed to one draw state; additive ones get the disabled colour.
+  static void setFogParam(VantorGfx::DrawInfo* di);
+  void applyFog(VantorGfx::DrawInfo* di) const override { setFogParam(di); }
+
+  // ---- light ----
+  // The light's posture: turned by the record's shadow angles about the shadow centre.
+  VantorMath::Matrix4 getLightMatrix() const;
+  VantorGfx::Light* getLight() const { return light.get(); }
+  SkyDrawer* GetSkyDrawer() const { return sky.get(); }
+  EnvironmentEffect* GetEnvironmentEffect() const { return envEffect.get(); }
+  VantorGfx::DrawInfo* GetDrawInfo() const { return di.get(); }
+  int getClusterHCount() const { return mHcount; }
+  int getClusterDCount() const { return mDcount; }
+
+  // ---- map objects (map_data_objects.cpp) ----
+  // Places the object of mor: the resource's model path, or none when list holds no resource
+  // of its GUID. The instance is kept whether or not its model loads.
+  std::optional<std::string> addMapObjectInstance(const std::shared_ptr<Common::Rom::Map::MapObjectRef>& mor,
+                                                  const std::vector<Common::Rom::MapObject*>& list);
+  // Gives each model's batcher the number of objects using it, at most 32.
+  void recalcMapObjectInstanceMaxCount();
+
+  // ---- selection mask ----
+  // Every mask pixel and every maskColorMap entry back to COLOR_CLEAR.
+  void clearTerrainSelection();
 
   // ---- chips and palette keys ----
   const Common::Rom::MapChip* getBgChip() const;
@@ -86,6 +181,9 @@ class MapData {
   // A state 0 to 11 worked out from the neighbours one level above the cell and the stairs
   // beside it. Rebuilds the height grids, without and then with foothold objects.
   int getStairDirAuto(int x, int z);
+  // The same on grids already built without foothold objects (the stair states and the
+  // grids do not depend on each other, so one such build serves every stair).
+  int getStairDirOnPlainGrids(int x, int z) const;
 
   // ---- height maps and cell queries (map_data_height.cpp) ----
   using HeightMapResult = Engine::HeightMapResult;
@@ -132,13 +230,56 @@ class MapData {
   void updateGeom();
   // Builds the sea tile anew (none when the map has no background chip).
   void createWaterMesh();
-  int clusterColumns() const { return clusterW_; }
-  int clusterRows() const { return clusterH_; }
+  int clusterColumns() const { return mHcount; }
+  int clusterRows() const { return mDcount; }
+  // Null while the map has no clusters or outside the cluster grid.
   MapClusterBuilder* getCluster(int ix, int iz) const;
+  MapClusterBuilder* getClusterByClusterIndex(int idxx, int idxz) const { return getCluster(idxx, idxz); }
 
   // A build of a cluster or of the sea tile runs between these.
   void beginBuild() { ++building_; }
   void endBuild();
+
+  const Common::Catalog& catalog() const { return catalog_; }
+
+  int MIN_HEIGHT = 1;
+  int MAX_HEIGHT = 20;
+  // The terrain clusters, [column, row] at column * mDcount + row; null while not loaded.
+  std::unique_ptr<std::vector<std::unique_ptr<MapClusterBuilder>>> mClusters;
+  int mHcount = 0;
+  int mDcount = 0;
+  std::unique_ptr<VantorGfx::VertexBuffer> bb_new_vertexBuffer;
+  std::vector<MapDrawCallBack> mapDrawCallBack;
+  std::unique_ptr<VantorGfx::Texture> masktexture;
+  std::unique_ptr<VantorGfx::Shader> terrainShader;
+  std::unique_ptr<VantorGfx::Shader> waterShader;
+  std::unique_ptr<VantorGfx::Light> light;
+  VantorMath::Vector3 shadowcenter;
+  std::unique_ptr<SkyDrawer> sky;
+  std::unique_ptr<EnvironmentEffect> envEffect;
+  VantorMath::Vector3 lvn, rvn, bvn, tvn;
+  float lx = 0, rx = 0, tx = 0, bx = 0, nearZ = 0, farZ = 0;
+  bool shadowUneditableArea = false;
+  bool isExpandViewRange = false;
+  std::vector<std::shared_ptr<MapObjectInstance>> mapobjects;
+  float elapsedTime = 0;
+  Common::Rom::Map* currentrom = nullptr;  // the record whose setRom completed last
+  float elapsedSum = 0;
+  float lastElapsed = 60;
+  int elapsedCount = 0;
+  std::unique_ptr<VantorGfx::SpriteBatch> sprite;
+  std::unique_ptr<VantorGfx::Font> fnt;
+  bool mShowPerformance = false;
+  std::unique_ptr<VantorGfx::DrawInfo> di;  // made only for the built route
+  PICKUP_DRAW_MAPOBJECT drawMapObject = PICKUP_DRAW_MAPOBJECT::kALL;
+  ProgressListener progressListener;  // none in the player
+  int progress = 0;
+  int maxProgress = 100;
+  // The colour last written to the selection mask per cell, [x, z] at x * 256 + z.
+  std::vector<std::uint32_t> maskColorMap;
+  float clusterviewrange = 0;
+  int tic = TIPS_IN_CLUSTER;
+  bool geomUpdatable = true;
 
   Common::Rom::Map* mapRom = nullptr;
   ChipSetInfo chipSetInfo;
@@ -160,10 +301,13 @@ class MapData {
   const ChipInfo* waveChip(int key) const;
   void rebuildAtlas();
   void runUpdateGeom();
+  // Load step 4: the record, the cluster counts, an empty cluster grid, the atlas and, on the
+  // built route, light, fog colour, sea tile, sky and weather.
+  void setUp(Common::Rom::Map* data, bool built);
+  MapClusterBuilder* makeCluster(int x, int z);
+  void releaseOwned();
 
   const Common::Catalog& catalog_;
-  std::vector<std::unique_ptr<MapClusterBuilder>> clusters_;
-  int clusterW_ = 0, clusterH_ = 0;
   int building_ = 0;
   bool geomPending_ = false;
 };

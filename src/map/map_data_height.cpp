@@ -325,6 +325,12 @@ int beside(int v, int d) {
 
 int MapData::getStairDirAuto(int x, int z) {
   updateMapHeightAndWalkableState(false);
+  const int dir = getStairDirOnPlainGrids(x, z);
+  updateMapHeightAndWalkableState(true);
+  return dir;
+}
+
+int MapData::getStairDirOnPlainGrids(int x, int z) const {
   const float t = getTerrainHeight(x, z) + 1;
   static constexpr int kSide[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
   static constexpr int kDiagonal[4][2] = {{1, 1}, {-1, -1}, {-1, 1}, {1, -1}};
@@ -336,7 +342,6 @@ int MapData::getStairDirAuto(int x, int z) {
     S += sideHigher[k];
     D += diagonalHigher[k];
   }
-  updateMapHeightAndWalkableState(true);
 
   using enum STAIR_STAT;
   auto state = [](STAIR_STAT s) { return static_cast<int>(s); };

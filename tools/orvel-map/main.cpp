@@ -6,6 +6,7 @@
 //   orvel-map battle-bg GAME [--map ID] [--battle-type CLASSIC|MODERN]
 //   orvel-map atlas GAME --map ID [--png OUT]
 //   orvel-map terrain GAME --map ID --cluster IX,IZ [--sea]
+//   orvel-map load GAME --map ID [--route built|prebuilt] [--twice]
 //   orvel-map query GAME --map ID [--no-footholds] < QUERIES
 //
 // PATH is one record file (read into an empty catalog) or a game folder (read as the player
@@ -23,14 +24,19 @@
 
 #include <stb/stb_image_write.h>
 
+#include "binding/coroutine.h"
+#include "binding/scene_util.h"
 #include "binding/texture.h"
 #include "data/catalog.h"
 #include "data/console_log.h"
 #include "data/map.h"
 #include "data/map_chip.h"
 #include "data/map_object.h"
+#include "data/game_settings.h"
 #include "data/util_files.h"
 #include "host/packaged_resources.h"
+#include "host/scene3d.h"
+#include "host/scene_manager.h"
 #include "host/texture.h"
 #include "host/texture_store.h"
 #include "json_sink.h"
@@ -51,6 +57,7 @@ constexpr const char* kUsage =
     "       orvel-map battle-bg GAME [--map ID] [--battle-type CLASSIC|MODERN]\n"
     "       orvel-map atlas GAME --map ID [--png OUT]\n"
     "       orvel-map terrain GAME --map ID --cluster IX,IZ [--sea]\n"
+    "       orvel-map load GAME --map ID [--route built|prebuilt] [--twice]\n"
     "       orvel-map query GAME --map ID [--no-footholds] < QUERIES\n"
     "  PATH, GAME: a .qrm record file or a game folder\n"
     "  ID: a map's GUID or name\n"
@@ -171,8 +178,8 @@ void writeText(int result, const std::vector<std::string>& log, const std::vecto
 
 struct Args {
   std::vector<std::string> positional;
-  bool json = false, sea = false, noFootholds = false;
-  std::optional<std::string> map, payload, containerVersion, battleType, png, cluster;
+  bool json = false, sea = false, noFootholds = false, twice = false;
+  std::optional<std::string> map, payload, containerVersion, battleType, png, cluster, route;
 };
 
 // Options may stand anywhere after the command; an error text for a bad one.
@@ -201,6 +208,10 @@ std::optional<std::string> parse(const std::vector<std::string>& in, Args& out) 
       error = value(out.cluster);
     } else if (a == "--sea") {
       out.sea = true;
+    } else if (a == "--route") {
+      error = value(out.route);
+    } else if (a == "--twice") {
+      out.twice = true;
     } else if (a == "--no-footholds") {
       out.noFootholds = true;
     } else if (a.starts_with("--")) {
@@ -381,7 +392,7 @@ bool writePng(const host::Texture& t, const std::string& out) {
 
 int atlas(const Args& args) {
   if (args.positional.size() != 1 || !args.map || args.json || args.payload || args.containerVersion ||
-      args.battleType || args.cluster || args.sea || args.noFootholds)
+      args.battleType || args.cluster || args.sea || args.noFootholds || args.route || args.twice)
     return usage("atlas takes GAME, --map and --png only");
   LiveMap live;
   if (auto error = openLive(live, args)) return fail(*error);
@@ -429,7 +440,7 @@ void writeVertex(orvel_tools::JsonWriter& json, const V& v) {
 
 int terrain(const Args& args) {
   if (args.positional.size() != 1 || !args.map || !args.cluster || args.json || args.payload || args.containerVersion ||
-      args.battleType || args.png || args.noFootholds)
+      args.battleType || args.png || args.noFootholds || args.route || args.twice)
     return usage("terrain takes GAME, --map, --cluster and --sea only");
   int ix = 0, iz = 0;
   char comma = 0;
@@ -579,7 +590,7 @@ std::optional<std::string> answer(Orvel::Engine::MapData& d, const QueryLine& q,
 
 int query(const Args& args) {
   if (args.positional.size() != 1 || !args.map || args.json || args.payload || args.containerVersion ||
-      args.battleType || args.png || args.cluster || args.sea)
+      args.battleType || args.png || args.cluster || args.sea || args.route || args.twice)
     return usage("query takes GAME, --map and --no-footholds only");
   LiveMap live;
   if (auto error = openLive(live, args)) return fail(*error);
@@ -612,6 +623,122 @@ int query(const Args& args) {
   return bad ? kUsageError : 0;
 }
 
+// One load of map into the live map, advanced to its end, as JSON.
+void writeLoad(orvel_tools::JsonWriter& json, Orvel::Engine::MapData& d, Map& map) {
+  struct Report {
+    int progress, max;
+    std::string text;
+  };
+  std::vector<Report> reports;
+  d.progressListener = [&](int p, int m, const std::string& t) {
+    reports.push_back({p, m, t});
+    return true;
+  };
+  // What the clusters will find in the vertex cache, looked at before the load changes it.
+  const int columns = (map.Width() + 15) / 16, rows = (map.Height() + 15) / 16;
+  std::vector<bool> cached;
+  for (int x = 0; x < columns; ++x)
+    for (int z = 0; z < rows; ++z) cached.push_back(map.getCache(x, z) != nullptr);
+  int advances = 1;
+  for (Vantor::Coroutine r = d.setRomImpl(&map, false); !r.done(); ++advances) r.step();
+  // What the scene would destroy at the end of the frame, and the unload asked for.
+  host::flushEndOfFrameDestroys(host::SceneManager::instance());
+
+  json.beginObject();
+  json.key("advances");
+  json.integer(advances);
+  json.key("reports");
+  json.beginArray();
+  for (const auto& r : reports) {
+    json.beginObject();
+    json.key("progress");
+    json.integer(r.progress);
+    json.key("max");
+    json.integer(r.max);
+    json.key("text");
+    json.string(r.text);
+    json.endObject();
+  }
+  json.endArray();
+  json.key("columns");
+  json.integer(d.getClusterHCount());
+  json.key("rows");
+  json.integer(d.getClusterDCount());
+  json.key("clusters");
+  json.beginArray();
+  for (int x = 0; x < d.getClusterHCount(); ++x)
+    for (int z = 0; z < d.getClusterDCount(); ++z) {
+      const auto* c = d.getCluster(x, z);
+      json.beginObject();
+      json.key("x");
+      json.integer(x);
+      json.key("z");
+      json.integer(z);
+      json.key("vertices");
+      json.integer(c ? static_cast<std::int64_t>(c->vertices().size()) : 0);
+      json.key("cached");
+      json.boolean(cached[static_cast<std::size_t>(x * rows + z)]);
+      json.endObject();
+    }
+  json.endArray();
+  json.key("stairs");
+  json.beginArray();
+  for (const auto& s : map.stairs) {
+    if (!s) continue;
+    json.beginObject();
+    json.key("x");
+    json.integer(s->x);
+    json.key("z");
+    json.integer(s->y);
+    json.key("stat");
+    json.integer(s->stat);
+    json.endObject();
+  }
+  json.endArray();
+  json.key("objects");
+  json.integer(static_cast<std::int64_t>(d.mapobjects.size()));
+  json.key("fog_color");
+  writeVector(json, {Orvel::Engine::MapData::fogColor.r, Orvel::Engine::MapData::fogColor.g,
+                     Orvel::Engine::MapData::fogColor.b, Orvel::Engine::MapData::fogColor.a});
+  json.key("light");
+  json.boolean(d.getLight() != nullptr);
+  json.key("sea");
+  json.boolean(d.waterMesh != nullptr);
+  json.key("sky");
+  json.boolean(d.GetSkyDrawer() != nullptr);
+  json.key("weather");
+  json.boolean(d.GetEnvironmentEffect() != nullptr);
+  json.endObject();
+}
+
+int loadLive(const Args& args) {
+  if (args.positional.size() != 1 || !args.map || args.json || args.payload || args.containerVersion ||
+      args.battleType || args.png || args.cluster || args.sea || args.noFootholds)
+    return usage("load takes GAME, --map, --route and --twice only");
+  const std::string route = args.route.value_or("built");
+  if (route != "built" && route != "prebuilt") return usage("--route is built or prebuilt, not \"" + route + "\"");
+  LiveMap live;
+  if (auto error = load(live.src, args.positional[0])) return fail(*error);
+  std::vector<Map*> maps = selectMaps(live.src.catalog, args.map);
+  if (maps.empty()) return fail("no map \"" + *args.map + "\" in " + args.positional[0]);
+  if (live.src.game) host::TextureStore::instance().setResources(live.src.game.get());
+  // The pre-built route loads the map's scene through the bridge.
+  Rom::GameSettings::IsDivideMapScene = route == "prebuilt";
+  SceneUtil::Initialize();
+  live.data = std::make_unique<Orvel::Engine::MapData>(live.src.catalog);
+  orvel_tools::JsonWriter json;
+  json.beginObject();
+  json.key("route");
+  json.string(route);
+  json.key("loads");
+  json.beginArray();
+  for (int i = 0; i < (args.twice ? 2 : 1); ++i) writeLoad(json, *live.data, *maps[0]);
+  json.endArray();
+  json.endObject();
+  std::cout << json.text() << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -629,6 +756,7 @@ int main(int argc, char** argv) {
   if (args[0] == "battle-bg") return battleBg(parsed);
   if (args[0] == "atlas") return atlas(parsed);
   if (args[0] == "terrain") return terrain(parsed);
+  if (args[0] == "load") return loadLive(parsed);
   if (args[0] == "query") return query(parsed);
   return usage("unknown command " + args[0]);
 }

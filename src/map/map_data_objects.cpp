@@ -1,0 +1,84 @@
+#include <algorithm>
+
+#include "binding/draw_info.h"
+#include "binding/texture.h"
+#include "data/catalog.h"
+#include "data/map.h"
+#include "data/map_object.h"
+#include "map/map_data.h"
+#include "map/map_object_instance.h"
+#include "services/graphics.h"
+
+namespace Orvel::Engine {
+
+using Common::Rom::Map;
+using Common::Rom::MapObject;
+
+namespace {
+
+constexpr int kMaxDrawStates = 100;
+constexpr int kMaxBatchedCopies = 32;
+
+void pointFilter(VantorGfx::DrawInfo* di) {
+  if (di && di->texture) di->texture->setMagFilter(VantorGfx::TEXTUREFILTER::kNEAREST);
+}
+
+}  // namespace
+
+std::optional<std::string> MapData::addMapObjectInstance(const std::shared_ptr<Map::MapObjectRef>& mor,
+                                                         const std::vector<MapObject*>& list) {
+  if (!mor) return std::nullopt;
+  const MapObject* found = nullptr;
+  for (const MapObject* item : list)
+    if (item && item->guId == mor->guId) found = item;  // the last one wins
+  if (!found) return std::nullopt;
+  const std::string path = found->path;
+  std::unique_ptr<ModifiedModelInstance> model = Graphics::LoadModel(path);
+  auto inst = std::make_shared<MapObjectInstance>();
+  inst->info = mor;
+  inst->mo = catalog_.getItemFromGuid<MapObject>(mor->guId);
+  mapobjects.push_back(inst);
+  if (!model || !model->inst) {
+    // The placeholder box of a missing model comes with the map's object drawing.
+    if (model) Graphics::UnloadModel(std::move(model));
+    return path;
+  }
+  for (int i = 0; i < kMaxDrawStates; ++i) {
+    VantorGfx::DrawInfo* di = model->inst->getDrawInfo(i);
+    if (!di) break;
+    pointFilter(di);
+  }
+  if (ModifiedModelData* data = model->modifiedModel) {
+    if (!data->batcher) data->createBacher();
+    if (data->batcher)
+      for (int j = 0; j < kMaxDrawStates; ++j) {
+        auto di = data->batcher->getDrawInfo(j);
+        if (!di) break;
+        pointFilter(di.get());
+      }
+    if (!data->motions.empty()) model->inst->playMotion(data->motions.front().name, 0);
+    if (mapRom && mapRom->lightOnForBuildings &&
+        std::any_of(data->motions.begin(), data->motions.end(), [](const auto& m) { return m.name == "lightON"; }))
+      model->inst->playMotion("lightON", 0);
+  }
+  inst->minst = std::move(model);
+  return path;
+}
+
+void MapData::recalcMapObjectInstanceMaxCount() {
+  auto dataOf = [](const std::shared_ptr<MapObjectInstance>& o) -> ModifiedModelData* {
+    return o && o->minst ? o->minst->modifiedModel : nullptr;
+  };
+  for (const auto& o : mapobjects)
+    if (ModifiedModelData* d = dataOf(o)) d->userCount = 0;
+  for (const auto& o : mapobjects)
+    if (ModifiedModelData* d = dataOf(o)) ++d->userCount;
+  for (const auto& o : mapobjects) {
+    ModifiedModelData* d = dataOf(o);
+    if (!d || d->userCount <= 0) continue;
+    d->setBacherMaxCount(std::min(d->userCount, kMaxBatchedCopies));
+    d->userCount = 0;
+  }
+}
+
+}  // namespace Orvel::Engine
