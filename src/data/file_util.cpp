@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 
@@ -236,7 +237,8 @@ bool FileUtil::initialize(const host::ResourceSource& resources) {
       std::string standard = toLowerStandard(e.name);
       if (standard != e.name) standardKey = otherNames_.emplace_back(std::move(standard));
     }
-    link(byStandardName_, nextSameName_, standardKey, idx);
+    Chain& sameName = link(byStandardName_, nextSameName_, standardKey, idx);
+    sameName.named = sameName.named || standardKey == e.name;
     entryList.push_back(std::move(e));
   }
   // A file the index lists but the package lacks is what a damaged copy or download looks
@@ -262,14 +264,15 @@ bool FileUtil::hasReadableLine(std::string_view indexText) {
   return false;
 }
 
-void FileUtil::link(absl::flat_hash_map<std::string_view, Chain>& index, std::vector<std::uint32_t>& next,
-                    std::string_view key, std::uint32_t line) {
+FileUtil::Chain& FileUtil::link(absl::flat_hash_map<std::string_view, Chain>& index, std::vector<std::uint32_t>& next,
+                                std::string_view key, std::uint32_t line) {
   next.push_back(kEnd);
   auto [it, added] = index.try_emplace(key, Chain{line, line});
   if (!added) {
     next[it->second.last] = line;
     it->second.last = line;
   }
+  return it->second;
 }
 
 template <class Each>
@@ -340,19 +343,21 @@ void FileUtil::foldPath(std::string& out, std::string_view path, bool lower) {
 void FileUtil::foldPathInFolder(std::string& out, std::string_view path, bool lower) {
   // A path is its folder part (up to its last separator) and a last element. Unless that
   // element is "." or "..", the fold of the whole is the fold of the folder part followed
-  // by the element as it is.
+  // by the element as it is. The folds of recent folder parts are kept in a small table.
   struct Folder {
     std::string key, folded;
   };
-  thread_local Folder folders[2];  // lowered or not
-  const std::size_t sep = path.find_last_of("/\\");
-  const std::string_view last = sep == std::string_view::npos ? path : path.substr(sep + 1);
-  if (sep == std::string_view::npos || last == "." || last == "..") {
+  static constexpr std::size_t kFolders = 64;
+  thread_local std::array<std::array<Folder, kFolders>, 2> folders;  // lowered or not
+  std::size_t sep = path.size();
+  while (sep > 0 && path[sep - 1] != '/' && path[sep - 1] != '\\') --sep;
+  const std::string_view last = path.substr(sep);
+  if (sep == 0 || last == "." || last == "..") {
     foldPath(out, path, lower);
     return;
   }
-  Folder& folder = folders[lower ? 1 : 0];
-  const std::string_view key = path.substr(0, sep + 1);
+  const std::string_view key = path.substr(0, sep);
+  Folder& folder = folders[lower ? 1 : 0][std::hash<std::string_view>{}(key) % kFolders];
   if (folder.key != key) {
     folder.key.assign(key);
     foldPath(folder.folded, key, lower);
@@ -438,6 +443,7 @@ const FileUtil::AssetEntry* FileUtil::firstEntry(std::string_view path,
 
 const FileUtil::AssetEntry* FileUtil::firstEntryFolded(std::string_view key,
                                                        std::optional<AssetEntry::EntryType> kind) const {
+  if (!key.starts_with(kRoot)) return nullptr;  // every line's path is under the root: no lookup
   auto it = byPath_.find(key);
   if (it == byPath_.end()) return nullptr;
   const PathLines& first = it->second;
@@ -547,23 +553,34 @@ std::optional<std::string> FileUtil::searchFolder(std::string_view path, std::st
   return findBelow(folded, lowerName);
 }
 
-std::optional<std::string> FileUtil::searchFoldedFolder(std::string_view foldedLower,
-                                                        std::string_view lowerName) const {
+FileUtil::NameEntries FileUtil::findName(std::string_view lowerName) const {
+  NameEntries out;
+  if (auto it = byStandardName_.find(lowerName); it != byStandardName_.end()) {
+    out.first = it->second.first;
+    out.namedExactly = it->second.named;
+  }
+  // A line's own name that standard lower-casing changes is not a key there.
+  if (!out.namedExactly) out.namedExactly = names_.contains(lowerName);
+  return out;
+}
+
+std::optional<std::string> FileUtil::searchFoldedFolder(std::string_view foldedLower, const NameEntries& named) const {
   if (firstEntryFolded(foldedLower, AssetEntry::EntryType::DIRECTORY) == nullptr) return std::nullopt;
   thread_local std::string prefix;
   prefix.assign(foldedLower);
-  return findBelow(prefix, lowerName);
+  return findBelowFrom(prefix, named.first);
 }
 
 std::optional<std::string> FileUtil::findBelow(std::string& prefix, std::string_view lowerName) const {
+  auto it = byStandardName_.find(lowerName);
+  return findBelowFrom(prefix, it == byStandardName_.end() ? kEnd : it->second.first);
+}
+
+std::optional<std::string> FileUtil::findBelowFrom(std::string& prefix, std::uint32_t first) const {
   if (prefix.empty() || prefix.back() != '/') prefix.push_back('/');
-  std::optional<std::string> found;
-  forEachInChain(byStandardName_, nextSameName_, lowerName, [&](const AssetEntry& e) {
-    if (!e.path.starts_with(prefix)) return true;
-    found.emplace(e.path);
-    return false;
-  });
-  return found;
+  for (std::uint32_t i = first; i != kEnd; i = nextSameName_[i])
+    if (entryList[i].path.starts_with(prefix)) return std::string(entryList[i].path);
+  return std::nullopt;
 }
 
 // ---------------------------------------------------------------- opening

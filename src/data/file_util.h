@@ -87,10 +87,17 @@ class FileUtil {
   std::optional<std::string> findEntryInFolder(std::string_view path, std::string_view lowerName) const;
   // The same when dirExists (path), else none (the fallback search, folding path once).
   std::optional<std::string> searchFolder(std::string_view path, std::string_view lowerName) const;
-  // The two questions a resource record asks of its path, for a path that is folded and
-  // lowered already (a fold leaves nothing to fold): nothing is folded again.
+  // What a resource record asks of its file name and path, each looked up once: the
+  // entries whose name in standard lower case is lowerName (isContainsFileName of it, and
+  // the first of them), then, for a path that is folded and lowered already (a fold leaves
+  // nothing to fold), fileOrDirExists and searchFolder without folding again.
+  struct NameEntries {
+    bool namedExactly = false;          // isContainsFileName (lowerName)
+    std::uint32_t first = 0xFFFFFFFFu;  // the first of them in index order, if any
+  };
+  NameEntries findName(std::string_view lowerName) const;
   bool fileOrDirExistsFolded(std::string_view foldedLower) const;
-  std::optional<std::string> searchFoldedFolder(std::string_view foldedLower, std::string_view lowerName) const;
+  std::optional<std::string> searchFoldedFolder(std::string_view foldedLower, const NameEntries& named) const;
 
   // ---- opening (none when the package holds no such file) ----
   std::optional<std::vector<std::uint8_t>> getFileStream(std::string_view path) const;
@@ -117,6 +124,7 @@ class FileUtil {
   struct Chain {
     std::uint32_t first;
     std::uint32_t last;
+    bool named = false;  // by name: some line's own name is the key
   };
   static constexpr std::uint32_t kEnd = 0xFFFFFFFFu;
 
@@ -125,8 +133,9 @@ class FileUtil {
   // The first entry named lowerName (standard lower case) whose path starts with the folded
   // folder path prefix (a "/" is added to it).
   std::optional<std::string> findBelow(std::string& prefix, std::string_view lowerName) const;
-  void link(absl::flat_hash_map<std::string_view, Chain>& index, std::vector<std::uint32_t>& next, std::string_view key,
-            std::uint32_t line);
+  std::optional<std::string> findBelowFrom(std::string& prefix, std::uint32_t first) const;
+  Chain& link(absl::flat_hash_map<std::string_view, Chain>& index, std::vector<std::uint32_t>& next,
+              std::string_view key, std::uint32_t line);
   template <class Each>
   void forEachInChain(const absl::flat_hash_map<std::string_view, Chain>& index, const std::vector<std::uint32_t>& next,
                       std::string_view key, Each each) const;

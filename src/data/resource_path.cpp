@@ -26,8 +26,8 @@ void resolveInPackage(ResourceItem& item) {
   const std::string fileName = toLowerStandard(slash == std::string::npos ? std::string_view(folded)
                                                                           : std::string_view(folded).substr(slash + 1));
   // A name that occurs nowhere in the package cannot be found by any search.
-  if (!Util::file.isContainsFileName(fileName))
-    throw FileNotFoundError(item.kindName() + " file " + item.path + " is not found.");
+  const FileUtil::NameEntries named = Util::file.findName(fileName);
+  if (!named.namedExactly) throw FileNotFoundError(item.kindName() + " file " + item.path + " is not found.");
   if (Util::file.skipUnexistedFiles) return;
   for (char& c : folded)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -36,7 +36,7 @@ void resolveInPackage(ResourceItem& item) {
   // Game paths are relative, the index holds full paths: look in the folder the path
   // names under the game's data (Util::searchFile on a folder folded already).
   FileUtil::getDirNameInto(dir, item.path);
-  if (std::optional<std::string> found = Util::file.searchFoldedFolder(dir, fileName)) {
+  if (std::optional<std::string> found = Util::file.searchFoldedFolder(dir, named)) {
     item.path = std::move(*found);
     return;
   }
