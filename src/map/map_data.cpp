@@ -415,14 +415,21 @@ void MapData::updateGeom() {
 
 void MapData::runUpdateGeom() {
   beginBuild();
-  if (mClusters)
-    for (auto& c : *mClusters) {
-      if (!c) continue;
-      c->geomInvalidate();
-      c->updateGeometry();
-    }
+  // Rows outer, columns inner; a grid whose first cluster is not made yet (a load in its
+  // set-up) is left alone.
+  if (getCluster(0, 0))
+    for (int z = 0; z < mDcount; ++z)
+      for (int x = 0; x < mHcount; ++x)
+        if (MapClusterBuilder* c = getCluster(x, z)) {
+          c->geomInvalidate();
+          c->updateGeometry();
+        }
   endBuild();
-  createWaterMesh();
+  // A new sea tile only on the built route; a pre-built scene's map keeps its tile, reset.
+  if (isBuiltRoute())
+    createWaterMesh();
+  else if (waterMesh)
+    waterMesh->Reset();
 }
 
 void MapData::createWaterMesh() {

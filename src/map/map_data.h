@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "binding/font.h"
 #include "binding/light.h"
 #include "binding/matrix4.h"
+#include "binding/rectangle.h"
 #include "binding/render.h"
 #include "binding/shader.h"
 #include "binding/sprite_batch.h"
@@ -135,9 +137,66 @@ class MapData : public VantorGfx::Drawable, public FogParam {
   // Gives each model's batcher the number of objects using it, at most 32.
   void recalcMapObjectInstanceMaxCount();
 
-  // ---- selection mask ----
+  // ---- editing (map_data_edit.cpp) ----
+  static constexpr int MASK_COLOR_MAP_SIZE = 256;
+
+  // (Width, Height) of the record.
+  VantorMath::Vector2 getSize() const;
   // Every mask pixel and every maskColorMap entry back to COLOR_CLEAR.
   void clearTerrainSelection();
+  // The colour last written to the cell; 0 outside the 256 x 256 record.
+  std::uint32_t getTerrainSelectionColor(int x, int z) const;
+  // Paints cells x .. x + w - 1, z .. z + h - 1, unless both corner cells already have the
+  // colour or are both an event range. What lies outside the record or the mask is left out.
+  void setTerrainSelectionColor(int x, int z, int w, int h, std::uint32_t color);
+  void clearTerrainSelectionColor(std::uint32_t color);
+  void deselectTerrain(int x, int z, int w, int h);
+  // Each event's movement range in COLOR_EVENT_RANGE.
+  void setEventRangeColor(const std::vector<std::unique_ptr<Common::Rom::Map::EventRef>>& events);
+  void setEventRangeColor(const Common::Rom::Map::EventRef& eventRef, std::uint32_t color);
+  // The cells the drawing covers, with the border of a repeating or chip-surrounded map.
+  VantorMath::Rectangle GetDrawArea() const;
+  // Copies a w x h block between two arrays with 512-wide rows at their origin; words that
+  // would fall outside either array are skipped.
+  static void copyImage(std::span<std::uint32_t> tgt, int tx, int ty, std::span<const std::uint32_t> src, int sx,
+                        int sy, int w, int h, int stride);
+
+  // Null when an object of that GUID already stands on the cell unturned. Adds the placement
+  // to the record and its instance to mapobjects, and refreshes the query maps.
+  std::shared_ptr<Common::Rom::Map::MapObjectRef> addMapObject(int x, int z, const Common::Guid& guid);
+  void addMapObject(const std::shared_ptr<Common::Rom::Map::MapObjectRef>& mr);
+  void removeMapObject(const Common::Rom::Map::MapObjectRef* m);
+  // Null outside the list, or when no instance places inRef.
+  MapObjectInstance* getMapObjectInstance(int idx) const;
+  MapObjectInstance* getMapObjectInstance(const Common::Rom::Map::MapObjectRef* inRef) const;
+  // Null when an event already stands on the cell.
+  Common::Rom::Map::EventRef* addEvent(int x, int z);
+  void addEvent(std::unique_ptr<Common::Rom::Map::EventRef> ev);
+  void removeEvent(const Common::Rom::Map::EventRef* ev);
+  // Null when a stair already stands on the cell or no cluster holds it. Rebuilds the cell's
+  // cluster and those beside an edge cell at once.
+  Common::Rom::Map::StairRef* addStair(int x, int z, int index);
+  void addStair(std::unique_ptr<Common::Rom::Map::StairRef> sr);
+  // Only the record changes.
+  void removeStair(const Common::Rom::Map::StairRef* s);
+
+  // Heights MIN_HEIGHT to MAX_HEIGHT; the cell's own height and key change nothing. The
+  // clusters beside an edge or corner cell are rebuilt after the cell's own.
+  void setTerrain(int x, int z, int height, int attrib);
+  void setTerrainHeight(int x, int z, int height);
+  void setTerrainAttr(int x, int z, int attr);
+  // Marks c for a rebuild, done at once while geomUpdatable.
+  void callUpdateGeometry(MapClusterBuilder* c);
+  // Switched back on, the query maps and every marked cluster are rebuilt.
+  void updateGeomEnable(bool flg);
+  void updateUndoGeometry(int x, int y, int w, int h);
+
+  // Any dot, space or "|" makes a name invalid, as INVALID_NAME_REGEX is written.
+  static bool isValidName(const std::string& inName);
+  // The scene file name of a map: its scene name, or its GUID, with our scene extension.
+  static std::string convertValidName(const Common::Rom::Map& inMap);
+  // The first system map chip whose name holds "Sea"; the empty GUID when there is none.
+  Common::Guid getSeaGuid() const;
 
   // ---- chips and palette keys ----
   const Common::Rom::MapChip* getBgChip() const;
@@ -301,6 +360,7 @@ class MapData : public VantorGfx::Drawable, public FogParam {
   const ChipInfo* waveChip(int key) const;
   void rebuildAtlas();
   void runUpdateGeom();
+  void paintSelection(int x, int z, int w, int h, std::uint32_t color);
   // Load step 4: the record, the cluster counts, an empty cluster grid, the atlas and, on the
   // built route, light, fog colour, sea tile, sky and weather.
   void setUp(Common::Rom::Map* data, bool built);
