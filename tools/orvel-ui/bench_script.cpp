@@ -133,6 +133,7 @@ std::string checkValue(const std::string& key, const std::string& value) {
 
 std::vector<std::string> splitList(const std::string& value) {
   std::vector<std::string> out;
+  if (value.empty()) return out;  // an empty list, not one empty entry
   size_t start = 0;
   while (true) {
     const size_t bar = value.find('|', start);

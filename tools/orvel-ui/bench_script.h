@@ -27,7 +27,8 @@ struct BenchScript {
   static bool parse(const std::string& text, BenchScript& out, std::string& error);
 };
 
-// Value readers; the parser has already checked every value with them.
+// Value readers; the parser has already checked every value with them. An empty value is an
+// empty list.
 std::vector<std::string> splitList(const std::string& value);
 std::optional<int> readInt(const std::string& value);
 std::optional<bool> readBool(const std::string& value);
