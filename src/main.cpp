@@ -11,6 +11,7 @@
 #include "data/console_log.h"
 #include "data/util_files.h"
 #include "host/player.h"
+#include "ui/window_state_source.h"
 
 namespace {
 
@@ -35,12 +36,15 @@ int main(int argc, char** argv) {
     args.insert(args.begin(), {"--game", bundledGame()});
   // The game's own diagnostics go to standard error beside the player's, named as its.
   Orvel::Common::ConsoleLog::setPrefix("orvel-player: ");
+  // The state report's "windows": the shown scene's windows.
+  Orvel::UI::WindowStateSource windows;
   return host::runPlayer(
       args,
-      [](const host::Options& options) {
+      [&windows](const host::Options& options) {
         return std::make_unique<Vantor::EntryComponent>(
             options.gameDir, options.gameArgs,
-            std::make_unique<Orvel::Engine::AppEntry>(Orvel::Title::frameSceneMakers()));
+            std::make_unique<Orvel::Engine::AppEntry>(Orvel::Title::frameSceneMakers(),
+                                                      std::vector<const Orvel::Engine::StateSource*>{&windows}));
       },
       Orvel::Common::Util::gameFolderProblem);
 }

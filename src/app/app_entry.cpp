@@ -13,7 +13,8 @@ namespace Orvel::Engine {
 
 using Common::Catalog;
 
-AppEntry::AppEntry(GameMain::SceneMakers makers) : makers_(std::move(makers)) {}
+AppEntry::AppEntry(GameMain::SceneMakers makers, std::vector<const StateSource*> stateSources)
+    : makers_(std::move(makers)), stateSources_(std::move(stateSources)) {}
 
 AppEntry::~AppEntry() {
   if (sGame == game_.get()) sGame = nullptr;
@@ -58,6 +59,7 @@ void AppEntry::Start() {
 
   game_ = std::make_unique<GameMain>(makers_);
   sGame = game_.get();
+  for (const StateSource* source : stateSources_) game_->addStateSource(source);
   sGame->initialize();
 }
 

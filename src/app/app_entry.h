@@ -5,6 +5,7 @@
 // repaint pass. It also holds the transition frame that the field shows under its drawing
 // while a battle or a map change begins.
 #include <memory>
+#include <vector>
 
 #include "app/game_main.h"
 #include "binding/app_link.h"
@@ -18,7 +19,9 @@ namespace Orvel::Engine {
 // It is also the application link of the binding (installed by Start).
 class AppEntry : public Vantor::EntryHooks, public Vantor::AppLink {
  public:
-  explicit AppEntry(GameMain::SceneMakers makers = {});
+  // stateSources: what the layers above the frame add to the state report (not owned; they
+  // outlive the entry).
+  explicit AppEntry(GameMain::SceneMakers makers = {}, std::vector<const StateSource*> stateSources = {});
   ~AppEntry() override;
   AppEntry(const AppEntry&) = delete;
   AppEntry& operator=(const AppEntry&) = delete;
@@ -66,6 +69,7 @@ class AppEntry : public Vantor::EntryHooks, public Vantor::AppLink {
   static Vantor::Coroutine clearFB(bool immediate);
 
   GameMain::SceneMakers makers_;
+  std::vector<const StateSource*> stateSources_;
   std::unique_ptr<Common::Catalog> catalog_;
   std::unique_ptr<GameMain> game_;
 };

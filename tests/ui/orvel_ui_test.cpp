@@ -147,10 +147,10 @@ TEST(OrvelUi, TheStateHoldsTheFrameThePlayDataAndTheWindows) {
   auto run = bench("--frames 30 --state 0:" + early + " --state 29:" + late + " " + kBench + "list.bench");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string before = readFile(early);
-  EXPECT_EQ(before.rfind("{\"frame\":0,\"play\":", 0), 0u) << before.substr(0, 80);
+  EXPECT_EQ(before.rfind("{\"scene\":\"NONE\",\"frame\":0,\"play\":", 0), 0u) << before.substr(0, 80);
   EXPECT_NE(before.find("\"windows\":[]"), std::string::npos) << "nothing is made before the bench starts";
   const std::string after = readFile(late);
-  EXPECT_EQ(after.rfind("{\"frame\":29,\"play\":{\"party\":", 0), 0u) << after.substr(0, 80);
+  EXPECT_EQ(after.rfind("{\"scene\":\"TITLE\",\"frame\":29,\"play\":{\"party\":", 0), 0u) << after.substr(0, 80);
   EXPECT_NE(after.find("\"kind\":\"PagedSelectWindow\",\"name\":\"bench.list\",\"state\":\"SHOW_WINDOW\","
                        "\"center\":[480,270],\"size\":[624,422]"),
             std::string::npos)
@@ -161,6 +161,16 @@ TEST(OrvelUi, TheStateHoldsTheFrameThePlayDataAndTheWindows) {
   auto unwritable = bench("--frames 5 --state 3:" + dir.file("no/such/dir.json") + " " + kBench + "list.bench");
   EXPECT_EQ(unwritable.exitCode, 1);
   EXPECT_NE(unwritable.err.find("cannot write the state"), std::string::npos) << unwritable.err;
+}
+
+TEST(OrvelUi, ThePlayersStateListsTheShownScenesWindows) {
+  // No scene of the player shows a window yet: the list is there, and empty.
+  testing_support::TempDir dir;
+  const std::string state = dir.file("state.json");
+  auto run = testing_support::runTool("orvel-player", "--fixed-dt 0.016666668 --frames 6 --state 5:" + state, kEnv);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string json = readFile(state);
+  EXPECT_NE(json.find("\"windows\":[]"), std::string::npos) << json.substr(0, 200);
 }
 
 }  // namespace

@@ -84,8 +84,8 @@ struct BenchScene::Entry {
 };
 
 BenchScene::BenchScene(Orvel::Engine::GameMain& game, Orvel::Common::Catalog& catalog, const BenchScript& script,
-                       std::optional<int> slot)
-    : game_(game), catalog_(catalog), script_(script), slot_(slot) {}
+                       std::optional<int> slot, bool& slotFailed)
+    : game_(game), catalog_(catalog), script_(script), slot_(slot), failed_(slotFailed) {}
 
 BenchScene::~BenchScene() {
   entries_.clear();

@@ -19,17 +19,15 @@ namespace orvel_ui {
 class BenchScene : public Orvel::Engine::TitleScene, public Orvel::UI::WindowOwner {
  public:
   // slot: the save slot whose play data the bench shows, none for a new game's.
+  // slotFailed is set when the slot cannot be read (the run then ends).
   BenchScene(Orvel::Engine::GameMain& game, Orvel::Common::Catalog& catalog, const BenchScript& script,
-             std::optional<int> slot);
+             std::optional<int> slot, bool& slotFailed);
   ~BenchScene() override;
 
   void initialize() override;
   void Update() override;
   void Draw() override;
   std::vector<Orvel::UI::NamedWindow> windows() const override;
-
-  // The slot could not be read: the run ends.
-  bool failed() const { return failed_; }
 
  private:
   struct Entry;
@@ -43,7 +41,7 @@ class BenchScene : public Orvel::Engine::TitleScene, public Orvel::UI::WindowOwn
   std::optional<int> slot_;
   size_t next_ = 0;
   bool started_ = false;
-  bool failed_ = false;
+  bool& failed_;
   std::unique_ptr<Orvel::UI::MenuResources> resources_;
   std::vector<std::unique_ptr<Entry>> entries_;
   std::vector<int> iconImages_;

@@ -3,8 +3,9 @@
 // The window bench: starts as the player does (catalog, system sounds, the play data of a
 // new game or of save slot N, frame loop, input) and shows over a plain background the
 // windows that the script BENCH opens, updated once a frame and drawn as their owner would,
-// letterboxed into a window of --size (default 960x540). --state FRAME:PATH writes, after
-// frame FRAME is drawn, the frame number, the play data and the shown windows as JSON.
+// letterboxed into a window of --size (default 960x540). The player's --state FRAME:PATH
+// writes, after frame FRAME is drawn, the scene, the frame, the play data and the shown
+// windows as JSON.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,15 +23,9 @@
 #include "bench_script.h"
 #include "binding/entry_component.h"
 #include "data/console_log.h"
-#include "data/game_data_manager.h"
-#include "data/party.h"
-#include "data/start_settings.h"
-#include "data/system_data.h"
 #include "data/util_files.h"
 #include "host/player.h"
-#include "host/runtime.h"
-#include "json_sink.h"
-#include "ui/window_list.h"
+#include "ui/window_state_source.h"
 
 namespace {
 
@@ -44,24 +39,18 @@ constexpr const char* kUsage =
     "\n"
     "Shows the windows that the script BENCH opens over a plain background, in a window of\n"
     "--size (default 960x540), with the play data of a new game or of save slot N.\n"
-    "--state FRAME:PATH writes after frame FRAME the frame, the play data and the windows as JSON.\n"
+    "--state FRAME:PATH writes after frame FRAME the scene, frame, play data and windows as JSON.\n"
     "BENCH: one command a line, FRAME KIND key=value...; '#' starts a comment. Kinds: select,\n"
     "ask, detail, paged (make and open a window), show, hide, lock, unlock, resize, set.\n"
     "\n"
     "Exit status: 0 done, 1 a file could not be written or the slot read, 2 a wrong command\n"
     "line, game folder or BENCH.\n";
 
-struct StateDump {
-  int frame = 0;
-  std::string path;
-};
-
 struct Bench {
   BenchScript script;
   std::optional<int> slot;
-  std::vector<StateDump> states;
   BenchScene* scene = nullptr;  // made by the game; lives as long as its GameMain
-  int status = 0;
+  bool slotFailed = false;
 };
 
 int usageError(const std::string& message) {
@@ -88,80 +77,6 @@ std::optional<std::pair<int, int>> readSize(const std::string& text) {
   if (!w || !h || *w < 1 || *h < 1 || *w > 8192 || *h > 8192) return std::nullopt;
   return std::pair{*w, *h};
 }
-
-// The JSON of one state: the frame, the play data as orvel-save dump shows a slot, the
-// shown windows.
-std::string benchStateJson(int frame, const Orvel::Engine::GameMain* game, const BenchScene* scene) {
-  orvel_tools::JsonWriter json;
-  orvel_tools::JsonFieldSink sink(json);
-  json.beginObject();
-  json.key("frame");
-  json.integer(frame);
-  json.key("play");
-  const Orvel::Common::GameDataManager* data = game ? game->data.get() : nullptr;
-  if (data && data->party && data->system && data->start) {
-    json.beginObject();
-    const std::pair<const char*, const Orvel::Common::IGameDataItem*> parts[] = {
-        {"party", data->party.get()}, {"system", data->system.get()}, {"start", data->start.get()}};
-    for (const auto& [name, item] : parts) {
-      json.key(name);
-      json.beginObject();
-      item->describe(sink);
-      json.endObject();
-    }
-    json.endObject();
-  } else {
-    json.null();
-  }
-  Orvel::UI::describeWindows(sink, scene);
-  json.endObject();
-  return json.text();
-}
-
-// The entry component of the player, with the state dumps after the frames they name.
-class BenchComponent : public host::Component {
- public:
-  BenchComponent(std::unique_ptr<host::Component> inner, Bench& bench) : inner_(std::move(inner)), bench_(bench) {}
-  void start() override {
-    host::Runtime* rt = host::Runtime::current();
-    if (rt) hook_ = rt->addFrameHook(host::Runtime::FramePhase::EndOfFrame, [this, rt](float) { dump(*rt); });
-    inner_->start();
-  }
-  void update(float dt) override { inner_->update(dt); }
-  void onGui() override { inner_->onGui(); }
-  void quit() override {
-    inner_->quit();
-    if (host::Runtime* rt = host::Runtime::current()) {
-      rt->removeFrameHook(hook_);
-      for (const StateDump& s : bench_.states)
-        if (s.frame >= rt->frameIndex()) {
-          std::fprintf(stderr,
-                       "orvel-ui: the run ended after %d frames; frame %d was never drawn, so '%s' was not written\n",
-                       rt->frameIndex(), s.frame, s.path.c_str());
-          bench_.status = 1;
-        }
-    }
-    if (bench_.scene && bench_.scene->failed()) bench_.status = 1;
-  }
-
- private:
-  void dump(const host::Runtime& rt) {
-    for (const StateDump& s : bench_.states) {
-      if (s.frame != rt.frameIndex()) continue;
-      std::ofstream out(s.path, std::ios::binary | std::ios::trunc);
-      out << benchStateJson(s.frame, Orvel::Engine::GameMain::instance(), bench_.scene) << "\n";
-      if (!out) {
-        std::fprintf(stderr, "orvel-ui: cannot write the state '%s' (%s)\n", s.path.c_str(),
-                     std::strerror(errno != 0 ? errno : EIO));
-        bench_.status = 1;
-      }
-    }
-  }
-
-  std::unique_ptr<host::Component> inner_;
-  Bench& bench_;
-  int hook_ = 0;
-};
 
 }  // namespace
 
@@ -190,20 +105,12 @@ int main(int argc, char** argv) {
       auto n = orvel_ui::readInt(args[++i]);
       if (!n || *n < 0) return usageError("--slot must be a slot number from 0, not '" + args[i] + "'");
       bench.slot = *n;
-    } else if (a == "--state") {
-      if (!hasValue) return usageError("--state needs FRAME:PATH");
-      const std::string& v = args[++i];
-      const size_t colon = v.find(':');
-      auto frame = colon == std::string::npos ? std::nullopt : orvel_ui::readInt(v.substr(0, colon));
-      if (!frame || *frame < 0 || colon + 1 >= v.size())
-        return usageError("--state must be FRAME:PATH with FRAME from 0, not '" + v + "'");
-      bench.states.push_back({*frame, v.substr(colon + 1)});
     } else if (a.rfind("--", 0) == 0) {
       hasGame = hasGame || a == "--game";
       rest.push_back(a);
       // The player's options that take a value keep it.
       static const char* const kValued[] = {"--game",  "--frames", "--fixed-dt", "--screenshot",
-                                            "--input", "--seed",   "--save-dir"};
+                                            "--state", "--input",  "--seed",     "--save-dir"};
       for (const char* o : kValued)
         if (a == o && hasValue) rest.push_back(args[++i]);
     } else {
@@ -228,19 +135,22 @@ int main(int argc, char** argv) {
   // The bench stands where the title would: the logo is skipped.
   rest.push_back("/SkipLogo");
   Orvel::Common::ConsoleLog::setPrefix("orvel-ui: ");
+  // The state report's "windows": the bench's, as the player reports its scenes' windows.
+  Orvel::UI::WindowStateSource windows;
   const int status = host::runPlayer(
       rest,
-      [&bench](const host::Options& options) -> std::unique_ptr<host::Component> {
+      [&bench, &windows](const host::Options& options) -> std::unique_ptr<host::Component> {
         Orvel::Engine::GameMain::SceneMakers makers;
         makers.title = [&bench](Orvel::Engine::GameMain& game, Orvel::Common::Catalog& catalog) {
-          auto scene = std::make_unique<BenchScene>(game, catalog, bench.script, bench.slot);
+          auto scene = std::make_unique<BenchScene>(game, catalog, bench.script, bench.slot, bench.slotFailed);
           bench.scene = scene.get();
           return scene;
         };
-        auto entry = std::make_unique<Vantor::EntryComponent>(
-            options.gameDir, options.gameArgs, std::make_unique<Orvel::Engine::AppEntry>(std::move(makers)));
-        return std::make_unique<BenchComponent>(std::move(entry), bench);
+        return std::make_unique<Vantor::EntryComponent>(
+            options.gameDir, options.gameArgs,
+            std::make_unique<Orvel::Engine::AppEntry>(std::move(makers),
+                                                      std::vector<const Orvel::Engine::StateSource*>{&windows}));
       },
       Orvel::Common::Util::gameFolderProblem, settings);
-  return status != 0 ? status : bench.status;
+  return status != 0 ? status : bench.slotFailed ? 1 : 0;
 }

@@ -1,0 +1,14 @@
+#pragma once
+// The "windows" member of the player's state report: the windows of the scene now shown that
+// are not hidden (describeWindows), read from the scene when it is a WindowOwner; [] for a
+// scene without windows or without a game.
+#include "app/state_source.h"
+
+namespace Orvel::UI {
+
+class WindowStateSource : public Engine::StateSource {
+ public:
+  void writeState(Common::JsonWriter& json) const override;
+};
+
+}  // namespace Orvel::UI
