@@ -63,7 +63,7 @@ bool resetsCursorOnShow() {
   return system && system->cursorPosition == Common::GameData::SystemData::CursorPosition::NOT_KEEP;
 }
 
-bool pointerWentDown() { return Engine::InputCore::isTouchDown(0); }
+bool pointerWentDown() { return Engine::Input::IsPrimaryPointerDown(); }
 
 xna::Vector2 touchPosition() {
   const VantorMath::Vector2 p = Engine::InputCore::getTouchPos(0);
