@@ -51,7 +51,6 @@ std::int64_t BinaryReader::ReadInto(std::span<std::uint8_t> out) {
 void BinaryReader::ReadInt16s(std::span<std::int16_t> out) {
   if (out.empty()) return;  // an empty span may have no storage to copy into
   const auto bytes = static_cast<std::int64_t>(out.size_bytes());
-  if (bytes == 0) return;  // an empty span may have no storage, and memcpy must not see null
   if (std::endian::native == std::endian::little && pos_ + bytes <= view_.present) {
     std::memcpy(out.data(), view_.data + pos_, out.size_bytes());
     pos_ += bytes;
