@@ -147,6 +147,32 @@ void DrawInfo::setFPValue(const std::string& name, float v) {
   (isNear ? env.fogStart : env.fogEnd) = depth;
 }
 
+void DrawInfo::setLayer(int l) {
+  layer = l;
+  std::vector<host::Material*> mats = hostMaterials();
+  auto* inst = dynamic_cast<ModelInstance*>(drawable);
+  if (mats.empty() && inst && l < 0) {
+    // A backdrop model whose draw state names no mesh of its own: the whole model goes back.
+    std::vector<host::SceneObject*> open{inst->instance.get()};
+    while (!open.empty()) {
+      host::SceneObject* o = open.back();
+      open.pop_back();
+      if (!o) continue;
+      if (auto* r = o->getComponent<host::Renderer>())
+        if (host::Material* m = r->material()) mats.push_back(m);
+      for (size_t i = 0; i < o->childCount(); ++i) open.push_back(o->child(i));
+    }
+  }
+  for (host::Material* m : mats) {
+    host::RenderState st = m->state();
+    if (l < 0) st.queue = 1000;
+    st.zWrite = depthWrite;
+    st.cull = cullType == CULLTYPE::kBACK ? host::CullMode::Back : host::CullMode::Off;
+    st.castShadows = l >= 0 && st.castShadows;
+    m->setState(st);
+  }
+}
+
 void DrawInfo::Release() {
   host::destroyAtEndOfFrame(planeObj_.get());
   planeObj_ = {};

@@ -80,8 +80,11 @@ class DrawInfo : public VertexBufferOwner {
   void setStencilEnable(bool) {}
   void setStencilFunc(FUNCTYPE, int, int) {}
   void setStencilOp(STENCILOP, STENCILOP, STENCILOP) {}
-  void setLayer(int) {}
   void setDepthFunc(FUNCTYPE) {}
+  // A layer below 0 is drawn before everything else (a backdrop such as the sky): its host
+  // objects go first in the frame and, with depthWrite off, leave no depth behind, so the
+  // scene drawn afterwards covers them. The culling chosen goes with it.
+  void setLayer(int l);
   // Named shader values. The fog ones go to the host's linear fog: "fogcolor" is the scene's
   // fog colour, or, on an additive draw state, the fog colour of its own host objects only;
   // "fognear" and "fogfar" are projected depths under the default render's projection,

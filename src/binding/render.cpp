@@ -53,12 +53,13 @@ void Render::setViewMatrix(const VantorMath::Matrix4& proj, const VantorMath::Ma
   if (!mainCamera) InitializeCamera();
   host::SceneObject* camera = mainCamera.get();
   if (!camera) return;  // an entry scene without a camera: nothing to place
-  camera->setLocalPosition(SceneUtil::ExtractPosition(inv));
-  camera->setLocalRotation(SceneUtil::ExtractRotation(inv));
-  // The half turn about z that mirrors positions (x, y, z) to (-x, -y, z) applied to the
-  // orientation on both sides: negate the Euler angles about x and y.
-  host::Vec3 e = camera->localRotation().eulerAngles();
-  camera->setLocalRotation(host::Quat::euler(-e.x, -e.y, e.z));
+  // The camera goes to the host as every placed object does: mirrored in x, at (-x, y, z),
+  // its forward and up axes mirrored with it. The game's y stays y, so a camera above the
+  // terrain stays above it in the host.
+  auto mirror = [](float x, float y, float z) { return host::Vec3{-x, y, z}; };
+  camera->setLocalPosition(mirror(inv.m30(), inv.m31(), inv.m32()));
+  camera->setLocalRotation(
+      host::Quat::lookRotation(mirror(inv.m20(), inv.m21(), inv.m22()), mirror(inv.m10(), inv.m11(), inv.m12())));
   // 4, not 2: a projection made with angle a gives the camera 2a.
   float fov = 4.0f * std::atan(1.0f / proj.m11()) * 180.0f / static_cast<float>(M_PI);
   if (auto* cam = camera->getComponent<host::CameraComponent>()) cam->fieldOfView = fov;

@@ -32,7 +32,9 @@ class StaticModelBatcher {
   bool isAvailable() const { return false; }
   void draw(Render*) {}
   void clearInstances() {}
-  void setMaxInstanceCount(int) {}
+  // Kept only: each map object shows its own instance.
+  void setMaxInstanceCount(int n) { maxInstanceCount = n; }
+  int maxInstanceCount = 0;
   void Release() {}
 };
 

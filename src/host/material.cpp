@@ -69,6 +69,9 @@ std::shared_ptr<const Material> Material::named(std::string_view name) {
     t["MatForAlpha"] = std::make_shared<Material>("MatForAlpha", alpha);
     RenderState premultiplied = alpha;
     premultiplied.blend = BlendMode::Premultiplied;
+    // Images are stored with straight alpha: the texel is premultiplied before use, as the 2D
+    // painter and the particles do.
+    premultiplied.premultiplyTexel = true;
     t["MatForPremultiplied"] = std::make_shared<Material>("MatForPremultiplied", premultiplied);
     // Imported model surfaces.
     t["Standard"] = std::make_shared<Material>("Standard", RenderState{});

@@ -385,7 +385,8 @@ bool Renderer3D::render(const Camera3D& camera, const DirectionalLight* light, c
   g.BindTexture(GL_TEXTURE_2D, impl_->shadowValid ? impl_->shadowTex : 0);
   g.ActiveTexture(GL_TEXTURE0);
 
-  // Opaque first in submission order, then transparent back to front (stable for ties).
+  // Opaque first in queue and then submission order, then transparent back to front (stable
+  // for ties).
   std::vector<const DrawItem*> opaque, transparent;
   std::vector<float> depth(items.size());
   for (size_t i = 0; i < items.size(); ++i) {
@@ -400,6 +401,10 @@ bool Renderer3D::render(const Camera3D& camera, const DirectionalLight* light, c
       opaque.push_back(&it);
     }
   }
+  // Backdrops (a queue below 2000) before the rest of the opaque scene.
+  std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem* a, const DrawItem* b) {
+    return a->material->state().queue < b->material->state().queue;
+  });
   std::stable_sort(transparent.begin(), transparent.end(), [&](const DrawItem* a, const DrawItem* b) {
     return depth[static_cast<size_t>(a - items.data())] > depth[static_cast<size_t>(b - items.data())];
   });

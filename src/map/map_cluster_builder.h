@@ -60,6 +60,9 @@ class MapClusterBuilder {
 
   const std::vector<Vertex>& vertices() const { return *op_vlist; }
   const VantorGfx::VertexBuffer* buffer() const { return vb.get(); }
+  // The buffers a drawing pass hands to its draw state (the second one stays empty).
+  VantorGfx::VertexBuffer* opaqueBuffer() const { return vb.get(); }
+  VantorGfx::VertexBuffer* alphaBuffer() const { return avb.get(); }
   int clusterX() const { return ix; }
   int clusterZ() const { return iz; }
 

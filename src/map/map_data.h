@@ -129,6 +129,49 @@ class MapData : public VantorGfx::Drawable, public FogParam {
   int getClusterHCount() const { return mHcount; }
   int getClusterDCount() const { return mDcount; }
 
+  // ---- drawing (map_data_draw.cpp) ----
+  // What the last pass drew, for tools and tests.
+  struct PassStats {
+    int seaTiles = 0;
+    int drawTerrainCalls = 0;
+    int drawTerrainRepeatCalls = 0;  // calls whose copies use vertex-buffer mode 1
+    int clusterDraws = 0;
+    int animatedObjects = 0;
+    int staticObjects = 0;
+    int placeholderBoxes = 0;
+    int skippedObjects = 0;  // without their resource
+    int batchersDrawn = 0;
+    float billboardAngle = 0;
+  };
+  // One pass of the map: sea, terrain, sky, objects, weather, the owners' callbacks, the
+  // frame-rate estimate and the statistics overlay. Nothing while the map has no clusters.
+  void draw(VantorGfx::Render* scn) override;
+  // One copy of the terrain, moved by (flgx x W, 0, flgz x H).
+  void DrawTerrain(int flgx, int flgz, float range, VantorGfx::Render* scn);
+  // After the owner stored its camera in scn: view range, fog depths and light radius.
+  void afterViewPositionFixProc(VantorGfx::Render* scn);
+  // The focus point of the light, the view range and the weather; poses the light.
+  void setShadowCenter(VantorMath::Vector3 p);
+  void Update(float elapsed);
+  bool isShadowScene(VantorGfx::Render* scn) const;
+  VantorMath::Vector3 GetEnvironmentEffectPos() const;
+  // The billboard angle of a view: the horizontal part of the camera's z axis turned into
+  // an angle about y, or 0 when that part is 0.1 long or shorter.
+  static float billboardAngle(const VantorMath::Matrix4& view);
+  // The light radius for a view whose half-extent at the shadow centre is D.
+  float lightRadiusFor(float D) const { return D < 15 && isExpandViewRange ? 45.0f : 3.0f * D; }
+  // Adds one pass's frame time to the frame-rate estimate (20 passes make one estimate).
+  void advanceFrameEstimate(float elapsed);
+  void initializeVolumeCheck(const VantorMath::Matrix4& proj);
+  bool viewVolumeCheck(const VantorMath::Matrix4& view, VantorMath::Vector3 center, float radius) const;
+  bool viewVolumeCheckSub(int x, int z, int flgx, int flgz, const VantorMath::Matrix4& view) const;
+  bool isInViewRange(float x, float z) const;
+  bool ShowPerformance() const { return mShowPerformance; }
+  void ShowPerformance(bool v) { mShowPerformance = v; }
+  float getAspect() const;
+  PassStats lastPass;
+  float lastLightRadius = 0;  // what afterViewPositionFixProc gave the light, 0 before
+
   // ---- map objects (map_data_objects.cpp) ----
   // Places the object of mor: the resource's model path, or none when list holds no resource
   // of its GUID. The instance is kept whether or not its model loads.
@@ -136,6 +179,8 @@ class MapData : public VantorGfx::Drawable, public FogParam {
                                                   const std::vector<Common::Rom::MapObject*>& list);
   // Gives each model's batcher the number of objects using it, at most 32.
   void recalcMapObjectInstanceMaxCount();
+  // The object step of a pass with the billboard angle b of its view.
+  void drawMapObjects(VantorGfx::Render* scn, float b, bool billboardValid);
 
   // ---- editing (map_data_edit.cpp) ----
   static constexpr int MASK_COLOR_MAP_SIZE = 256;

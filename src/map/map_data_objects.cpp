@@ -38,9 +38,19 @@ std::optional<std::string> MapData::addMapObjectInstance(const std::shared_ptr<M
   inst->info = mor;
   inst->mo = catalog_.getItemFromGuid<MapObject>(mor->guId);
   mapobjects.push_back(inst);
-  if (!model || !model->inst) {
-    // The placeholder box of a missing model comes with the map's object drawing.
+  // A model file that is missing gives an empty template, which counts as not loaded.
+  const bool loaded = model && model->inst && model->modifiedModel && model->modifiedModel->model &&
+                      std::find(VantorGfx::ModelData::models.begin(), VantorGfx::ModelData::models.end(),
+                                model->modifiedModel->model.get()) != VantorGfx::ModelData::models.end();
+  if (!loaded) {
     if (model) Graphics::UnloadModel(std::move(model));
+    // A box of the footprint in the model's place.
+    const float sx = static_cast<float>(found->maxx - found->minx + 1) * 0.45f;
+    const float sy = static_cast<float>(found->maxy + 1) * 0.45f;
+    const float sz = static_cast<float>(found->maxz - found->minz + 1) * 0.45f;
+    inst->mTentativeBox = std::make_unique<VantorGfx::BoxFillPrimitive>(VantorGfx::Color{0.3f, 0.2f, 1, 1},
+                                                                        VantorMath::Vector3{sx, sy, sz}, "map_notex",
+                                                                        VantorGfx::CommonPrimitive::CULLTYPE::BACK);
     return path;
   }
   for (int i = 0; i < kMaxDrawStates; ++i) {

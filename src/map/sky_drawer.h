@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "binding/matrix4.h"
+#include "binding/render.h"
 #include "binding/vector3.h"
 #include "services/modified_model_instance.h"
 #include "xna/vector3.h"
@@ -23,6 +24,9 @@ class SkyDrawer {
 
   // Unloads the sky models.
   void Reset();
+  // Draws the sky models at the offset with the sky's own projection and the render's view;
+  // the render's camera is put back afterwards (sky_drawer_draw.cpp).
+  void Draw(VantorGfx::Render* scn);
   void setPlayerOffset(VantorMath::Vector3 po) { offset = {-po.x, 0, po.z}; }
   void setProj(const VantorMath::Matrix4& m) { proj = m; }
 

@@ -228,9 +228,9 @@ TEST_F(ParticleInstanceTest, SeededBurstMatchesGolden) {
   ASSERT_GE(rt.windowWidth(), kW);
   VantorGfx::Render::reset();
   VantorGfx::Render::InitializeRender();
-  // The host camera at (0, 1, -6), looking at the origin.
+  // The camera at (0, 1, -6), in the game as in the host, looking at the origin.
   Matrix4 proj = Matrix4::perspectiveFOV(25.0f * kPi / 180.0f, static_cast<float>(kW) / kH, 0.3f, 1000.0f);
-  Matrix4 view = Matrix4::inverse(Matrix4::lookat({0, -1, -6}, {0, 0, 0}, {0, 1, 0}));
+  Matrix4 view = Matrix4::inverse(Matrix4::lookat({0, 1, -6}, {0, 0, 0}, {0, 1, 0}));
   VantorGfx::Render::getDefaultRender()->setViewMatrix(proj, view);
 
   auto def = ParticleRoot::load("particle/burst.txt");

@@ -21,8 +21,9 @@ constexpr float kPi = 3.14159265358979f;
 
 using testing_support::expectVec;
 
-// The host's mirror of game positions and directions: (x, y, z) to (-x, -y, z).
-host::Vec3 mirror(Vector3 v) { return {-v.x, -v.y, v.z}; }
+// The host's mirror of game positions and directions, as every placed object gets it: (x, y, z)
+// to (-x, y, z).
+host::Vec3 mirror(Vector3 v) { return {-v.x, v.y, v.z}; }
 
 using RenderTest = testing_support::BindingTest;
 
@@ -45,7 +46,7 @@ struct ViewCase {
   Vector3 eye, target, up;
 };
 
-TEST_F(RenderTest, SetViewMatrixPlacesTheCameraMirrored) {
+TEST_F(RenderTest, SetViewMatrixPlacesTheCameraMirroredLikeEveryObject) {
   const ViewCase cases[] = {
       {"looking along +z", {1, 2, 3}, {1, 2, 4}, {0, 1, 0}},
       {"looking along +x", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
@@ -67,17 +68,21 @@ TEST_F(RenderTest, SetViewMatrixPlacesTheCameraMirrored) {
     ASSERT_NE(cam, nullptr);
     EXPECT_EQ(cam->name(), "Main Camera");
     expectVec(cam->localPosition(), mirror(c.eye), 1e-3f);
-    // The orientation R becomes H R H (H the half turn about z): the camera looks along
-    // H f, and its up is H R H (0, 1, 0) = -H u = (u.x, u.y, -u.z).
+    // The camera's axes are mirrored with its position: it looks along the mirrored f, its up
+    // is the mirrored u.
     Vector3 f = Vector3::normalize(c.target - c.eye);
     Vector3 right = Vector3::normalize(Vector3::crossProduct(c.up, f));
     Vector3 u = Vector3::crossProduct(f, right);
     expectVec(cam->localRotation().rotate({0, 0, 1}), mirror(f), 1e-3f);
-    expectVec(cam->localRotation().rotate({0, 1, 0}), {u.x, u.y, -u.z}, 1e-3f);
+    expectVec(cam->localRotation().rotate({0, 1, 0}), mirror(u), 1e-3f);
   }
-  // The worked example: eye (1, 2, 3) facing (1, 2, 4) puts the camera at (-1, -2, 3).
+  // The worked example: eye (1, 2, 3) facing (1, 2, 4) puts the camera at (-1, 2, 3), where an
+  // object placed at (1, 2, 3) would stand, and a camera above the ground stays above it.
   r->setViewMatrix(proj, Matrix4::inverse(Matrix4::lookat({1, 2, 3}, {1, 2, 4}, {0, 1, 0})));
-  expectVec(Render::mainCamera->localPosition(), {-1, -2, 3});
+  expectVec(Render::mainCamera->localPosition(), {-1, 2, 3});
+  r->setViewMatrix(proj, Matrix4::inverse(Matrix4::lookat({0, 8, -10}, {0, 0, 0}, {0, 1, 0})));
+  expectVec(Render::mainCamera->localPosition(), {0, 8, -10});
+  EXPECT_LT(Render::mainCamera->localRotation().rotate({0, 0, 1}).y, 0);  // looking down
 }
 
 TEST_F(RenderTest, FieldOfViewIsTwiceTheProjectionAngle) {

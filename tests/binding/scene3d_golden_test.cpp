@@ -59,11 +59,11 @@ TEST_F(Scene3DGolden, TerrainQuadsAndTintedModelMatchGolden) {
   host::Runtime& rt = testing_support::testRuntime();
   ASSERT_TRUE(rt.isOpen());
   ASSERT_GE(rt.windowWidth(), kW);
-  // Objects go to the host at (-x, y, z), the camera at (-x, -y, z) turned half about z: this
-  // view puts the host camera at (0, 8, -10), upright, looking at the origin, with a vertical
-  // field of 50 degrees (twice the projection's angle).
+  // Objects and the camera go to the host at (-x, y, z): the game camera at (0, 8, -10) above
+  // the terrain is the host camera at (0, 8, -10), upright, looking at the origin, with a
+  // vertical field of 50 degrees (twice the projection's angle).
   Matrix4 proj = Matrix4::perspectiveFOV(25.0f * kPi / 180.0f, static_cast<float>(kW) / kH, 0.3f, 1000.0f);
-  Matrix4 view = Matrix4::inverse(Matrix4::lookat({0, -8, -10}, {0, 0, 0}, {0, 1, 0}));
+  Matrix4 view = Matrix4::inverse(Matrix4::lookat({0, 8, -10}, {0, 0, 0}, {0, 1, 0}));
   VantorGfx::Render::getDefaultRender()->setViewMatrix(proj, view);
   // The host light shines along (0.663, -0.643, 0.383).
   host::SceneObject* light = scenes().find("Directional Light");

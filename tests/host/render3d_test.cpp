@@ -101,8 +101,9 @@ TEST(Render3D, AlphaAndPremultipliedQuadsBlendOverTheLitScene) {
   auto alpha = host::Material::named("MatForAlpha")->instantiate();
   alpha->setColor("_Color", {1, 0, 0, 0.5f});
   auto pre = host::Material::named("MatForPremultiplied")->instantiate();
-  // Premultiplied half-transparent blue texture.
-  pre->setTexture("_MainTex", host::ImageTexture::fromRgba(1, 1, {0, 0, 128, 128}));
+  // A half-transparent blue texel stored with straight alpha, as images are: the material
+  // premultiplies it to (0, 0, 128, 128) before blending.
+  pre->setTexture("_MainTex", host::ImageTexture::fromRgba(1, 1, {0, 0, 255, 128}));
   // Drawn in submission order for opaque items only; the quads come first on purpose.
   scene.items.insert(scene.items.begin(), {alphaQuad.get(), 0, alpha.get(), host::Mat4::identity()});
   scene.items.insert(scene.items.begin(), {preQuad.get(), 0, pre.get(), host::Mat4::identity()});

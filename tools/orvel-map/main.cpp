@@ -7,6 +7,7 @@
 //   orvel-map atlas GAME --map ID [--png OUT]
 //   orvel-map terrain GAME --map ID --cluster IX,IZ [--sea]
 //   orvel-map load GAME --map ID [--route built|prebuilt] [--twice]
+//   orvel-map render GAME --map ID --out PNG [--camera EX,EY,EZ,TX,TY,TZ] [--frames N] [--fixed-dt S] [--stats]
 //   orvel-map query GAME --map ID [--no-footholds] < QUERIES
 //
 // PATH is one record file (read into an empty catalog) or a game folder (read as the player
@@ -40,6 +41,7 @@
 #include "host/texture.h"
 #include "host/texture_store.h"
 #include "json_sink.h"
+#include "render.h"
 #include "map/map_cluster_builder.h"
 #include "map/map_data.h"
 #include "map/map_object_instance.h"
@@ -58,6 +60,8 @@ constexpr const char* kUsage =
     "       orvel-map atlas GAME --map ID [--png OUT]\n"
     "       orvel-map terrain GAME --map ID --cluster IX,IZ [--sea]\n"
     "       orvel-map load GAME --map ID [--route built|prebuilt] [--twice]\n"
+    "       orvel-map render GAME --map ID --out PNG [--camera EX,EY,EZ,TX,TY,TZ] [--frames N] [--fixed-dt S]\n"
+    "                        [--stats]\n"
     "       orvel-map query GAME --map ID [--no-footholds] < QUERIES\n"
     "  PATH, GAME: a .qrm record file or a game folder\n"
     "  ID: a map's GUID or name\n"
@@ -749,6 +753,7 @@ int main(int argc, char** argv) {
       return 0;
     }
   if (args.empty()) return usage("no command given");
+  if (args[0] == "render") return orvel_map::renderCommand(args);
   Args parsed;
   if (auto error = parse(args, parsed)) return usage(*error);
   if (args[0] == "dump") return dump(parsed);
