@@ -167,7 +167,9 @@ void DrawInfo::setLayer(int l) {
     host::RenderState st = m->state();
     if (l < 0) st.queue = 1000;
     st.zWrite = depthWrite;
-    st.cull = cullType == CULLTYPE::kBACK ? host::CullMode::Back : host::CullMode::Off;
+    // A backdrop is seen from inside (a dome around the camera); the host's mirror in x turns
+    // the winding of model faces over, so it is drawn from both sides.
+    st.cull = l >= 0 && cullType == CULLTYPE::kBACK ? host::CullMode::Back : host::CullMode::Off;
     st.castShadows = l >= 0 && st.castShadows;
     m->setState(st);
   }

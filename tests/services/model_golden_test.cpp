@@ -39,11 +39,11 @@ class ModelGoldenTest : public model_test::DemoAssetsTest {
     VantorGfx::Render::reset();
     DemoAssetsTest::TearDown();
   }
-  // The camera at game point eye looking at target (the host sees x mirrored).
+  // The camera at game point eye looking at target (the host sees x mirrored, the camera with
+  // every object).
   static void look(VantorMath::Vector3 eye, VantorMath::Vector3 target, float fovDegrees) {
     Matrix4 proj = Matrix4::perspectiveFOV(fovDegrees / 2 * kPi / 180.0f, static_cast<float>(kW) / kH, 0.1f, 1000.0f);
-    Matrix4 view = Matrix4::inverse(
-        Matrix4::lookat({eye.x, -eye.y, eye.z}, {target.x, -target.y, target.z}, {0, 1, 0}));
+    Matrix4 view = Matrix4::inverse(Matrix4::lookat(eye, target, {0, 1, 0}));
     VantorGfx::Render::getDefaultRender()->setViewMatrix(proj, view);
   }
   static host::SceneManager& scenes() { return host::SceneManager::instance(); }

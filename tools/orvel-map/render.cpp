@@ -279,6 +279,11 @@ int renderCommand(const std::vector<std::string>& args) {
       json.beginObject();
       num("near", Orvel::Engine::MapData::fognear);
       num("far", Orvel::Engine::MapData::fogfar);
+      const host::Environment& env = host::sceneEnvironment();
+      json.key("host_on");
+      json.boolean(env.fog);
+      num("host_start", env.fogStart);
+      num("host_end", env.fogEnd);
       json.endObject();
       num("billboard_angle", p.billboardAngle);
       json.endObject();
