@@ -52,7 +52,7 @@ class MapScene {
     Common::Guid guid;
     int x = 0;
     int y = 0;
-    bool createHero = false;
+    bool createHero = true;
     std::optional<std::vector<Common::GameData::Event>> eventStates;
     float height = -1;  // -1: the ground height of the cell
     std::shared_ptr<const Common::CameraSettings> camera;

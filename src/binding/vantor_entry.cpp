@@ -57,6 +57,16 @@ std::string Entry::getSystemLanguage() {
   return "English";
 }
 
+bool Entry::hasFixedFrameTime() {
+  const host::Runtime* rt = host::Runtime::current();
+  return rt && rt->options() && rt->options()->fixedDt.has_value();
+}
+
+std::optional<std::uint64_t> Entry::getRandomSeed() {
+  const host::Runtime* rt = host::Runtime::current();
+  return rt && rt->options() ? rt->options()->seed : std::nullopt;
+}
+
 void Entry::startCoroutine(Coroutine routine) {
   if (host::Runtime* rt = host::Runtime::current()) rt->scheduler().start(std::move(routine));
 }

@@ -3,7 +3,9 @@
 // component is run by the host: EntryComponent is the host component; it makes the game's
 // packaged resources known to the host stores and forwards the four hooks to the
 // application's EntryHooks, so that nothing above the binding names the host.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,11 @@ class Entry {
   // Reads the asset index of the game's packaged resources into the packaged file system.
   // False when the game has no index (the file system is then empty).
   static bool initializeFileSystem();
+  // Whether the run gives every frame the same time (--fixed-dt): the game then keeps its
+  // budgets off the wall clock, so a run takes the same frames on every machine.
+  static bool hasFixedFrameTime();
+  // The seed of the run's random numbers (--seed), when one was given.
+  static std::optional<std::uint64_t> getRandomSeed();
   // The host's frame time of the current frame, in seconds.
   static float getHostFrameTime();
   // Sets the host's render resolution (the window keeps its size).

@@ -251,6 +251,7 @@ void Runtime::releaseFrameFences() {
 
 int Runtime::run(Component& component, const Options& options, const InputScript* script) {
   sCurrent = this;
+  options_ = &options;
   quitRequested_ = false;
   frame_ = 0;
   input_.reset();
@@ -325,6 +326,7 @@ int Runtime::run(Component& component, const Options& options, const InputScript
   }
   component.quit();
   scheduler_.clear();
+  options_ = nullptr;
   releaseFrameFences();
   for (const Screenshot& shot : options.screenshots) {
     if (shot.frame < frame_) continue;

@@ -60,6 +60,8 @@ class Runtime {
 
   // Frame state for the binding.
   int frameIndex() const { return frame_; }
+  // The options of the run in progress; null outside run().
+  const Options* options() const { return options_; }
   float frameTime() const { return dt_; }
   int windowWidth() const;  // drawable size in pixels
   int windowHeight() const;
@@ -118,6 +120,7 @@ class Runtime {
   std::string error_;
   std::string glVersion_;
   bool quitRequested_ = false;
+  const Options* options_ = nullptr;
   int frame_ = 0;
   float dt_ = 0;
   StepScheduler scheduler_;

@@ -264,7 +264,7 @@ TEST_F(GameMainTest, TheCommandLineChoosesTheFirstScene) {
       {{"/Other"}, Scenes::LOGO, false, {}},
       {{"/SkipLogo"}, Scenes::TITLE, true, {"logo finalize", "title initialize"}},
       {{"/SkipTitle"}, Scenes::MAP, true, {startMap + " with hero", "map update"}},
-      {{"/BattleTest"}, Scenes::BATTLE_TEST, true, {startMap, "battle test update"}},
+      {{"/BattleTest"}, Scenes::BATTLE_TEST, true, {startMap + " with hero", "battle test update"}},
       // The later argument sets the scene; both set test play.
       {{"/SkipTitle", "/BattleTest"}, Scenes::BATTLE_TEST, true, {"map update", "battle test update"}},
   };

@@ -1,0 +1,106 @@
+#pragma once
+// The battle driver as the field sees it. The field scene owns one and makes it through
+// MapScene::Makers; the battle subsystems above the field supply the real one. Until then
+// the stand-in's battles end at once.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "binding/color.h"
+#include "binding/coroutine.h"
+#include "data/guid.h"
+#include "data/map.h"
+#include "services/vr_camera_data.h"
+#include "xna/point.h"
+
+namespace Orvel::Common {
+class Catalog;
+namespace GameData {
+class Party;
+}  // namespace GameData
+namespace Rom {
+class Effect;
+}  // namespace Rom
+}  // namespace Orvel::Common
+
+namespace Orvel::Field {
+
+class BattleSequenceManager {
+ public:
+  enum class BattleResultState {
+    Standby = 0,
+    NonFinish = 1,
+    Win = 2,
+    Lose_GameOver = 3,
+    Lose_Continue = 4,
+    Escape = 5,
+    Lose_Advanced_GameOver = 6,
+    Escape_ToTitle = 7,
+  };
+  // Handlers without arguments; every subscription is dropped by ReleaseImageData.
+  using Notification = std::vector<std::function<void()>>;
+
+  virtual ~BattleSequenceManager() = default;
+
+  // monsterLayout may be empty (no layout).
+  virtual void BattleStart(Common::GameData::Party& party, const std::vector<Common::Guid>& monsters,
+                           const Common::Rom::Map::BattleSetting& settings, bool escapeAvailable, bool gameoverOnLose,
+                           const std::vector<xna::Point>& monsterLayout) = 0;
+  virtual void Update() = 0;
+  virtual void Draw() = 0;
+  virtual void finalize() = 0;
+  virtual void ReleaseImageData() = 0;
+  // Prepares the 3D stage for the map's own or the given background, one step per advance.
+  virtual Vantor::Coroutine prepare() = 0;
+  virtual Vantor::Coroutine prepare(const Common::Guid& battleBg) = 0;
+  virtual bool isWrongFromCurrentBg(const Common::Guid& battleBg) const = 0;
+  virtual void SetupVrCameraData() = 0;
+  virtual Engine::VrCameraData* GetVrCameraData() = 0;
+  virtual bool IsDrawingBattleScene() const = 0;
+  virtual BattleResultState BattleResult() const = 0;
+  virtual bool IsPlayingBattleEffect() const = 0;
+  virtual int GetExp() const = 0;
+  virtual int DropMoney() const = 0;
+  // Only the VR drawing reads these two.
+  virtual void RegisterTestEffect(const std::string& effectNameKey, const Common::Rom::Effect* effect,
+                                  const Common::Catalog& catalog) = 0;
+  virtual VantorGfx::Color GetFadeScreenColor() const = 0;
+
+  // Lose_Continue, Escape and Lose_Advanced_GameOver.
+  bool isContinuable() const;
+
+  Notification BattleStartEvents;
+  Notification BattleResultWinEvents;
+  Notification BattleResultEscapeEvents;
+};
+
+// The stand-in: no picture, no stage to prepare; a battle ends at once with `endResult`.
+class BattleSequenceManagerStandIn : public BattleSequenceManager {
+ public:
+  void BattleStart(Common::GameData::Party& party, const std::vector<Common::Guid>& monsters,
+                   const Common::Rom::Map::BattleSetting& settings, bool escapeAvailable, bool gameoverOnLose,
+                   const std::vector<xna::Point>& monsterLayout) override;
+  void Update() override {}
+  void Draw() override {}
+  void finalize() override {}
+  void ReleaseImageData() override;
+  Vantor::Coroutine prepare() override;
+  Vantor::Coroutine prepare(const Common::Guid& battleBg) override;
+  bool isWrongFromCurrentBg(const Common::Guid&) const override { return false; }
+  void SetupVrCameraData() override {}
+  Engine::VrCameraData* GetVrCameraData() override { return &vrCameraData; }
+  bool IsDrawingBattleScene() const override { return false; }
+  BattleResultState BattleResult() const override { return result; }
+  bool IsPlayingBattleEffect() const override { return false; }
+  int GetExp() const override { return 0; }
+  int DropMoney() const override { return 0; }
+  void RegisterTestEffect(const std::string&, const Common::Rom::Effect*, const Common::Catalog&) override {}
+  VantorGfx::Color GetFadeScreenColor() const override { return {0, 0, 0, 0}; }
+
+  BattleResultState endResult = BattleResultState::Win;
+  BattleResultState result = BattleResultState::Standby;
+  Engine::VrCameraData vrCameraData;
+};
+
+}  // namespace Orvel::Field

@@ -1,0 +1,89 @@
+#include "field/map_engine.h"
+
+#include "binding/vantor_entry.h"
+#include "data/catalog.h"
+#include "data/character.h"
+#include "data/game_data_manager.h"
+#include "data/party.h"
+#include "field/map_character.h"
+#include "field/map_scene.h"
+#include "services/effect_drawer.h"
+
+namespace Orvel::Field {
+
+void EventHeightMap::init(int width, int height, int capacity) {
+  width_ = width > 0 ? width : 0;
+  height_ = height > 0 ? height : 0;
+  cells_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), {});
+  for (auto& c : cells_) c.reserve(static_cast<size_t>(capacity > 0 ? capacity : 0));
+}
+
+void EventHeightMap::clear() {
+  for (auto& c : cells_) c.clear();
+}
+
+std::vector<EventHeightMap::EventHeight>* EventHeightMap::cell(int x, int z) {
+  if (x < 0 || z < 0 || x >= width_ || z >= height_) return nullptr;
+  return &cells_[static_cast<size_t>(x) * static_cast<size_t>(height_) + static_cast<size_t>(z)];
+}
+
+MapEngine::MapEngine() = default;
+MapEngine::~MapEngine() = default;
+
+void MapEngine::LoadCommonEvents() {}
+
+void MapEngine::CreateHeroChr(float x, float y, Engine::MapData* mapdata, float height) {
+  if (!owner) return;
+  Engine::GameMain* game = owner->owner;
+  Common::GameData::Party* party = game && game->data ? game->data->party.get() : nullptr;
+  std::shared_ptr<MapCharacter> hero;
+  if (party && !party->members.empty()) {
+    hero = std::make_shared<MapCharacter>();
+    hero->collidable = true;
+    hero->setPosition(x, y);
+    const Common::Catalog* catalog = game->catalog;
+    const auto* image = catalog ? dynamic_cast<const Common::Rom::Character*>(
+                                      catalog->getItemFromGuid(party->getMemberGraphic(0)))
+                                : nullptr;
+    if (image) {
+      hero->ChangeGraphic(image, mapdata);
+      hero->playMotion("wait", 0.2f);
+    }
+    owner->mapCharList.push_back(hero);
+    owner->hero_ = hero;
+  } else if (!owner->hero_) {
+    hero = std::make_shared<MapCharacter>();
+    hero->collidable = true;
+    hero->setPosition(x, y);
+    owner->mapCharList.push_back(hero);
+    owner->hero_ = hero;
+  }
+  if (!owner->hero_) return;
+  owner->hero_->mapHeroSymbol = true;
+  if (height > 0) owner->hero_->y = height;
+  createFollowers(static_cast<int>(x), static_cast<int>(y));
+}
+
+void MapEngine::checkAllSheet(const std::shared_ptr<MapCharacter>&, bool) {}
+
+void MapEngine::checkAllEvent() {}
+
+void MapEngine::updateEventHeightMap() {}
+
+void MapEngine::UpdatePlayer(Engine::MapData*, float) {}
+
+void MapEngine::draw() {}
+
+void MapEngine::createFollowers(int, int) {}
+
+void MapEngine::setCursorVisibility(bool flag, bool) {
+  const bool visible = flag && !Vantor::Entry::isFullScreenMode();
+  if (visible == cursorVisible) return;
+  cursorVisible = visible;
+  updateCursorVisibility();
+}
+
+// The window's pointer is the platform's own and always shown; nothing to push.
+void MapEngine::updateCursorVisibility() {}
+
+}  // namespace Orvel::Field

@@ -1,0 +1,358 @@
+#pragma once
+// The field scene: what GameMain runs while its scene is MAP, and the host through which
+// event scripts act on the game. It owns the live map, the play logic (MapEngine), the hero
+// and every other map character, the registry of script runners, the screen sprites, the
+// field windows with the main menu, and the battle driver. Each frame it steps, in a fixed
+// order, the fade, a reserved map or scene change, the script runners, the characters, the
+// player, the windows, the sprites, the menu key, the battle, the camera and the game-over
+// sequence; it draws a 3D pass and a 2D overlay pass.
+//
+// The windows, the sprite layer, the runners and the battle driver lie above the field; the
+// scene declares what it calls on them (field_windows.h, sprite_manager.h, script_runner.h,
+// battle_sequence_manager.h) and makes them through its Makers. A maker left empty gives a
+// headless stand-in: windows that are never visible, no sprites, runners that never run, a
+// battle that ends at once.
+//
+// Two forms: the owner form, which GameMain makes on every reset, and the bare form (no map
+// engine, no live map, no battle driver, no placeholder runner), the base of the battle-time
+// event host. Either form takes every operation; what needs a missing part does nothing.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/game_main.h"
+#include "app/scenes.h"
+#include "app/state_source.h"
+#include "binding/coroutine.h"
+#include "binding/matrix4.h"
+#include "binding/vector2.h"
+#include "binding/vector3.h"
+#include "data/guid.h"
+#include "data/map.h"
+#include "field/battle_sequence_manager.h"
+#include "field/field_windows.h"
+#include "field/script_runner.h"
+#include "field/sprite_manager.h"
+#include "field/tick_source.h"
+#include "services/vr_camera_data.h"
+#include "xna/color.h"
+
+namespace Orvel::Common {
+class Catalog;
+namespace Rom {
+class Character;
+class Hero;
+}  // namespace Rom
+}  // namespace Orvel::Common
+
+namespace Orvel::Engine {
+class EffectDrawer;
+class MapData;
+class WindowDrawer;
+}  // namespace Orvel::Engine
+
+namespace VantorGfx {
+class Render;
+}
+
+namespace Orvel::Field {
+
+class MapCharacter;
+class MapEngine;
+
+class MapScene : public Engine::MapScene, public Engine::StateSource {
+ public:
+  using Scenes = Engine::GameMain::Scenes;
+  using CameraControlMode = Common::Rom::Map::CameraControlMode;
+  using RunnerPtr = std::shared_ptr<ScriptRunner>;
+  using CharacterPtr = std::shared_ptr<MapCharacter>;
+
+  enum class FadeStatus { FadeIn = 0, FadeOut = 1, None = 2 };
+  enum class EffectPosType { Head = 0, Body = 1, Ground = 2 };
+
+  static constexpr int PLAYER_LOCK_BY_EVENT = 65536;
+  static constexpr int FADE_TIME = 60;
+  static constexpr int MAX_MESSAGE_LINE = 3;
+  static constexpr int WINDOW_SHOW_FRAME = 12;
+  static constexpr int WINDOW_CLOSE_FRAME = 12;
+  static constexpr float INPUT_WINDOW_OFFSET_Y = 50.0f;
+  static constexpr float INPUT_WINDOW_DEFAULT_HEIGHT = 50.0f;
+  static constexpr float GHOST_HERO_VISIBLE_DISTANCE = 0.5f;
+  static constexpr int EFFECT_2D_GROUND_OFFSET = 48;
+  static constexpr float DISABLE_FOV_4_EFFECTS = 90.0f;
+  // A map change gives the frame back after this much work (ticks of 100 ns: 16 ms).
+  static constexpr std::int64_t MAP_CHANGE_BUDGET_TICKS = 160000;
+
+  struct EffectDrawEntry {
+    Engine::EffectDrawer* efDrawer = nullptr;
+    int x = 0;
+    int y = 0;
+  };
+
+  // The runner registry: script GUID to runner, and the run order (front first).
+  class ScriptRunnerDictionary {
+   public:
+    // Registers runner under guid at the end of the run order. A GUID already registered
+    // is refused (false, one log line): the first runner stays.
+    bool Add(const Common::Guid& guid, RunnerPtr runner);
+    // Removes the runner and its first place in the run order; an absent GUID does nothing.
+    void Remove(const Common::Guid& guid);
+    void bringToFront(const RunnerPtr& runner);
+    void Clear();
+    bool ContainsKey(const Common::Guid& guid) const { return dic.contains(guid); }
+    // The registered runner, or null.
+    RunnerPtr Item(const Common::Guid& guid) const;
+    const std::vector<RunnerPtr>& getList() const { return list; }
+
+   private:
+    std::unordered_map<Common::Guid, RunnerPtr> dic;
+    std::vector<RunnerPtr> list;
+  };
+
+  // How the scene makes what lies above the field. Empty makers give stand-ins.
+  struct Makers {
+    std::function<RunnerPtr(MapScene&, CharacterPtr, const Common::Rom::Script*)> runner;
+    std::function<std::unique_ptr<MenuController>(MapScene&)> menu;
+    std::function<std::unique_ptr<MessageWindow>(MapScene&)> message;
+    std::function<std::unique_ptr<ChoicesWindow>(MapScene&)> choices;
+    std::function<std::unique_ptr<MoneyWindow>(MapScene&)> money;
+    std::function<std::unique_ptr<ShopWindow>(MapScene&)> shop;
+    std::function<std::unique_ptr<InputStringWindow>(MapScene&)> inputString;
+    std::function<std::unique_ptr<ItemTrashController>(MapScene&)> trash;
+    std::function<std::unique_ptr<ToastWindow>(MapScene&)> toast;
+    std::function<std::unique_ptr<SpriteManager>(MapScene&)> sprites;
+    std::function<std::unique_ptr<BattleSequenceManager>(MapScene&, Engine::GameMain*, Common::Catalog*,
+                                                         Engine::WindowDrawer& battleWindow,
+                                                         Engine::WindowDrawer& battleBar)>
+        battle;
+    // Where a map change's step routine runs; empty: the host's runner, advanced once a frame.
+    std::function<void(Vantor::Coroutine)> startRoutine;
+    // Where the budgets read the time; null: the wall clock.
+    std::shared_ptr<TickSource> ticks;
+    // The seed of the scene's random numbers; none: a random one.
+    std::optional<std::uint64_t> seed;
+  };
+
+  // The owner form: GameMain's field.
+  explicit MapScene(Engine::GameMain& owner, Makers makers = {});
+  // The bare form, owned by GameMain's static instance (which may be none).
+  explicit MapScene(Makers makers = {});
+  ~MapScene() override;
+  MapScene(const MapScene&) = delete;
+  MapScene& operator=(const MapScene&) = delete;
+
+  // Code above the field reaches the scene behind GameMain::mapScene through this; null
+  // when GameMain has no field scene or another kind.
+  static MapScene* from(Engine::MapScene* scene);
+  static MapScene* fromGame(Engine::GameMain* game);
+
+  // ---- the frame's view ----
+  void Update() override;
+  void Draw() override;
+  void Reset() override;
+  void DestroyMap() override;
+  void ChangeMap(const ChangeMapParams& params) override;
+  void ChangeMapTiny(const ChangeMapParams& params) override;
+  const Common::Rom::Map* map() const override { return map_; }
+  std::optional<HeroPosition> hero() const override;
+  std::vector<Common::GameData::Event> saveEventState() const override;
+  std::unique_ptr<Common::CameraSettings> saveCameraSettings() const override;
+  std::vector<Common::GameData::Sprite> saveSpriteState() const override;
+  bool isPlayerLockedByEvent() const override { return playerLocked_ > 65535; }
+  Engine::MenuController* menuWindow() override { return menuWindow_.get(); }
+  void setCursorVisibility(bool visible) override;
+  bool mapFixCamera() const override { return mapFixCamera_; }
+  bool mapFixCameraMode() const override { return mapFixCameraMode_; }
+  bool hasMapEngine() const override { return mapEngine != nullptr; }
+  bool isMessageWindowVisible() const override { return messageWindow && messageWindow->isVisible(); }
+  bool isChoicesWindowVisible() const override { return choicesWindow && choicesWindow->isVisible(); }
+  bool isBattle() const override { return isBattle_; }
+  int playerLocked() const override { return playerLocked_; }
+  bool isCursorVisible() const override;
+
+  // ---- the state report: "field" while the game is on the map ----
+  void writeState(Common::JsonWriter& json) const override;
+
+  // ---- construction ----
+  void initializeMenu(bool withBattle);
+
+  // ---- the map draw callback: every character into scn (billboards skip the shadow pass) ----
+  void Draw(VantorGfx::Render* scn, bool isShadowScene);
+
+  // ---- script stepping ----
+  bool ProcScript(bool procSingle);
+  void ProcParallelScript();
+
+  // ---- runner queries and control ----
+  virtual RunnerPtr GetScriptRunner(const Common::Guid& guid);
+  RunnerPtr GetScriptRunner(const MapCharacter* chr) const;
+  void PauseAllScript(const MapCharacter* mapChr, const ScriptRunner* self, bool callByAuto);
+  void ResumeAllScript(const MapCharacter* mapChr, bool callByAuto);
+  void ExclusionAllEvents(RunnerPtr scriptRunner, bool inverse);
+  void ExclusionAllEvents();
+
+  // ---- the player-control lock word ----
+  void LockControl(int id, const std::string& name);
+  void UnlockControl(int id, const std::string& name);
+
+  // ---- small accessors ----
+  const CharacterPtr& GetHero() const { return hero_; }
+  VantorMath::Vector3 GetHeroPos() const;
+  bool GetSpritePos(int spriteid, int& x, int& y) const;
+  void SetEffectTargetColor(int index, xna::Color color);
+  void PushEffectDrawEntry(Engine::EffectDrawer* efDrawer, int x, int y);
+  xna::Color GetNowScreenColor() const { return screenColor; }
+  void SetScreenColor(xna::Color color) { screenColor = color; }
+  void setEncountFlag(bool p);
+  void setMenuAvailable(bool p);
+  void setSaveAvailable(bool p);
+  CameraControlMode CurrentCameraMode() const { return cameraControlMode; }
+  VantorMath::Matrix4 CurrentPP() const { return pp; }
+
+  // ---- the script-host operations, in slot order ----
+  virtual void ShakeValue(VantorMath::Vector2 value) { mShakeVal = value; }
+  virtual void GetCharacterScreenPos(const MapCharacter* chr, int& x, int& y, EffectPosType pos);
+  virtual MapCharacter* GetHeroForBattle(const Common::Rom::Hero* rom);
+  // (GetScriptRunner(Guid) above is the fourth.)
+  virtual void DoGameOver();
+  virtual void ReservationChangeScene(Scenes scene) { reservedScene = scene; }
+  virtual void applyCameraToBattle() {}
+  virtual void SetEffectColor(MapCharacter* selfChr, xna::Color color);
+  virtual void setHeroName(const Common::Guid& hero, const std::string& nextHeroName);
+
+  // ---- map change ----
+  // Starts the map change on the host's step-routine runner; its first step runs at once.
+  Vantor::Coroutine changeMapImpl(ChangeMapParams p);
+  void updateMapGeometry();
+  void ReservationChangeMap(const Common::Guid& guid, int x, int y);
+  bool isMapChangeReserved() const { return !reservedMap.isEmpty(); }
+  void playMapBgm();
+  void loadCameraSettings(const Common::CameraSettings& camera);
+
+  // ---- camera ----
+  const Common::Rom::ThirdPersonCameraSettings& getTpCamera() const;
+  const Common::Rom::FirstPersonCameraSettings& getFpCamera() const;
+  void resetCamera(bool callByChangeCamera);
+  void resetViewCamera();
+  void changeCameraMode(CameraControlMode targetMode);
+  void SetupVrCameraData(bool bUpdateInfo);
+  Engine::VrCameraData* GetVrCameraData() override;
+  void SyncCamera();
+  void createCameraMatrix(VantorMath::Matrix4& p, VantorMath::Matrix4& v);
+  void SetLookAtTarget(bool flag, VantorMath::Vector3 pos);
+  VantorMath::Vector3 GetLookAtTarget() const;
+  CameraControlMode GetCameraControlMode() const;
+  static float CharacterDirectionToDegree(const MapCharacter* character);
+  static int DegreeToCharacterDirection(float yAngle);
+
+  // ---- steps of the frame that come with later issues (empty until then) ----
+  void RunFade();
+  void updateCameraKeys();
+  void updateCameraScroll();
+  void ProcGameOver();
+  void DrawGameOver();
+
+  // ---- fields, in declared order ----
+  std::unique_ptr<MenuController> menuWindow_;
+  std::unique_ptr<MessageWindow> messageWindow;
+  std::unique_ptr<ChoicesWindow> choicesWindow;
+  std::unique_ptr<MoneyWindow> moneyWindow;
+  std::unique_ptr<ShopWindow> shopWindow;
+  std::unique_ptr<InputStringWindow> inputStringWindow;
+  std::unique_ptr<ItemTrashController> trashWindow;
+  std::unique_ptr<ToastWindow> toastWindow;
+  std::unique_ptr<SpriteManager> spManager;
+  std::vector<CharacterPtr> mapCharList;
+  RunnerPtr dialoguePushedRunner;
+  RunnerPtr excludedScript;
+  RunnerPtr cameraControlledScript;
+  ScriptRunnerDictionary runnerDic;
+  xna::Color screenColor{0, 0, 0, 0};
+  xna::Color gameoverColor{0, 0, 0, 0};
+  RunnerPtr exclusiveRunner;
+  bool exclusiveInverse = false;
+  RunnerPtr dummyRunner;
+  std::deque<EffectDrawEntry> effectDrawEntries;
+  Common::Rom::Map* map_ = nullptr;
+  const Common::Rom::Map::BattleSetting* battleSetting = nullptr;
+  std::unique_ptr<Engine::MapData> mapDrawer;
+  CharacterPtr hero_;
+  Engine::GameMain* owner = nullptr;
+  std::mt19937_64 rnd;
+  int playerLocked_ = 0;
+  std::unique_ptr<MapEngine> mapEngine;
+  bool isBattle_ = false;
+  std::unique_ptr<BattleSequenceManager> battleSequenceManager;
+  Common::Guid reservedMap;
+  int reservedX = 0;
+  int reservedY = 0;
+  bool isGameOver = false;
+  int gameOverImgId = -1;
+  // Camera.
+  CameraControlMode cameraControlMode = CameraControlMode::NORMAL;
+  float yangle = 0;
+  float xangle = -60;
+  float fovy = 5;
+  float dist = 70;
+  float eyeHeight = 0.9f;
+  VantorMath::Vector3 lookAtTarget;
+  bool useLookAtTargetPos = false;
+  bool mapFixCamera_ = false;
+  bool mapFixCameraMode_ = false;
+  bool mUsePerspective = true;
+  float mOrthoHeight = 15;
+  float startAngleY = 0;
+  float currentScrollAngleY = 0;
+  float targetScrollAngleY = 0;
+  float scrollAngleY = 0;
+  float orthozoom = 1;
+  bool isCameraScrollByInput = false;
+  bool isCameraScrollByEvent = false;
+  int isCameraMoveByCameraFunc = 0;
+  VantorMath::Matrix4 pp = VantorMath::Matrix4::identity();
+  VantorMath::Matrix4 vv = VantorMath::Matrix4::identity();
+  VantorMath::Vector2 mShakeVal;
+  std::unique_ptr<Engine::VrCameraData> m_VrCameraData;
+  bool IsMapChangedFrame = false;
+  Scenes reservedScene = Scenes::NONE;
+  bool isLoading = false;
+  bool isBattleLoading = false;
+  float fadeFrame = 0;
+  FadeStatus fadeStatus = FadeStatus::None;
+  RunnerPtr currentScriptRunner;
+  std::function<void()> EndFadeIn;
+  std::function<void()> EndFadeOut;
+  std::function<void()> EndExecEvent;
+
+  // The window frames and icons initializeMenu loaded (released with the scene).
+  FieldWindowResources windowResources;
+  std::unique_ptr<Common::Rom::Character> pageWaitIcon;
+  std::unique_ptr<Engine::WindowDrawer> battleWindowDrawer;
+  std::unique_ptr<Engine::WindowDrawer> battleBarDrawer;
+
+  const TickSource& ticks() const { return *ticks_; }
+
+ private:
+  void construct(bool ownerForm);
+  void makeWindows();
+  RunnerPtr makeRunner(CharacterPtr chr, const Common::Rom::Script* script);
+  // The parts of a map change that wait for their issues.
+  Vantor::Coroutine loadMapData(Common::Rom::Map* map);
+  void removeMapCharacters();
+  void releaseImages();
+  bool eligible(const RunnerPtr& runner) const;
+
+  Makers makers_;
+  std::shared_ptr<TickSource> ticks_;
+  // Shared with the running map change, which ends when the scene is gone.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  bool registered_ = false;
+};
+
+}  // namespace Orvel::Field
