@@ -10,6 +10,7 @@
 #include "binding/entry_component.h"
 #include "data/console_log.h"
 #include "data/util_files.h"
+#include "field/field_scene_maker.h"
 #include "host/player.h"
 #include "ui/window_state_source.h"
 
@@ -41,9 +42,11 @@ int main(int argc, char** argv) {
   return host::runPlayer(
       args,
       [&windows](const host::Options& options) {
+        Orvel::Engine::GameMain::SceneMakers makers = Orvel::Title::frameSceneMakers();
+        makers.map = Orvel::Field::fieldSceneMaker();
         return std::make_unique<Vantor::EntryComponent>(
             options.gameDir, options.gameArgs,
-            std::make_unique<Orvel::Engine::AppEntry>(Orvel::Title::frameSceneMakers(),
+            std::make_unique<Orvel::Engine::AppEntry>(std::move(makers),
                                                       std::vector<const Orvel::Engine::StateSource*>{&windows}));
       },
       Orvel::Common::Util::gameFolderProblem);

@@ -36,15 +36,11 @@ PlayerRun player(const std::string& args) {
   return run;
 }
 
-// The field is not part of the player yet: reaching the map says so once, and nothing else.
-// The game's lines reach standard error after the player's name.
-const std::string kNoField = "orvel-player: GameMain: the scene MAP is not available yet; nothing is drawn";
-
 TEST(TestPlay, SkipTitleReachesTheMapWithNoErrorLine) {
   testing_support::TempDir dir;
   PlayerRun r = player("--frames 5 --save-dir " + dir.path().string() + " /SkipTitle");
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.lines, std::vector<std::string>{kNoField});
+  EXPECT_EQ(r.lines, std::vector<std::string>{});
 }
 
 TEST(TestPlay, ScriptedInputPressesTheTestPlayKeysOnTheMap) {
@@ -60,14 +56,11 @@ TEST(TestPlay, ScriptedInputPressesTheTestPlayKeysOnTheMap) {
   }
   PlayerRun r = player("--frames 10 --save-dir " + dir.path().string() + " --input " + script + " /SkipTitle");
   EXPECT_EQ(r.exitCode, 0);
-  // F1 finds no field to save; F2 finds slot 0 damaged and keeps the play as it was.
-  EXPECT_EQ(
-      r.lines,
-      (std::vector<std::string>{
-          kNoField,
-          "orvel-player: GameMain: slot 0 is not saved: the field has no map and hero yet",
-          "orvel-player: Save slot 0 (savedata/Save_00.qsv) is damaged: the data does not start with \"ORVLDATA\".",
-      }));
+  // F1 saves slot 0 from the field; F2 then finds it whole and loads it, so nothing is said.
+  EXPECT_EQ(r.lines, std::vector<std::string>{});
+  auto store = host::KvStore::open(dir.path().string());
+  ASSERT_TRUE(store);
+  EXPECT_TRUE(store->get("savedata/Save_00.qsv").value_or("not a slot").starts_with("T1JWTERBVE"));
 }
 
 }  // namespace

@@ -1,0 +1,150 @@
+// The field on the bundled demo game, through the player: "/SkipTitle" starts a new game on
+// the start map, a slot loaded with the test-play key puts the hero on its saved cell, and a
+// game without map records still reaches the map scene.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "data/catalog.h"
+#include "data/game_data_manager.h"
+#include "data/start_settings.h"
+#include "host/kv_store.h"
+#include "support/fixture_game.h"
+#include "support/json_value.h"
+#include "support/temp_dir.h"
+#include "support/tool_run.h"
+
+namespace {
+
+using testing_support::JsonValue;
+
+const std::string kDemo = std::string(ORVEL_BINARY_DIR) + "/demo-game";
+
+testing_support::ToolRun player(const std::string& game, const std::string& args) {
+  return testing_support::runTool("orvel-player", "--game " + game + " --fixed-dt 0.0166667 " + args,
+                                  "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ");
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+JsonValue parse(const std::string& text) {
+  auto v = testing_support::parseJson(text);
+  EXPECT_TRUE(v) << text;
+  return v ? *v : JsonValue{};
+}
+
+// The value written back in one form, members in order, without the named member anywhere.
+std::string canonical(const JsonValue& v, const std::string& without = "") {
+  switch (v.kind) {
+    case JsonValue::Kind::Null:
+      return "null";
+    case JsonValue::Kind::Bool:
+      return v.boolean ? "true" : "false";
+    case JsonValue::Kind::Number:
+      return std::to_string(v.number);
+    case JsonValue::Kind::String:
+      return "\"" + v.text + "\"";
+    case JsonValue::Kind::Array: {
+      std::string out = "[";
+      for (const JsonValue& i : v.items) out += canonical(i, without) + ",";
+      return out + "]";
+    }
+    case JsonValue::Kind::Object: {
+      std::string out = "{";
+      for (const auto& [k, m] : v.members)
+        if (k != without) out += k + ":" + canonical(m, without) + ",";
+      return out + "}";
+    }
+  }
+  return "";
+}
+
+TEST(FieldStart, SkipTitleStartsANewGameOnTheStartMapTheSameOnEveryRun) {
+  testing_support::TempDir dir;
+  std::string texts[2];
+  for (int run = 0; run < 2; ++run) {
+    const std::string state = dir.file("state" + std::to_string(run) + ".json");
+    auto r = player(kDemo, "--frames 10 --save-dir " + dir.path().string() + " --state 9:" + state + " /SkipTitle");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    texts[run] = readFile(state);
+  }
+  JsonValue s = parse(texts[0]);
+  EXPECT_EQ(s["scene"].text, "MAP");
+  const JsonValue& field = s["field"];
+  const JsonValue& start = s["play"]["start"];
+  EXPECT_EQ(field["map"].text, start["map"].text);
+  EXPECT_FALSE(field["loading"].boolean);
+  EXPECT_EQ(field["lock"].number, 0);
+  EXPECT_EQ(field["hero"]["x"].number, start["x"].number);
+  EXPECT_EQ(field["hero"]["y"].number, start["y"].number);
+  // A new game names no direction: the hero faces down.
+  EXPECT_EQ(start["dir"].number, -1);
+  EXPECT_EQ(field["hero"]["dir"].number, 1);
+  EXPECT_EQ(texts[0], texts[1]);
+}
+
+TEST(FieldStart, ALoadedSlotPutsTheHeroOnItsSavedCellWithThePlayDataOfTheSlot) {
+  testing_support::TempDir dir;
+  // The start map's GUID, from a first run.
+  const std::string first = dir.file("first.json");
+  ASSERT_EQ(
+      player(kDemo, "--frames 4 --save-dir " + dir.path().string() + " --state 3:" + first + " /SkipTitle").exitCode,
+      0);
+  const std::string startMap = parse(readFile(first))["play"]["start"]["map"].text;
+  {
+    Orvel::Common::Catalog catalog;
+    Orvel::Common::GameDataManager data;
+    data.inititalize(catalog);
+    data.start->map = *Orvel::Common::Guid::Parse(startMap);
+    data.start->x = 5;
+    data.start->y = 7;
+    data.start->dir = 3;
+    auto store = host::KvStore::open(dir.path().string());
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(Orvel::Common::GameDataManager::Save(data, 0, *store));
+  }
+  // F2 loads slot 0 on the map (test play).
+  const std::string keys = dir.file("keys.txt");
+  std::ofstream(keys) << "5 key down F2\n6 key up F2\n";
+  const std::string state = dir.file("state.json");
+  auto r = player(kDemo, "--frames 12 --save-dir " + dir.path().string() + " --input " + keys + " --state 11:" + state +
+                             " /SkipTitle");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  JsonValue s = parse(readFile(state));
+  const JsonValue& hero = s["field"]["hero"];
+  EXPECT_EQ(hero["x"].number, 5);
+  EXPECT_EQ(hero["y"].number, 7);
+  EXPECT_EQ(hero["dir"].number, 3);
+  EXPECT_FALSE(s["field"]["loading"].boolean);
+
+  auto dump = testing_support::runTool("orvel-save",
+                                       "--game " + kDemo + " --save-dir " + dir.path().string() + " dump 0 --json");
+  ASSERT_EQ(dump.exitCode, 0) << dump.err;
+  JsonValue slot = parse(dump.out);
+  for (const char* part : {"party", "system", "start"})
+    EXPECT_EQ(canonical(s["play"][part], "playTime"), canonical(slot[part], "playTime")) << part;
+}
+
+TEST(FieldStart, AGameWithoutMapsReachesTheMapSceneWithOneLine) {
+  testing_support::TempDir dir;
+  testing_support::FixtureGame game;
+  game.write(dir.path() / "game");
+  const std::string state = dir.file("state.json");
+  auto r = player((dir.path() / "game").string(),
+                  "--frames 6 --save-dir " + dir.path().string() + " --state 5:" + state + " /SkipTitle");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "orvel-player: MapScene: the game has no map record; the field stays without a map\n");
+  JsonValue s = parse(readFile(state));
+  EXPECT_EQ(s["scene"].text, "MAP");
+  EXPECT_FALSE(s["field"]["loading"].boolean);
+  EXPECT_TRUE(s["field"]["map"].isNull());
+  EXPECT_TRUE(s["field"]["hero"].isNull());
+}
+
+}  // namespace
