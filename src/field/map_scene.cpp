@@ -14,6 +14,7 @@
 #include "data/event.h"
 #include "data/game_data_manager.h"
 #include "data/game_settings.h"
+#include "data/glossary.h"
 #include "data/party.h"
 #include "data/rom_hero.h"
 #include "data/system_data.h"
@@ -487,6 +488,45 @@ void MapScene::SetEffectColor(MapCharacter*, xna::Color) {}
 
 void MapScene::setHeroName(const Guid& hero, const std::string& nextHeroName) {
   if (owner && owner->data && owner->data->party) owner->data->party->setHeroName(hero, nextHeroName);
+}
+
+// ---- the window hub ----
+
+int MapScene::PushMessage(const std::string& str, int winAlign, MessageWindow::WindowType winType) {
+  return messageWindow->PushMessage(str, winAlign, winType);
+}
+
+void MapScene::ShowMoneyWindow(bool flag) {
+  if (flag)
+    moneyWindow->show();
+  else
+    moneyWindow->hide();
+}
+
+void MapScene::ShowInputWindow(bool show, int height) {
+  if (!show) {
+    inputStringWindow->Hide();
+    return;
+  }
+  inputStringWindow->Move(480, 70 + 100 * static_cast<float>(height));
+  inputStringWindow->Show();
+}
+
+void MapScene::SetInputData(const std::vector<std::string>& loadStrings, int stringLength,
+                            const std::string& defaultInputs) {
+  inputStringWindow->LoadStrings(loadStrings);
+  inputStringWindow->SetStringLength(stringLength);
+  inputStringWindow->SetInputString(defaultInputs);
+}
+
+void MapScene::ShowTrashWindow(const Guid& guid, int num) {
+  trashWindow->show(
+      guid.isEmpty() ? ItemTrashController::Mode::JUST_THROW_AWAY : ItemTrashController::Mode::ADD_NEW_ITEM, guid, num);
+}
+
+void MapScene::ShowBattleStartMessage() {
+  Common::Rom::GameSettings* gs = owner && owner->catalog ? owner->catalog->getGameSettings() : nullptr;
+  if (gs && gs->glossary) toastWindow->show(gs->glossary->battle_start);
 }
 
 // ---- steps of later issues ----

@@ -190,7 +190,6 @@ class MapScene : public Engine::MapScene, public Engine::StateSource {
   void ProcParallelScript();
 
   // ---- runner queries and control ----
-  virtual RunnerPtr GetScriptRunner(const Common::Guid& guid);
   RunnerPtr GetScriptRunner(const MapCharacter* chr) const;
   void PauseAllScript(const MapCharacter* mapChr, const ScriptRunner* self, bool callByAuto);
   void ResumeAllScript(const MapCharacter* mapChr, bool callByAuto);
@@ -219,12 +218,40 @@ class MapScene : public Engine::MapScene, public Engine::StateSource {
   virtual void ShakeValue(VantorMath::Vector2 value) { mShakeVal = value; }
   virtual void GetCharacterScreenPos(const MapCharacter* chr, int& x, int& y, EffectPosType pos);
   virtual MapCharacter* GetHeroForBattle(const Common::Rom::Hero* rom);
-  // (GetScriptRunner(Guid) above is the fourth.)
+  // The first runner in run order whose character shows the event with that GUID, or null.
+  virtual RunnerPtr GetScriptRunner(const Common::Guid& guid);
   virtual void DoGameOver();
   virtual void ReservationChangeScene(Scenes scene) { reservedScene = scene; }
   virtual void applyCameraToBattle() {}
   virtual void SetEffectColor(MapCharacter* selfChr, xna::Color color);
   virtual void setHeroName(const Common::Guid& hero, const std::string& nextHeroName);
+
+  // ---- the window hub: each forwards to the window the scene owns ----
+  int PushMessage(const std::string& str, int winAlign, MessageWindow::WindowType winType);
+  bool IsQueuedMessage(int id) const { return messageWindow->IsQueuedMessage(id); }
+  void CloseMessageWindow() { messageWindow->Close(); }
+  void ShowChoices(const std::vector<std::string>& strs) { choicesWindow->Show(strs); }
+  void CloseChoices() { choicesWindow->Close(); }
+  int GetChoicesResult() const { return choicesWindow->result(); }
+  void ShowShop(const std::vector<const Common::Rom::Item*>& items, const std::vector<int>& prices) {
+    shopWindow->Show(items, prices);
+  }
+  // The shop is visible, or (when not) the choice list is active.
+  bool IsShopVisible() const { return shopWindow->isVisible() || choicesWindow->IsActive(); }
+  bool GetShopResult() const { return shopWindow->traded(); }
+  void ShowMoneyWindow(bool flag);
+  // With show: the name input moves to x 480, y 70 + 100 x height and shows; else it hides.
+  void ShowInputWindow(bool show, int height);
+  void SetInputData(const std::vector<std::string>& loadStrings, int stringLength, const std::string& defaultInputs);
+  bool haveFinshedInputing() const { return inputStringWindow->haveFinisedInputing(); }
+  std::string GetInputString() const { return inputStringWindow->GetInputString(); }
+  void ShowToast(const std::string& p) { toastWindow->show(p); }
+  bool isToastVisible() const { return toastWindow->isVisible(); }
+  // Just throwing away when guid is empty, else making room for num of that item.
+  void ShowTrashWindow(const Common::Guid& guid, int num);
+  bool IsTrashVisible() const { return trashWindow->isVisible(); }
+  void ShowBattleStartMessage();
+  void ShowBattleEscapeMessage() {}
 
   // ---- map change ----
   // Starts the map change on the host's step-routine runner; its first step runs at once.
@@ -336,7 +363,8 @@ class MapScene : public Engine::MapScene, public Engine::StateSource {
   std::unique_ptr<Engine::WindowDrawer> battleWindowDrawer;
   std::unique_ptr<Engine::WindowDrawer> battleBarDrawer;
 
-  const TickSource& ticks() const { return *ticks_; }
+  // The clock of the budgets; the runners advance it by the lines they run.
+  TickSource& ticks() const { return *ticks_; }
 
  private:
   void construct(bool ownerForm);

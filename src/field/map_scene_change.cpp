@@ -270,7 +270,6 @@ std::vector<Common::GameData::Sprite> MapScene::saveSpriteState() const { return
 
 // ---- the state report ----
 
-
 void MapScene::writeState(Common::JsonWriter& json) const {
   if (!owner || owner->nowScene != Scenes::MAP || owner->mapScene.get() != this) return;
   json.key("field");

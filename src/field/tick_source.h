@@ -11,6 +11,9 @@ class TickSource {
  public:
   virtual ~TickSource() = default;
   virtual std::int64_t now() const = 0;
+  // What a script line costs on a clock that stands still otherwise; the wall clock moves
+  // by itself and ignores it.
+  virtual void advance(std::int64_t ticks) { (void)ticks; }
 };
 
 class WallClockTicks : public TickSource {
@@ -22,7 +25,7 @@ class WallClockTicks : public TickSource {
 class ScriptTicks : public TickSource {
  public:
   std::int64_t now() const override { return ticks_; }
-  void advance(std::int64_t ticks) { ticks_ += ticks; }
+  void advance(std::int64_t ticks) override { ticks_ += ticks; }
 
  private:
   std::int64_t ticks_ = 0;

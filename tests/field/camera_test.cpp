@@ -49,6 +49,7 @@ TEST_F(CameraTest, SettingsComeFromTheMapElseTheGameElseDefaults) {
   map->fpCamera = std::make_unique<Common::Rom::FirstPersonCameraSettings>();
   map->fpCamera->fov = 44;
   EXPECT_EQ(&scene.getFpCamera(), map->fpCamera.get());
+  scenes.clear();
   game.reset();
   MapScene orphan;
   EXPECT_FLOAT_EQ(orphan.getTpCamera().xAngle, -48);
