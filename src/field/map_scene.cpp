@@ -106,7 +106,10 @@ void MapScene::construct(bool ownerForm) {
   mUsePerspective = true;
   cameraControlMode = CameraControlMode::NORMAL;
   mOrthoHeight = 15;
-  if (owner && owner->catalog) mapDrawer = std::make_unique<Engine::MapData>(*owner->catalog);
+  if (owner && owner->catalog) {
+    mapDrawer = std::make_unique<Engine::MapData>(*owner->catalog);
+    mapDrawer->mapDrawCallBack.push_back([this](VantorGfx::Render* scn, bool shadow) { Draw(scn, shadow); });
+  }
   SetupVrCameraData(false);
   mapEngine->LoadCommonEvents();
   resetCamera(false);
@@ -219,7 +222,7 @@ void MapScene::Reset() {
 
 void MapScene::DestroyMap() {
   // The live map goes; the record stays in the catalog.
-  if (mapDrawer) mapDrawer->Reset();
+  if (mapDrawer) mapDrawer->Destroy();
 }
 
 // ---- the frame ----
@@ -325,8 +328,8 @@ void MapScene::Draw() {
     if (VantorGfx::Render* render = VantorGfx::Render::getDefaultRender()) {
       render->setViewMatrix(pp, vv);
       // The live map draws its terrain, objects and, through the map draw callback, the
-      // characters once it is a drawable of its own; until then the callback runs here.
-      Draw(render, false);
+      // characters.
+      render->addDrawable(mapDrawer.get());
     }
   }
   if (battleSequenceManager && isBattle_) battleSequenceManager->Draw();

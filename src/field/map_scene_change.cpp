@@ -30,9 +30,8 @@ void MapScene::ChangeMap(const ChangeMapParams& params) {
 }
 
 Vantor::Coroutine MapScene::loadMapData(Common::Rom::Map* map) {
-  // The live map builds its atlas now; its step-by-step geometry comes with the map loader.
-  if (mapDrawer) mapDrawer->setMap(map);
-  co_return;
+  if (!mapDrawer) return {};
+  return mapDrawer->setRomImpl(map, true);
 }
 
 void MapScene::removeMapCharacters() {

@@ -147,4 +147,26 @@ TEST(FieldStart, AGameWithoutMapsReachesTheMapSceneWithOneLine) {
   EXPECT_TRUE(s["field"]["hero"].isNull());
 }
 
+TEST(FieldStart, NewGameOnTheTitleGoesToTheMapLikeSkipTitle) {
+  testing_support::TempDir dir;
+  // The title's menu takes input from frame 285; New game is its first item.
+  const std::string keys = dir.file("keys.txt");
+  std::ofstream(keys) << "290 key down Return\n291 key up Return\n";
+  const std::string title = dir.file("title.json");
+  const std::string field = dir.file("field.json");
+  auto r = player(kDemo, "--frames 420 --save-dir " + dir.path().string() + " --input " + keys +
+                             " --state 289:" + title + " --state 419:" + field);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(parse(readFile(title))["scene"].text, "TITLE");
+  JsonValue s = parse(readFile(field));
+  EXPECT_EQ(s["scene"].text, "MAP");
+  const JsonValue& start = s["play"]["start"];
+  EXPECT_EQ(s["field"]["map"].text, start["map"].text);
+  EXPECT_FALSE(s["field"]["loading"].boolean);
+  EXPECT_EQ(s["field"]["lock"].number, 0);
+  EXPECT_EQ(s["field"]["hero"]["x"].number, start["x"].number);
+  EXPECT_EQ(s["field"]["hero"]["y"].number, start["y"].number);
+  EXPECT_EQ(s["field"]["hero"]["dir"].number, 1);
+}
+
 }  // namespace
