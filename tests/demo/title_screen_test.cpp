@@ -139,8 +139,8 @@ TEST_F(TitlePlayer, NewGameFadesToTheLoadingTextAndReachesTheMap) {
   PlayerRun r = player("--frames 334 --save-dir " + dir.path().string() + " --input " + script +
                        " --screenshot 310:" + fading + " --screenshot 331:" + loading + " --screenshot 332:" + map);
   ASSERT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.lines,
-            std::vector<std::string>{"orvel-player: GameMain: the scene MAP is not available yet; nothing is drawn"});
+  // The field takes over without a word.
+  EXPECT_EQ(r.lines, std::vector<std::string>{});
   Shot f = load(fading), l = load(loading), m = load(map);
   ASSERT_EQ(l.w, 960);
   // While the cover darkens the items are gone at once; the logo stays.
