@@ -2,6 +2,7 @@
 
 #include "data/field_sink.h"
 #include "ui/common_window.h"
+#include "ui/message_window.h"
 
 namespace Orvel::UI {
 
@@ -9,6 +10,15 @@ void describeWindows(Common::FieldSink& sink, const WindowOwner* owner) {
   sink.beginList("windows");
   if (owner) {
     for (const NamedWindow& entry : owner->windows()) {
+      if (entry.message) {
+        if (!entry.message->isVisible()) continue;
+        sink.beginObject("");
+        sink.text("kind", entry.message->kindName());
+        sink.text("name", entry.name);
+        entry.message->describe(sink);
+        sink.endObject();
+        continue;
+      }
       if (!entry.window || entry.window->windowState == CommonWindow::WindowState::HIDE_WINDOW) continue;
       sink.beginObject("");
       sink.text("kind", entry.window->kindName());

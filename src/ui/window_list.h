@@ -12,10 +12,12 @@ class FieldSink;
 namespace Orvel::UI {
 
 class CommonWindow;
+class MessageWindow;
 
 struct NamedWindow {
   std::string name;
   const CommonWindow* window = nullptr;
+  const MessageWindow* message = nullptr;  // the message window, which is no CommonWindow
 };
 
 // What a scene with windows offers the state writer.

@@ -54,6 +54,9 @@ TEST(OrvelUi, ABenchMistakeStopsWithItsLineAndReason) {
       {"0 select name=a items=x\n1 ask name=a text=y\n", "line 2: a window named 'a' is made twice"},
       {"0 set messageSpeed=7\n", "line 1: messageSpeed must be 0 to 3"},
       {"0 set\n", "line 1: set needs at least one option"},
+      {"0 message align=2\n", "line 1: message needs text="},
+      {"0 message text=a align=3\n", "line 1: align must be 0 (top), 1 (middle) or 2 (bottom)"},
+      {"0 message text=a type=BOX\n", "line 1: type must be NONE, MESSAGE or DIALOGUE"},
   };
   for (const Case& c : cases) {
     const std::string path = dir.file("bad.bench");
@@ -171,6 +174,64 @@ TEST(OrvelUi, ThePlayersStateListsTheShownScenesWindows) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string json = readFile(state);
   EXPECT_NE(json.find("\"windows\":[]"), std::string::npos) << json.substr(0, 200);
+}
+
+// The field's message window: a bottom MESSAGE page opening, typing and full with its mark,
+// a top DIALOGUE page with every style, a NONE text in the middle.
+TEST(OrvelUi, TheMessageWindowMatchesItsGoldensAtBothSizes) {
+  for (const char* size : {"960x540", "1024x768"}) {
+    testing_support::TempDir dir;
+    const std::pair<int, const char*> shots[] = {
+        {8, "opening"}, {40, "typing"}, {100, "full"}, {180, "dialogue"}, {250, "none"}};
+    std::string args = std::string("--size ") + size + " --frames 251 --input " + kBench + "message.input";
+    for (const auto& [frame, name] : shots) args += " --screenshot " + std::to_string(frame) + ":" + dir.file(name);
+    auto run = bench(args + " --state 100:" + dir.file("state.json") + " " + kBench + "message.bench");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string json = readFile(dir.file("state.json"));
+    EXPECT_NE(json.find("\"kind\":\"MessageWindow\",\"name\":\"field.messageWindow\",\"state\":\"SHOW_PAGEMARK\""),
+              std::string::npos)
+        << json;
+    EXPECT_EQ(field(json, "pageMark"), "true") << json;
+    for (const auto& [frame, name] : shots)
+      expectGolden(dir.file(name), std::string("message_") + name + "_" + size + ".png");
+  }
+}
+
+// Pages confirmed by Return and by the pad's decide button, watched frame by frame: the
+// revealed text, the mark and the queue of page ids.
+TEST(OrvelUi, MessagePagesAreConfirmedByReturnAndByThePad) {
+  struct Expect {
+    int frame;
+    const char* text;
+    const char* pageMark;
+    const char* queue;
+  } const expects[] = {
+      {13, "\"\"", "false", "[0,1,2]"},             // still opening
+      {19, "\"ab\\nc\"", "false", "[0,1,2]"},       // typing at one letter a frame
+      {25, "\"ab\\ncd\\nef\"", "true", "[0,1,2]"},  // the full page waits
+      {33, "\"g\"", "false", "[1,2]"},              // the next page types in the open window
+      {45, "\"ij\"", "true", "[2]"},                // the next message at the same place
+      {55, "\"\"", "false", "[]"},                  // closing
+  };
+  for (const char* input : {"message_keys.input", "message_pad.input"}) {
+    testing_support::TempDir dir;
+    std::string args = "--frames 64 --input " + kBench + input;
+    for (const Expect& e : expects)
+      args += " --state " + std::to_string(e.frame) + ":" + dir.file(std::to_string(e.frame));
+    args += " --state 63:" + dir.file("63");
+    auto run = bench(args + " " + kBench + "message_pages.bench");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const Expect& e : expects) {
+      const std::string json = readFile(dir.file(std::to_string(e.frame)));
+      const size_t at = json.find("\"name\":\"field.messageWindow\"");
+      ASSERT_NE(at, std::string::npos) << input << " frame " << e.frame << ": " << json;
+      EXPECT_EQ(field(json, "text", at), e.text) << input << " frame " << e.frame;
+      EXPECT_EQ(field(json, "pageMark", at), e.pageMark) << input << " frame " << e.frame;
+      const size_t queue = json.find("\"queue\":", at);
+      EXPECT_EQ(json.substr(queue + 8, json.find(']', queue) - queue - 7), e.queue) << input << " frame " << e.frame;
+    }
+    EXPECT_NE(readFile(dir.file("63")).find("\"windows\":[]"), std::string::npos) << input << ": hidden at last";
+  }
 }
 
 }  // namespace

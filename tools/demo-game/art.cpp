@@ -313,6 +313,23 @@ Canvas pageIcons() {
   return c;
 }
 
+Canvas messageWait() {
+  Canvas c(2 * kMessageWaitW, kMessageWaitH);
+  // A downward gem that bobs: high and bright in the first cell, two pixels lower in the second.
+  for (int cell = 0; cell < 2; ++cell) {
+    const float x0 = static_cast<float>(cell * kMessageWaitW), drop = cell == 0 ? 0.f : 2.f;
+    c.fillPolygon({{x0 + 3.f, 3.f + drop},
+                   {x0 + kMessageWaitW - 3.f, 3.f + drop},
+                   {x0 + kMessageWaitW / 2.0f, kMessageWaitH - 3.f + drop - 2.f}},
+                  cell == 0 ? rgb(255, 220, 110) : rgb(235, 190, 90));
+    c.fillPolygon(
+        {{x0 + 7.f, 5.f + drop}, {x0 + kMessageWaitW / 2.0f, 5.f + drop}, {x0 + kMessageWaitW / 2.0f, 10.f + drop}},
+        rgb(255, 250, 220));
+  }
+  c.outline(kInk);
+  return c;
+}
+
 Canvas pageArrow() {
   Canvas c(kArrowW, kArrowH);
   const float mid = kArrowH / 2.0f;

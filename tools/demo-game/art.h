@@ -67,6 +67,10 @@ constexpr int kArrowH = 32;
 constexpr int kGuideCellW = 64;
 constexpr int kGuideCellH = 24;
 Canvas pageIcons();
+// The message window's page mark, two cells of kMessageWaitW x kMessageWaitH side by side.
+constexpr int kMessageWaitW = 24;
+constexpr int kMessageWaitH = 18;
+Canvas messageWait();
 Canvas pageArrow();
 Canvas buttonGuide();
 

@@ -200,6 +200,7 @@ void addResources(Content& content, RecordFile& file) {
 
   // The lists' fixed interface images, found by their paths rather than through records.
   addAsset(content, "res/system/page_icons.png", pageIcons().png());
+  addAsset(content, "res/system/message_wait.png", messageWait().png());
   addAsset(content, "res/system/arrow.png", pageArrow().png());
   addAsset(content, "res/system/button_guide.png", buttonGuide().png());
 

@@ -1,6 +1,7 @@
 // orvel-probe text --game DIR [--save-dir D --slot N] [--var I=V]... [--str I=TEXT]... TEXT...
 // orvel-probe battletest --game DIR ARG...
 // orvel-probe effect --game DIR --effect ID [--steps N] [--step F] [--no-se]
+// orvel-probe message --game DIR [--speed 0..3] [--type T] TEXT...
 //
 // text: each TEXT with its variable codes expanded as a message would show it, one JSON
 // string per line, from a new game's play data or from save slot N, with the given numeric
@@ -10,6 +11,10 @@
 // effect: the effect record ID (a GUID or a name) played headless from its first frame,
 // N steps (default: until the end is reported) of F frames (default 1), as JSON: per
 // step the player's state, then the draw queue of draw(480, 270, true).
+// message: the pages the field's message window makes of each TEXT (variables expanded,
+// codes parsed, wrapped in the game's font inside the game's frames, 3 lines a page) at the
+// message speed option (default 1) in a window of type T (NONE, MESSAGE (default) or
+// DIALOGUE), one JSON object per line.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +28,7 @@
 #include "binding/sprite_batch.h"
 #include "binding/vantor_entry.h"
 #include "data/catalog.h"
+#include "data/character.h"
 #include "data/console_log.h"
 #include "data/effect.h"
 #include "data/game_data_hero.h"
@@ -33,12 +39,14 @@
 #include "data/start_settings.h"
 #include "data/system_data.h"
 #include "data/util_files.h"
+#include "data/window.h"
 #include "host/kv_store.h"
 #include "host/packaged_resources.h"
 #include "host/texture_store.h"
 #include "services/audio.h"
 #include "services/effect_drawer.h"
 #include "services/graphics.h"
+#include "ui/message_window.h"
 #include "json_sink.h"
 
 using namespace Orvel;
@@ -50,6 +58,7 @@ constexpr const char* kUsage =
     "usage: orvel-probe text --game DIR [--save-dir DIR --slot N] [--var I=V]... [--str I=TEXT]... TEXT...\n"
     "       orvel-probe battletest --game DIR ARG...\n"
     "       orvel-probe effect --game DIR --effect ID [--steps N] [--step F] [--no-se]\n"
+    "       orvel-probe message --game DIR [--speed 0..3] [--type NONE|MESSAGE|DIALOGUE] TEXT...\n"
     "\n"
     "text        prints each TEXT with its variable codes expanded, one JSON string per line;\n"
     "            the play data is a new game's, or save slot N of the save folder (an empty\n"
@@ -59,6 +68,8 @@ constexpr const char* kUsage =
     "effect      plays effect ID (GUID or name) headless, N steps (default: until it ends)\n"
     "            of F frames (default 1), sounds consumed unplayed with --no-se, and prints\n"
     "            per step the player's state, then the draw queue of draw(480, 270, true)\n"
+    "message     prints the pages the message window makes of each TEXT with the game's\n"
+    "            frames and font at message speed 0..3 (default 1), one JSON object per TEXT\n"
     "\n"
     "Exit status: 0 done, 1 the slot is damaged, 2 a wrong command line or game folder.\n";
 
@@ -207,6 +218,8 @@ struct Arguments {
   std::optional<int> steps;
   float step = 1;
   bool noSe = false;
+  int speed = 1;
+  UI::MessageWindow::WindowType type = UI::MessageWindow::WindowType::MESSAGE;
 };
 
 int text(Game& game, const Arguments& a) {
@@ -473,6 +486,98 @@ int effect(Game& game, const Arguments& a) {
   return 0;
 }
 
+int message(Game& game, const Arguments& a) {
+  using UI::MessageWindow;
+  host::TextureStore::instance().setResources(game.resources.get());
+  Engine::Graphics::Initialize(std::nullopt, false, false);
+  GameMain main;
+  main.catalog = &game.catalog;
+  main.data = std::make_unique<Common::GameDataManager>();
+  main.data->inititalize(game.catalog);
+  main.data->system->messageSpeed = static_cast<Common::GameData::SystemData::MessageSpeed>(a.speed);
+  std::vector<int> images;
+  {
+    // The frames as the field hands them over: its message frame, then its menu frame.
+    Common::ConsoleLog::Capture quiet;
+    const Common::Rom::GameSettings* gs = game.catalog.getGameSettings();
+    const auto frame = [&](const Common::Guid& guid) -> std::pair<const Common::Rom::Window*, int> {
+      const auto* rec = gs ? game.catalog.getItemFromGuid<Common::Rom::Window>(guid) : nullptr;
+      if (!rec) return {nullptr, -1};
+      images.push_back(Engine::Graphics::LoadImage(rec->path, 0, 0));
+      return {rec, images.back()};
+    };
+    const auto [messageFrame, messageImage] = frame(gs ? gs->messageWindow : Common::Guid());
+    const auto [menuFrame, menuImage] = frame(gs ? gs->menuWindow : Common::Guid());
+    MessageWindow window;
+    window.Initialize(messageFrame, messageImage, menuFrame, menuImage, nullptr, -1);
+    for (const std::string& t : a.rest) {
+      window.messageQueue.clear();
+      const int last = window.PushMessage(t, 2, a.type);
+      orvel_tools::JsonWriter json;
+      json.beginObject();
+      json.key("id");
+      json.integer(last);
+      json.key("pages");
+      json.beginArray();
+      for (const auto& page : window.messageQueue) {
+        json.beginObject();
+        json.key("id");
+        json.integer(page->id);
+        json.key("lines");
+        json.beginArray();
+        for (int i = 0; i < page->lineCount(); ++i) json.string(page->getLine(i));
+        json.endArray();
+        json.key("parts");
+        json.beginArray();
+        for (const auto& p : page->parts) {
+          json.beginObject();
+          json.key("text");
+          json.string(p.text);
+          json.key("line");
+          json.integer(p.line);
+          json.key("start");
+          json.number(p.startTime());
+          json.key("end");
+          json.number(p.endTime);
+          json.key("speed");
+          json.number(p.speed);
+          json.key("size");
+          json.integer(p.size);
+          json.key("color");
+          json.beginArray();
+          for (int v : {p.color.R, p.color.G, p.color.B, p.color.A}) json.integer(v);
+          json.endArray();
+          json.key("bold");
+          json.boolean(p.bold);
+          json.key("italic");
+          json.boolean(p.italic);
+          json.key("underline");
+          json.boolean(p.underline);
+          json.key("wait");
+          json.boolean(p.wait);
+          json.key("noWait");
+          json.boolean(p.noWait);
+          json.key("ruby");
+          if (p.ruby)
+            json.string(*p.ruby);
+          else
+            json.null();
+          json.endObject();
+        }
+        json.endArray();
+        json.endObject();
+      }
+      json.endArray();
+      json.endObject();
+      std::cout << json.text() << "\n";
+    }
+  }
+  for (int id : images) Engine::Graphics::UnloadImage(id);
+  Engine::Graphics::Destroy();
+  host::TextureStore::instance().setResources(nullptr);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -484,7 +589,7 @@ int main(int argc, char** argv) {
     }
   if (args.empty()) return usageError("no command given");
   const std::string command = args[0];
-  if (command != "text" && command != "battletest" && command != "effect")
+  if (command != "text" && command != "battletest" && command != "effect" && command != "message")
     return usageError("unknown command: " + command);
 
   Arguments a;
@@ -496,10 +601,12 @@ int main(int argc, char** argv) {
     }
     const bool option = arg == "--game" || arg == "--save-dir" || arg == "--slot" ||
                         (command == "effect" && (arg == "--effect" || arg == "--steps" || arg == "--step")) ||
-                        (command == "text" && (arg == "--var" || arg == "--str"));
+                        (command == "text" && (arg == "--var" || arg == "--str")) ||
+                        (command == "message" && (arg == "--speed" || arg == "--type"));
     // After the first test-play argument everything is handed over as it is.
     if (!option || !a.rest.empty()) {
-      if (command == "text" && arg.starts_with("--") && a.rest.empty()) return usageError("unknown option: " + arg);
+      if ((command == "text" || command == "message") && arg.starts_with("--") && a.rest.empty())
+        return usageError("unknown option: " + arg);
       a.rest.push_back(arg);
       continue;
     }
@@ -520,6 +627,20 @@ int main(int argc, char** argv) {
       if (value.empty() || *end != '\0' || !(f >= 0) || f > 1000)
         return usageError("--step wants frames from 0 to 1000, not \"" + value + "\"");
       a.step = f;
+    } else if (arg == "--speed") {
+      std::optional<int> v = wholeNumber(value);
+      if (!v || *v < 0 || *v > 3) return usageError("--speed wants a message speed from 0 to 3, not \"" + value + "\"");
+      a.speed = *v;
+    } else if (arg == "--type") {
+      using Type = UI::MessageWindow::WindowType;
+      if (value == "NONE")
+        a.type = Type::NONE;
+      else if (value == "MESSAGE")
+        a.type = Type::MESSAGE;
+      else if (value == "DIALOGUE")
+        a.type = Type::DIALOGUE;
+      else
+        return usageError("--type wants NONE, MESSAGE or DIALOGUE, not \"" + value + "\"");
     } else if (arg == "--slot") {
       a.slot = wholeNumber(value);
       if (!a.slot || *a.slot < 0) return usageError("--slot wants a slot number, not \"" + value + "\"");
@@ -541,6 +662,8 @@ int main(int argc, char** argv) {
   if (command == "effect" && (a.effect.empty() || !a.rest.empty() || a.slot || !a.saveDir.empty()))
     return usageError(a.effect.empty() ? "effect needs --effect ID"
                                        : "effect takes only --effect, --steps, --step, --no-se");
+  if (command == "message" && (a.slot || !a.saveDir.empty()))
+    return usageError("message takes no --save-dir or --slot");
   if (command == "battletest" && (a.slot || !a.saveDir.empty()))
     return usageError("battletest takes no --save-dir or --slot");
   if (a.slot.has_value() != !a.saveDir.empty()) return usageError("--save-dir and --slot go together");
@@ -548,5 +671,6 @@ int main(int argc, char** argv) {
   Game game;
   if (auto error = loadGame(game, a.gameDir)) return fail(2, *error);
   if (command == "effect") return effect(game, a);
+  if (command == "message") return message(game, a);
   return command == "text" ? text(game, a) : battleTest(game, a);
 }

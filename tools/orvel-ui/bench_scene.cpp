@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include "data/catalog.h"
+#include "data/character.h"
+#include "data/game_settings.h"
+#include "data/window.h"
 #include "data/game_data_manager.h"
 #include "data/icon.h"
 #include "data/system_data.h"
@@ -89,8 +92,13 @@ BenchScene::BenchScene(Orvel::Engine::GameMain& game, Orvel::Common::Catalog& ca
 
 BenchScene::~BenchScene() {
   entries_.clear();
+  message_.reset();
   for (int id : iconImages_) Graphics::UnloadImage(id);
+  for (int id : messageImages_) Graphics::UnloadImage(id);
 }
+
+void BenchScene::LockControl(int, const std::string&) { ++playerLocked_; }
+void BenchScene::UnlockControl(int, const std::string&) { --playerLocked_; }
 
 void BenchScene::initialize() {
   if (started_) return;
@@ -101,6 +109,28 @@ void BenchScene::initialize() {
     if (host::Runtime* rt = host::Runtime::current()) rt->requestQuit();
   }
   resources_ = std::make_unique<Orvel::UI::MenuResources>(catalog_, nullptr);
+
+  // The message window as the field makes it: its message frame, its menu frame and the
+  // page-wait icon of 2 frames of 500 ms.
+  const Rom::GameSettings* gs = catalog_.getGameSettings();
+  const auto frame = [&](const Orvel::Common::Guid& guid) -> std::pair<const Rom::Window*, int> {
+    const Rom::Window* rec = gs ? catalog_.getItemFromGuid<Rom::Window>(guid) : nullptr;
+    if (!rec) return {nullptr, -1};
+    const int id = Graphics::LoadImage(rec->path, 0, 0);
+    messageImages_.push_back(id);
+    return {rec, id};
+  };
+  const auto [messageFrame, messageImage] = frame(gs ? gs->messageWindow : Orvel::Common::Guid());
+  const auto [menuFrame, menuImage] = frame(gs ? gs->menuWindow : Orvel::Common::Guid());
+  pageWaitIcon_ = std::make_unique<Rom::Character>();
+  pageWaitIcon_->path = ".\\res\\system\\message_wait.png";
+  pageWaitIcon_->animationFrame = 2;
+  pageWaitIcon_->animationSpeed = 500;
+  const int pageImage = Graphics::LoadImageDiv(pageWaitIcon_->path, 2, 1);
+  messageImages_.push_back(pageImage);
+  message_ = std::make_unique<Orvel::UI::MessageWindow>();
+  message_->setParent(this);
+  message_->Initialize(messageFrame, messageImage, menuFrame, menuImage, pageWaitIcon_.get(), pageImage);
 }
 
 BenchScene::Entry* BenchScene::find(const std::string& name) {
@@ -193,6 +223,17 @@ void BenchScene::run(const BenchCommand& cmd) {
       }
     }
     open(*e);
+  } else if (cmd.kind == "message") {
+    using Type = Orvel::UI::MessageWindow::WindowType;
+    const std::string type = cmd.has("type") ? cmd.at("type") : "MESSAGE";
+    if (cmd.has("keep")) message_->SetKeepWindowFlag(*readBool(cmd.at("keep")));
+    message_->PushMessage(cmd.at("text"), intOr("align", 2),
+                          type == "NONE"       ? Type::NONE
+                          : type == "DIALOGUE" ? Type::DIALOGUE
+                                               : Type::MESSAGE);
+  } else if (cmd.kind == "close-message") {
+    if (cmd.has("keep")) message_->SetKeepWindowFlag(*readBool(cmd.at("keep")));
+    message_->Close();
   } else if (cmd.kind == "set") {
     Orvel::Common::GameData::SystemData* system = game_.data ? game_.data->system.get() : nullptr;
     if (!system) return;
@@ -240,16 +281,20 @@ void BenchScene::Update() {
   const host::Runtime* rt = host::Runtime::current();
   const int frame = rt ? rt->frameIndex() : 0;
   while (next_ < script_.commands.size() && script_.commands[next_].frame <= frame) run(script_.commands[next_++]);
+  if (message_) message_->Update();
   for (auto& e : entries_) e->window->Update();
 }
 
 void BenchScene::Draw() {
   Graphics::DrawFillRect(0, 0, Graphics::ScreenWidth(), Graphics::ScreenHeight(), 40, 48, 64, 255, 0);
+  // The message window first, as the field draws it.
+  if (message_) message_->Draw();
   for (auto& e : entries_) e->window->Draw();
 }
 
 std::vector<Orvel::UI::NamedWindow> BenchScene::windows() const {
   std::vector<Orvel::UI::NamedWindow> out;
+  if (message_) out.push_back({"field.messageWindow", nullptr, message_.get()});
   for (const auto& e : entries_) out.push_back({"bench." + e->name, e->window.get()});
   return out;
 }

@@ -12,11 +12,16 @@
 #include "bench_script.h"
 #include "ui/common_window.h"
 #include "ui/menu_resources.h"
+#include "ui/message_window.h"
 #include "ui/window_list.h"
+
+namespace Orvel::Common::Rom {
+class Character;
+}
 
 namespace orvel_ui {
 
-class BenchScene : public Orvel::Engine::TitleScene, public Orvel::UI::WindowOwner {
+class BenchScene : public Orvel::Engine::TitleScene, public Orvel::UI::WindowOwner, public Orvel::UI::ControlLockOwner {
  public:
   // slot: the save slot whose play data the bench shows, none for a new game's.
   // slotFailed is set when the slot cannot be read (the run then ends).
@@ -28,6 +33,9 @@ class BenchScene : public Orvel::Engine::TitleScene, public Orvel::UI::WindowOwn
   void Update() override;
   void Draw() override;
   std::vector<Orvel::UI::NamedWindow> windows() const override;
+  // The field's player-control lock word, which the message window counts in and out.
+  void LockControl(int id, const std::string& name) override;
+  void UnlockControl(int id, const std::string& name) override;
 
  private:
   struct Entry;
@@ -45,6 +53,11 @@ class BenchScene : public Orvel::Engine::TitleScene, public Orvel::UI::WindowOwn
   std::unique_ptr<Orvel::UI::MenuResources> resources_;
   std::vector<std::unique_ptr<Entry>> entries_;
   std::vector<int> iconImages_;
+  // The field's message window, made and initialised as the field makes it.
+  std::unique_ptr<Orvel::UI::MessageWindow> message_;
+  std::unique_ptr<Orvel::Common::Rom::Character> pageWaitIcon_;
+  std::vector<int> messageImages_;
+  int playerLocked_ = 0;
 };
 
 }  // namespace orvel_ui

@@ -82,6 +82,8 @@ const std::map<std::string, KindRule>& rules() {
       {"lock", {{"name"}, {}, false}},
       {"unlock", {{"name"}, {}, false}},
       {"resize", {{"name"}, {"center", "size"}, false}},
+      {"message", {{"text"}, {"align", "type", "keep"}, false}},
+      {"close-message", {{}, {"keep"}, false}},
       {"set", {{}, {"messageSpeed", "cursorPosition", "bgmVolume", "seVolume", "saveAvailable"}, false}},
   };
   return r;
@@ -90,7 +92,13 @@ const std::map<std::string, KindRule>& rules() {
 // The value of key, checked by its kind of value; empty when it is good.
 std::string checkValue(const std::string& key, const std::string& value) {
   if (key == "columns" || key == "rows" || key == "margin") return readInt(value) ? "" : "a whole number";
-  if (key == "returnBox" || key == "saveAvailable") return readBool(value) ? "" : "true or false";
+  if (key == "align") {
+    auto n = readInt(value);
+    return n && *n >= 0 && *n <= 2 ? "" : "0 (top), 1 (middle) or 2 (bottom)";
+  }
+  if (key == "type")
+    return value == "NONE" || value == "MESSAGE" || value == "DIALOGUE" ? "" : "NONE, MESSAGE or DIALOGUE";
+  if (key == "returnBox" || key == "saveAvailable" || key == "keep") return readBool(value) ? "" : "true or false";
   if (key == "center") return readPair(value) ? "" : "X,Y";
   if (key == "size") {
     auto p = readPair(value);
@@ -190,9 +198,11 @@ bool BenchScript::parse(const std::string& text, BenchScript& out, std::string& 
     cmd.kind = words[1];
     auto rule = rules().find(cmd.kind);
     if (rule == rules().end())
-      return fail(error, line,
-                  "unknown command '" + cmd.kind +
-                      "' (select, ask, detail, paged, show, hide, lock, unlock, resize, set are known)");
+      return fail(
+          error, line,
+          "unknown command '" + cmd.kind +
+              "' (select, ask, detail, paged, show, hide, lock, unlock, resize, message, close-message, set are "
+              "known)");
     for (size_t i = 2; i < words.size(); ++i) {
       const size_t eq = words[i].find('=');
       if (eq == std::string::npos || eq == 0) return fail(error, line, "'" + words[i] + "' is not key=value");

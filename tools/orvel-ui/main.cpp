@@ -41,7 +41,9 @@ constexpr const char* kUsage =
     "--size (default 960x540), with the play data of a new game or of save slot N.\n"
     "--state FRAME:PATH writes after frame FRAME the scene, frame, play data and windows as JSON.\n"
     "BENCH: one command a line, FRAME KIND key=value...; '#' starts a comment. Kinds: select,\n"
-    "ask, detail, paged (make and open a window), show, hide, lock, unlock, resize, set.\n"
+    "ask, detail, paged (make and open a window), show, hide, lock, unlock, resize, set; message\n"
+    "(text, align 0..2, type NONE, MESSAGE or DIALOGUE, keep) and close-message drive the field's\n"
+    "message window.\n"
     "\n"
     "Exit status: 0 done, 1 a file could not be written or the slot read, 2 a wrong command\n"
     "line, game folder or BENCH.\n";
