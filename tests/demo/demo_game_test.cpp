@@ -550,6 +550,33 @@ TEST(DemoGameBuildTree, EveryEffectPlaysToItsEndInTheProbe) {
   EXPECT_EQ(effects, 6u);
 }
 
+// The message window's pages of texts in the build tree's game: its dark frames give white
+// text, 4 lines make 2 pages with consecutive ids, a wait code is a timed marker, a ruby keeps
+// its reading; a wrong speed or type is refused.
+TEST(DemoGameBuildTree, TheProbeShowsTheMessagePagesOfTexts) {
+  const std::string game = std::string(ORVEL_BINARY_DIR) + "/demo-game";
+  testing_support::ToolRun run = testing_support::runTool(
+      "orvel-probe", "message --game " + game + " --speed 2 --type DIALOGUE 'one\\ntwo\\nthree\\nfour' 'a\\!\\r[b,c]'");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::size_t second = run.out.find('\n');
+  ASSERT_NE(second, std::string::npos);
+  const std::string pages = run.out.substr(0, second), marks = run.out.substr(second + 1);
+  EXPECT_EQ(pages.rfind("{\"id\":1,\"pages\":[{\"id\":0,\"lines\":[\"one \",\"two \",\"three \"]", 0), 0u) << pages;
+  EXPECT_NE(pages.find("{\"id\":1,\"lines\":[\"four\"],\"parts\":[{\"text\":\"four\",\"line\":0,\"start\":0,\"end\":4,"
+                       "\"speed\":1,\"size\":100,\"color\":[255,255,255,255]"),
+            std::string::npos)
+      << pages;
+  EXPECT_NE(marks.find("{\"text\":\"\",\"line\":0,\"start\":1,\"end\":61,\"speed\":1,\"size\":100,\"color\":[255,255,"
+                       "255,255],\"bold\":false,\"italic\":false,\"underline\":false,\"wait\":true"),
+            std::string::npos)
+      << marks;
+  EXPECT_NE(marks.find("{\"text\":\"b\",\"line\":0,\"start\":60,\"end\":61,"), std::string::npos) << marks;
+  EXPECT_NE(marks.find("\"ruby\":\"c\"}"), std::string::npos) << marks;
+  EXPECT_EQ(testing_support::runTool("orvel-probe", "message --game " + game + " --speed 7 x").exitCode, 2);
+  EXPECT_EQ(testing_support::runTool("orvel-probe", "message --game " + game + " --type BOX x").exitCode, 2);
+}
+
 // One record file of a game is read with the index beside it: its resource records find
 // their files, as in the whole game.
 TEST(DemoGameBuildTree, OneRecordFileIsReadWithItsFoldersIndex) {
