@@ -327,6 +327,7 @@ void MapScene::Draw() {
     Graphics::EndDraw();
     if (VantorGfx::Render* render = VantorGfx::Render::getDefaultRender()) {
       render->setViewMatrix(pp, vv);
+      mapDrawer->afterViewPositionFixProc(render);
       // The live map draws its terrain, objects and, through the map draw callback, the
       // characters.
       render->addDrawable(mapDrawer.get());

@@ -12,6 +12,7 @@
 #include "field/map_character.h"
 #include "field/map_engine.h"
 #include "field/map_scene.h"
+#include "map/map_data.h"
 
 namespace Orvel::Field {
 
@@ -129,8 +130,11 @@ void MapScene::createCameraMatrix(Matrix4& p, Matrix4& v) {
     const Vector3 t = useLookAtTargetPos ? lookAtTarget : GetHeroPos();
     const VantorMath::Vector4 o = (Matrix4::rotateY(radians(yangle)) * Matrix4::rotateX(radians(xangle))) *
                                   Vector3(0, 0, dist);
-    eye = {t.x - o.x, -t.y + o.y, t.z + o.z};
-    at = {t.x, -t.y, t.z};
+    // The binding takes the camera in map space and mirrors it as it mirrors every object, so
+    // the target's height is not negated here.
+    eye = {t.x - o.x, t.y - o.y, t.z + o.z};
+    at = {t.x, t.y, t.z};
+    if (mapDrawer) mapDrawer->setShadowCenter(t);
     nearPlane = dist - 50 > 0 ? dist - 50 : 1;
     farPlane = std::max(3 * dist, 100.0f);
     m_VrCameraData->m_CameraPos = {eye.x - at.x, eye.y - at.y, eye.z - at.z};

@@ -116,13 +116,13 @@ TEST_F(CameraTest, NormalModeLooksAtTheHeroFromTheOrbit) {
   scene.dist = 20;
   Matrix4 p, v;
   scene.createCameraMatrix(p, v);
-  // With no pitch and no yaw the eye lies dist along +z of the target (y negated).
+  // With no pitch and no yaw the eye lies dist along +z of the target.
   const Vector3 eye = scene.m_VrCameraData->m_CameraPos;
   EXPECT_NEAR(eye.x, 0, 1e-4);
   EXPECT_NEAR(eye.y, 0, 1e-4);
   EXPECT_NEAR(std::fabs(eye.z), 20, 1e-4);
   // The look-at point maps to the middle of the picture, in front of the camera.
-  const Vector3 target = apply(v, {4.5f, -1.5f, 6.5f});
+  const Vector3 target = apply(v, {4.5f, 1.5f, 6.5f});
   EXPECT_NEAR(target.x, 0, 1e-4);
   EXPECT_NEAR(target.y, 0, 1e-4);
   EXPECT_NEAR(std::fabs(target.z), 20, 1e-3);
@@ -131,6 +131,12 @@ TEST_F(CameraTest, NormalModeLooksAtTheHeroFromTheOrbit) {
   EXPECT_NEAR(ndc.x, 0, 1e-4);
   EXPECT_NEAR(ndc.y, 0, 1e-4);
   EXPECT_EQ(scene.m_VrCameraData->m_UpVec.y, 1);
+
+  // A downward pitch puts the eye above the hero, where the host draws the terrain from
+  // (the camera goes to the host in map space, like every object): 20 sin 40 = 12.856 up.
+  scene.xangle = -40;
+  scene.createCameraMatrix(p, v);
+  EXPECT_NEAR(scene.m_VrCameraData->m_CameraPos.y, 12.8558f, 1e-3);
 }
 
 TEST_F(CameraTest, ViewModeLooksAlongTheYawFromTheEye) {
