@@ -12,6 +12,7 @@
 #include "data/util_files.h"
 #include "field/field_scene_maker.h"
 #include "host/player.h"
+#include "ui/field_window_makers.h"
 #include "ui/window_state_source.h"
 
 namespace {
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
       args,
       [&windows](const host::Options& options) {
         Orvel::Engine::GameMain::SceneMakers makers = Orvel::Title::frameSceneMakers();
-        makers.map = Orvel::Field::fieldSceneMaker();
+        makers.map = Orvel::Field::fieldSceneMaker(Orvel::UI::fieldWindowMakers());
         return std::make_unique<Vantor::EntryComponent>(
             options.gameDir, options.gameArgs,
             std::make_unique<Orvel::Engine::AppEntry>(std::move(makers),

@@ -274,17 +274,7 @@ void MapScene::Update() {
 
   if (mapEngine) mapEngine->UpdatePlayer(mapDrawer.get(), yaw);
 
-  toastWindow->Update();
-  if (!toastWindow->isVisible()) {
-    menuWindow_->Update();
-    shopWindow->Update();
-    choicesWindow->Update();
-    messageWindow->setKeepWindow(choicesWindow->IsActive());
-    messageWindow->Update();
-    moneyWindow->Update();
-    inputStringWindow->Update();
-    trashWindow->Update();
-  }
+  UpdateWindows();
 
   spManager->Update();
 
@@ -338,6 +328,37 @@ void MapScene::Draw() {
   Graphics::BeginDraw();
   spManager->Draw(1000, 1024);
   if (isGameOver) DrawGameOver();
+  DrawWindows();
+  Graphics::EndDraw();
+
+  if (!reservedMap.isEmpty()) Engine::AppEntry::capture();
+}
+
+std::vector<MapScene::NamedWindow> MapScene::windowList() const {
+  return {{"messageWindow", messageWindow.get()},
+          {"choicesWindow", choicesWindow.get()},
+          {"moneyWindow", moneyWindow.get()},
+          {"shopWindow", shopWindow.get()},
+          {"menuWindow", menuWindow_.get()},
+          {"toastWindow", toastWindow.get()},
+          {"inputStringWindow", inputStringWindow.get()},
+          {"trashWindow", trashWindow.get()}};
+}
+
+void MapScene::UpdateWindows() {
+  toastWindow->Update();
+  if (toastWindow->isVisible()) return;
+  menuWindow_->Update();
+  shopWindow->Update();
+  choicesWindow->Update();
+  messageWindow->setKeepWindow(choicesWindow->IsActive());
+  messageWindow->Update();
+  moneyWindow->Update();
+  inputStringWindow->Update();
+  trashWindow->Update();
+}
+
+void MapScene::DrawWindows() {
   messageWindow->Draw();
   choicesWindow->Draw();
   moneyWindow->Draw();
@@ -346,9 +367,6 @@ void MapScene::Draw() {
   toastWindow->Draw();
   inputStringWindow->Draw();
   trashWindow->Draw();
-  Graphics::EndDraw();
-
-  if (!reservedMap.isEmpty()) Engine::AppEntry::capture();
 }
 
 void MapScene::Draw(VantorGfx::Render* scn, bool isShadowScene) {

@@ -182,6 +182,21 @@ class MapScene : public Engine::MapScene, public Engine::StateSource {
   // ---- construction ----
   void initializeMenu(bool withBattle);
 
+  // ---- the windows ----
+  // One window the scene owns, under its field name ("messageWindow").
+  struct NamedWindow {
+    const char* name;
+    const FieldWindow* window;
+  };
+  // Every window, in drawing order (stand-ins included).
+  std::vector<NamedWindow> windowList() const;
+  // The frame's window step: the notice, then (while no notice shows) the menu, the shop,
+  // the choices, the message window (kept open under active choices), the money window,
+  // the name input and the throw-away flow.
+  void UpdateWindows();
+  // The windows in drawing order, the message window first.
+  void DrawWindows();
+
   // ---- the map draw callback: every character into scn (billboards skip the shadow pass) ----
   void Draw(VantorGfx::Render* scn, bool isShadowScene);
 

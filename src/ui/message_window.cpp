@@ -13,6 +13,7 @@
 #include "data/system_data.h"
 #include "data/utf8.h"
 #include "data/window.h"
+#include "field/map_scene.h"
 #include "services/graphics.h"
 #include "services/input.h"
 #include "services/text_drawer.h"
@@ -493,9 +494,27 @@ struct MessageWindow::Sequencer {
   bool started = false;
 };
 
+// The field scene's lock word, which the window counts in and out.
+class MessageWindow::SceneLock : public ControlLockOwner {
+ public:
+  explicit SceneLock(Field::MapScene& scene) : scene_(scene) {}
+  void LockControl(int id, const std::string& name) override { scene_.LockControl(id, name); }
+  void UnlockControl(int id, const std::string& name) override { scene_.UnlockControl(id, name); }
+
+ private:
+  Field::MapScene& scene_;
+};
+
 MessageWindow::MessageWindow() : textDrawer(std::make_unique<Engine::TextDrawer>(1)) {}
 
 MessageWindow::~MessageWindow() = default;
+
+void MessageWindow::initialize(Field::MapScene& scene, const Field::FieldWindowResources& resources) {
+  sceneLock_ = std::make_unique<SceneLock>(scene);
+  setParent(sceneLock_.get());
+  Initialize(resources.message.window, resources.message.imageId, resources.general.window, resources.general.imageId,
+             resources.pageWaitIcon, resources.pageWaitIconImageId);
+}
 
 void MessageWindow::Initialize(const Common::Rom::Window* winRes, int winImgId, const Common::Rom::Window* winRes2,
                                int winImgId2, const Common::Rom::Character* pageResource, int pageImageId) {

@@ -6,9 +6,11 @@
 // a blinking page mark while it waits for the decide key and shrinks closed when its queue
 // is empty. Callers queue a text, get an id back and poll whether that id is still queued.
 //
-// The owner calls Initialize once, sets the keep flag and calls Update every frame and Draw
-// in its 2D pass. The window takes one count of its owner's player-control lock when it
-// opens and gives it back once, when it is hidden again.
+// It is the field scene's message window: the scene makes it through its makers, calls
+// initialize once (its message frame, its menu frame and the page-wait icon), sets the keep
+// flag and calls Update every frame and Draw in its 2D pass. Other owners (the benchmark,
+// tests) call Initialize with the frames themselves. The window takes one count of its
+// owner's player-control lock when it opens and gives it back once, when it is hidden again.
 //
 // Text is handled by whole code points: lengths, indices and cuts never split a character.
 #include <deque>
@@ -18,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "field/field_windows.h"
 #include "xna/color.h"
 #include "xna/vector2.h"
 
@@ -44,7 +47,7 @@ class ControlLockOwner {
   virtual void UnlockControl(int id, const std::string& name) = 0;
 };
 
-class MessageWindow {
+class MessageWindow : public Field::MessageWindow {
  public:
   static constexpr int WINDOW_WIDTH = 720;
   static constexpr int WINDOW_HEIGHT = 160;
@@ -52,7 +55,7 @@ class MessageWindow {
   static constexpr int TEXT_OFFSET = 8;
 
   enum class WindowState { SHOW_WINDOW = 0, SHOW_PAGEMARK = 1, HIDE_PAGEMARK = 2, HIDE_WINDOW = 3 };
-  enum class WindowType { NONE = 0, MESSAGE = 1, DIALOGUE = 2 };
+  using WindowType = Field::MessageWindow::WindowType;
 
   // A width measure at scale 1 (the text drawer's, or a counting one in the benchmark).
   using Measure = std::function<xna::Vector2(const std::string&)>;
@@ -121,7 +124,7 @@ class MessageWindow {
   };
 
   MessageWindow();
-  ~MessageWindow();
+  ~MessageWindow() override;
   MessageWindow(const MessageWindow&) = delete;
   MessageWindow& operator=(const MessageWindow&) = delete;
 
@@ -131,20 +134,24 @@ class MessageWindow {
                   const Common::Rom::Character* pageRes, int pageImgId);
   // The owner whose lock the window takes while it is open; none takes nothing.
   void setParent(ControlLockOwner* owner) { parent = owner; }
+  // As the field scene makes it: the scene's lock word, then Initialize with its message
+  // frame (winRes), its menu frame (winRes2) and its page-wait icon.
+  void initialize(Field::MapScene& scene, const Field::FieldWindowResources& resources) override;
 
   // Queues the text (variables expanded, parsed, wrapped, split into pages); returns the
   // id of its last page.
-  int PushMessage(const std::string& str, int winAlign, WindowType winType);
-  bool IsQueuedMessage(int id) const;
+  int PushMessage(const std::string& str, int winAlign, WindowType winType) override;
+  bool IsQueuedMessage(int id) const override;
   // Closes a window held open, unless the next queued page is shown at the same place.
-  void Close();
+  void Close() override;
   void SetKeepWindowFlag(bool p) { keepWindow = p; }
+  void setKeepWindow(bool keep) override { SetKeepWindowFlag(keep); }
   bool isKeepWindow() const { return keepWindow; }
 
-  void Update();
-  void Draw();
+  void Update() override;
+  void Draw() override;
 
-  bool isVisible() const { return windowState != WindowState::HIDE_WINDOW; }
+  bool isVisible() const override { return windowState != WindowState::HIDE_WINDOW; }
   WindowState getWndowState() const { return windowState; }
   WindowType getWndowType() const;
   void SetWindowPos(int x, int y);
@@ -195,8 +202,11 @@ class MessageWindow {
   void lock();
   void unlock();
 
+  class SceneLock;
+
   std::unique_ptr<Sequencer> messageSequencer;
-  bool holdsLock_ = false;  // the one lock count taken at opening
+  std::unique_ptr<SceneLock> sceneLock_;  // the field scene's lock word, once initialize ran
+  bool holdsLock_ = false;                // the one lock count taken at opening
   bool pageMarkDrawn_ = false;
 };
 

@@ -1,7 +1,11 @@
 #include "ui/window_state_source.h"
 
+#include <optional>
+
 #include "app/game_main.h"
 #include "data/json_writer.h"
+#include "field/map_scene.h"
+#include "ui/field_window_list.h"
 #include "ui/window_list.h"
 
 namespace Orvel::UI {
@@ -10,11 +14,13 @@ using Engine::GameMain;
 
 void WindowStateSource::writeState(Common::JsonWriter& json) const {
   const WindowOwner* owner = nullptr;
-  if (const GameMain* game = GameMain::instance()) {
-    if (game->nowScene == GameMain::Scenes::TITLE)
+  std::optional<FieldWindowList> field;
+  if (GameMain* game = GameMain::instance()) {
+    if (game->nowScene == GameMain::Scenes::TITLE) {
       owner = dynamic_cast<const WindowOwner*>(game->titleScene.get());
-    else if (game->nowScene == GameMain::Scenes::MAP)
-      owner = dynamic_cast<const WindowOwner*>(game->mapScene.get());
+    } else if (game->nowScene == GameMain::Scenes::MAP) {
+      if (const Field::MapScene* scene = Field::MapScene::fromGame(game)) owner = &field.emplace(*scene);
+    }
   }
   Common::JsonFieldSink sink(json);
   describeWindows(sink, owner);

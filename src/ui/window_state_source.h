@@ -1,7 +1,7 @@
 #pragma once
 // The "windows" member of the player's state report: the windows of the scene now shown that
-// are not hidden (describeWindows), read from the scene when it is a WindowOwner; [] for a
-// scene without windows or without a game.
+// are not hidden (describeWindows): the title's when it is a WindowOwner, the field scene's
+// (FieldWindowList); [] for a scene without windows or without a game.
 #include "app/state_source.h"
 
 namespace Orvel::UI {

@@ -3,17 +3,17 @@
 #include <cstdio>
 
 #include "data/catalog.h"
-#include "data/character.h"
-#include "data/game_settings.h"
-#include "data/window.h"
 #include "data/game_data_manager.h"
 #include "data/icon.h"
 #include "data/system_data.h"
 #include "host/runtime.h"
 #include "services/audio.h"
+#include "field/map_scene.h"
 #include "services/graphics.h"
 #include "ui/ask_window.h"
 #include "ui/detail_window.h"
+#include "ui/field_window_list.h"
+#include "ui/field_window_makers.h"
 #include "ui/paged_select_window.h"
 #include "ui/select_window.h"
 
@@ -92,13 +92,9 @@ BenchScene::BenchScene(Orvel::Engine::GameMain& game, Orvel::Common::Catalog& ca
 
 BenchScene::~BenchScene() {
   entries_.clear();
-  message_.reset();
+  field_.reset();
   for (int id : iconImages_) Graphics::UnloadImage(id);
-  for (int id : messageImages_) Graphics::UnloadImage(id);
 }
-
-void BenchScene::LockControl(int, const std::string&) { ++playerLocked_; }
-void BenchScene::UnlockControl(int, const std::string&) { --playerLocked_; }
 
 void BenchScene::initialize() {
   if (started_) return;
@@ -110,27 +106,8 @@ void BenchScene::initialize() {
   }
   resources_ = std::make_unique<Orvel::UI::MenuResources>(catalog_, nullptr);
 
-  // The message window as the field makes it: its message frame, its menu frame and the
-  // page-wait icon of 2 frames of 500 ms.
-  const Rom::GameSettings* gs = catalog_.getGameSettings();
-  const auto frame = [&](const Orvel::Common::Guid& guid) -> std::pair<const Rom::Window*, int> {
-    const Rom::Window* rec = gs ? catalog_.getItemFromGuid<Rom::Window>(guid) : nullptr;
-    if (!rec) return {nullptr, -1};
-    const int id = Graphics::LoadImage(rec->path, 0, 0);
-    messageImages_.push_back(id);
-    return {rec, id};
-  };
-  const auto [messageFrame, messageImage] = frame(gs ? gs->messageWindow : Orvel::Common::Guid());
-  const auto [menuFrame, menuImage] = frame(gs ? gs->menuWindow : Orvel::Common::Guid());
-  pageWaitIcon_ = std::make_unique<Rom::Character>();
-  pageWaitIcon_->path = ".\\res\\system\\message_wait.png";
-  pageWaitIcon_->animationFrame = 2;
-  pageWaitIcon_->animationSpeed = 500;
-  const int pageImage = Graphics::LoadImageDiv(pageWaitIcon_->path, 2, 1);
-  messageImages_.push_back(pageImage);
-  message_ = std::make_unique<Orvel::UI::MessageWindow>();
-  message_->setParent(this);
-  message_->Initialize(messageFrame, messageImage, menuFrame, menuImage, pageWaitIcon_.get(), pageImage);
+  // The field scene loads its window frames and icons and initialises its windows itself.
+  field_ = std::make_unique<Orvel::Field::MapScene>(Orvel::UI::fieldWindowMakers());
 }
 
 BenchScene::Entry* BenchScene::find(const std::string& name) {
@@ -224,16 +201,14 @@ void BenchScene::run(const BenchCommand& cmd) {
     }
     open(*e);
   } else if (cmd.kind == "message") {
-    using Type = Orvel::UI::MessageWindow::WindowType;
+    using Type = Orvel::Field::MessageWindow::WindowType;
     const std::string type = cmd.has("type") ? cmd.at("type") : "MESSAGE";
-    if (cmd.has("keep")) message_->SetKeepWindowFlag(*readBool(cmd.at("keep")));
-    message_->PushMessage(cmd.at("text"), intOr("align", 2),
-                          type == "NONE"       ? Type::NONE
-                          : type == "DIALOGUE" ? Type::DIALOGUE
-                                               : Type::MESSAGE);
+    field_->PushMessage(cmd.at("text"), intOr("align", 2),
+                        type == "NONE"       ? Type::NONE
+                        : type == "DIALOGUE" ? Type::DIALOGUE
+                                             : Type::MESSAGE);
   } else if (cmd.kind == "close-message") {
-    if (cmd.has("keep")) message_->SetKeepWindowFlag(*readBool(cmd.at("keep")));
-    message_->Close();
+    field_->CloseMessageWindow();
   } else if (cmd.kind == "set") {
     Orvel::Common::GameData::SystemData* system = game_.data ? game_.data->system.get() : nullptr;
     if (!system) return;
@@ -281,20 +256,20 @@ void BenchScene::Update() {
   const host::Runtime* rt = host::Runtime::current();
   const int frame = rt ? rt->frameIndex() : 0;
   while (next_ < script_.commands.size() && script_.commands[next_].frame <= frame) run(script_.commands[next_++]);
-  if (message_) message_->Update();
+  if (field_) field_->UpdateWindows();
   for (auto& e : entries_) e->window->Update();
 }
 
 void BenchScene::Draw() {
   Graphics::DrawFillRect(0, 0, Graphics::ScreenWidth(), Graphics::ScreenHeight(), 40, 48, 64, 255, 0);
-  // The message window first, as the field draws it.
-  if (message_) message_->Draw();
+  // The field's windows first.
+  if (field_) field_->DrawWindows();
   for (auto& e : entries_) e->window->Draw();
 }
 
 std::vector<Orvel::UI::NamedWindow> BenchScene::windows() const {
   std::vector<Orvel::UI::NamedWindow> out;
-  if (message_) out.push_back({"field.messageWindow", nullptr, message_.get()});
+  if (field_) out = Orvel::UI::FieldWindowList(*field_).windows();
   for (const auto& e : entries_) out.push_back({"bench." + e->name, e->window.get()});
   return out;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The window bench's scene: it stands in the title's place, so the game starts as the player
 // does, and shows over a plain background the windows its script opens, each updated once a
-// frame and drawn in the order it was made.
+// frame and drawn in the order it was made. The field's windows live in a field scene without
+// a map, made with the player's makers, of which only the window step and drawing run.
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,16 +13,15 @@
 #include "bench_script.h"
 #include "ui/common_window.h"
 #include "ui/menu_resources.h"
-#include "ui/message_window.h"
 #include "ui/window_list.h"
 
-namespace Orvel::Common::Rom {
-class Character;
+namespace Orvel::Field {
+class MapScene;
 }
 
 namespace orvel_ui {
 
-class BenchScene : public Orvel::Engine::TitleScene, public Orvel::UI::WindowOwner, public Orvel::UI::ControlLockOwner {
+class BenchScene : public Orvel::Engine::TitleScene, public Orvel::UI::WindowOwner {
  public:
   // slot: the save slot whose play data the bench shows, none for a new game's.
   // slotFailed is set when the slot cannot be read (the run then ends).
@@ -33,9 +33,6 @@ class BenchScene : public Orvel::Engine::TitleScene, public Orvel::UI::WindowOwn
   void Update() override;
   void Draw() override;
   std::vector<Orvel::UI::NamedWindow> windows() const override;
-  // The field's player-control lock word, which the message window counts in and out.
-  void LockControl(int id, const std::string& name) override;
-  void UnlockControl(int id, const std::string& name) override;
 
  private:
   struct Entry;
@@ -53,11 +50,8 @@ class BenchScene : public Orvel::Engine::TitleScene, public Orvel::UI::WindowOwn
   std::unique_ptr<Orvel::UI::MenuResources> resources_;
   std::vector<std::unique_ptr<Entry>> entries_;
   std::vector<int> iconImages_;
-  // The field's message window, made and initialised as the field makes it.
-  std::unique_ptr<Orvel::UI::MessageWindow> message_;
-  std::unique_ptr<Orvel::Common::Rom::Character> pageWaitIcon_;
-  std::vector<int> messageImages_;
-  int playerLocked_ = 0;
+  // The field's windows (the bare form of the scene: no map, no map engine).
+  std::unique_ptr<Orvel::Field::MapScene> field_;
 };
 
 }  // namespace orvel_ui

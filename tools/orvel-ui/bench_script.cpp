@@ -82,8 +82,8 @@ const std::map<std::string, KindRule>& rules() {
       {"lock", {{"name"}, {}, false}},
       {"unlock", {{"name"}, {}, false}},
       {"resize", {{"name"}, {"center", "size"}, false}},
-      {"message", {{"text"}, {"align", "type", "keep"}, false}},
-      {"close-message", {{}, {"keep"}, false}},
+      {"message", {{"text"}, {"align", "type"}, false}},
+      {"close-message", {{}, {}, false}},
       {"set", {{}, {"messageSpeed", "cursorPosition", "bgmVolume", "seVolume", "saveAvailable"}, false}},
   };
   return r;
@@ -98,7 +98,7 @@ std::string checkValue(const std::string& key, const std::string& value) {
   }
   if (key == "type")
     return value == "NONE" || value == "MESSAGE" || value == "DIALOGUE" ? "" : "NONE, MESSAGE or DIALOGUE";
-  if (key == "returnBox" || key == "saveAvailable" || key == "keep") return readBool(value) ? "" : "true or false";
+  if (key == "returnBox" || key == "saveAvailable") return readBool(value) ? "" : "true or false";
   if (key == "center") return readPair(value) ? "" : "X,Y";
   if (key == "size") {
     auto p = readPair(value);

@@ -42,7 +42,7 @@ constexpr const char* kUsage =
     "--state FRAME:PATH writes after frame FRAME the scene, frame, play data and windows as JSON.\n"
     "BENCH: one command a line, FRAME KIND key=value...; '#' starts a comment. Kinds: select,\n"
     "ask, detail, paged (make and open a window), show, hide, lock, unlock, resize, set; message\n"
-    "(text, align 0..2, type NONE, MESSAGE or DIALOGUE, keep) and close-message drive the field's\n"
+    "(text, align 0..2, type NONE, MESSAGE or DIALOGUE) and close-message drive the field's\n"
     "message window.\n"
     "\n"
     "Exit status: 0 done, 1 a file could not be written or the slot read, 2 a wrong command\n"

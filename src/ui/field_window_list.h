@@ -1,0 +1,25 @@
+#pragma once
+// The field scene's windows as the state writer lists them: each window the scene owns that
+// is one of ours, named "field." and its field name, in the scene's drawing order; a window
+// that owns windows of its own (the main menu) gives those, under its own names. Stand-ins
+// are left out.
+#include <vector>
+
+#include "ui/window_list.h"
+
+namespace Orvel::Field {
+class MapScene;
+}
+
+namespace Orvel::UI {
+
+class FieldWindowList : public WindowOwner {
+ public:
+  explicit FieldWindowList(const Field::MapScene& scene) : scene_(scene) {}
+  std::vector<NamedWindow> windows() const override;
+
+ private:
+  const Field::MapScene& scene_;
+};
+
+}  // namespace Orvel::UI

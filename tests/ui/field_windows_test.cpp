@@ -1,0 +1,125 @@
+// The field scene's windows made by this library: the message window the scene makes through
+// its makers answers the hub, takes one count of the scene's lock word while it is open, is
+// kept open only under active choices and is listed in the `windows` state as
+// "field.messageWindow"; the windows that stay stand-ins are not listed.
+#include <gtest/gtest.h>
+
+#include "field/map_scene.h"
+#include "field/stand_ins.h"
+#include "json_sink.h"
+#include "ui/field_window_list.h"
+#include "ui/field_window_makers.h"
+#include "ui/message_window.h"
+#include "ui_fixture.h"
+
+namespace ui_test {
+namespace {
+
+using Orvel::Field::MapScene;
+using Type = Orvel::Field::MessageWindow::WindowType;
+using Speed = Orvel::Common::GameData::SystemData::MessageSpeed;
+
+std::string json(const Orvel::UI::WindowOwner& owner) {
+  orvel_tools::JsonWriter out;
+  orvel_tools::JsonFieldSink sink(out);
+  out.beginObject();
+  Orvel::UI::describeWindows(sink, &owner);
+  out.endObject();
+  return out.text();
+}
+
+class FieldWindowsTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    resources.add("res/system/message_wait.png", image(96, 32));
+    game->data->system->messageSpeed = Speed::IMMEDIATE;
+    scene = std::make_unique<MapScene>(Orvel::UI::fieldWindowMakers());
+  }
+  void TearDown() override {
+    scene.reset();
+    WindowTest::TearDown();
+  }
+  void step(int n, Keys keys = Keys::NONE) {
+    Input::ChangeInput(keys);
+    for (int i = 0; i < n; ++i) scene->UpdateWindows();
+    Input::ChangeInput(Keys::NONE);
+  }
+
+  std::unique_ptr<MapScene> scene;
+};
+
+TEST_F(FieldWindowsTest, TheMessageWindowOpensThroughTheHubAndGivesTheLockBackWhenItCloses) {
+  auto* window = dynamic_cast<Orvel::UI::MessageWindow*>(scene->messageWindow.get());
+  ASSERT_NE(window, nullptr) << "the makers give the real message window";
+  ASSERT_NE(window->pageRes, nullptr) << "initialised with the scene's page-wait icon";
+  EXPECT_EQ(window->pageImgId, scene->windowResources.pageWaitIconImageId);
+  const Orvel::UI::FieldWindowList list(*scene);
+  ASSERT_EQ(list.windows().size(), 1u) << "the stand-ins are not listed";
+  EXPECT_EQ(list.windows()[0].name, "field.messageWindow");
+  EXPECT_EQ(json(list), R"({"windows":[]})");
+
+  const int id = scene->PushMessage("Hello", 2, Type::MESSAGE);
+  EXPECT_TRUE(scene->IsQueuedMessage(id));
+  step(1);
+  EXPECT_EQ(scene->playerLocked(), 1) << "one count at the first opening step";
+  EXPECT_TRUE(scene->isMessageWindowVisible());
+  step(13);
+  EXPECT_EQ(window->getWndowState(), Orvel::UI::MessageWindow::WindowState::SHOW_PAGEMARK);
+  const std::string shown = json(list);
+  EXPECT_NE(shown.find(R"("kind":"MessageWindow","name":"field.messageWindow","state":"SHOW_PAGEMARK")"),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find(R"("text":"Hello")"), std::string::npos) << shown;
+
+  step(1, Keys::DECIDE);
+  EXPECT_FALSE(scene->IsQueuedMessage(id));
+  EXPECT_EQ(scene->playerLocked(), 1) << "held while the window shrinks";
+  step(12);
+  EXPECT_FALSE(scene->isMessageWindowVisible());
+  EXPECT_EQ(scene->playerLocked(), 0);
+  EXPECT_EQ(json(list), R"({"windows":[]})");
+}
+
+// A choice list the test switches on and off.
+class Choices : public Orvel::Field::StandIn::ChoicesWindow {
+ public:
+  bool IsActive() const override { return active; }
+  bool active = false;
+};
+
+TEST_F(FieldWindowsTest, ActiveChoicesKeepTheWindowOpenUntilItIsClosed) {
+  Choices* choices = nullptr;
+  MapScene::Makers makers = Orvel::UI::fieldWindowMakers();
+  makers.choices = [&choices](MapScene&) {
+    auto made = std::make_unique<Choices>();
+    choices = made.get();
+    return made;
+  };
+  scene = std::make_unique<MapScene>(std::move(makers));
+  auto* window = dynamic_cast<Orvel::UI::MessageWindow*>(scene->messageWindow.get());
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(choices, nullptr);
+
+  choices->active = true;
+  scene->PushMessage("Which?", 2, Type::DIALOGUE);
+  step(14);
+  EXPECT_TRUE(window->isKeepWindow());
+  step(1, Keys::DECIDE);
+  step(30);
+  EXPECT_TRUE(scene->isMessageWindowVisible()) << "kept open under the choices";
+  EXPECT_EQ(scene->playerLocked(), 1);
+
+  choices->active = false;
+  step(1);
+  EXPECT_FALSE(window->isKeepWindow()) << "set again every frame";
+  scene->CloseMessageWindow();
+  step(12);
+  EXPECT_TRUE(scene->isMessageWindowVisible());
+  step(1);
+  EXPECT_FALSE(scene->isMessageWindowVisible()) << "hidden in the 13th update";
+  EXPECT_EQ(scene->playerLocked(), 0);
+}
+
+}  // namespace
+}  // namespace ui_test
