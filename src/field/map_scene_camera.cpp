@@ -13,6 +13,7 @@
 #include "field/map_engine.h"
 #include "field/map_scene.h"
 #include "map/map_data.h"
+#include "map/sky_drawer.h"
 
 namespace Orvel::Field {
 
@@ -66,15 +67,17 @@ void MapScene::resetViewCamera() {
 }
 
 void MapScene::changeCameraMode(CameraControlMode targetMode) {
-  // The live map's wider first-person view range comes with its drawing.
+  // The first-person view widens the view range of the newest live map.
   if (targetMode == CameraControlMode::VIEW) {
     resetViewCamera();
     if (hero_) hero_->hide |= MapCharacter::BY_CAMERA;
+    if (Engine::MapData::sInstance) Engine::MapData::sInstance->isExpandViewRange = true;
     cameraControlMode = CameraControlMode::VIEW;
   } else if (targetMode == CameraControlMode::NORMAL) {
     if (mapEngine) mapEngine->setCursorVisibility(true, false);
     resetCamera(true);
     if (hero_) hero_->hide &= ~MapCharacter::BY_CAMERA;
+    if (Engine::MapData::sInstance) Engine::MapData::sInstance->isExpandViewRange = false;
     cameraControlMode = CameraControlMode::NORMAL;
   }
   if (map_) map_->cameraMode = targetMode;
@@ -147,15 +150,20 @@ void MapScene::createCameraMatrix(Matrix4& p, Matrix4& v) {
     at = {eye.x - 100 * std::sin(radians(yangle)), eye.y - xangle, eye.z - 100 * std::cos(radians(yangle))};
     nearPlane = 0.1f;
     farPlane = 100;
+    if (mapDrawer) mapDrawer->setShadowCenter(h);
     m_VrCameraData->m_CameraPos = eye;
   } else {
     m_VrCameraData->m_CameraPos = eye;
   }
-  // The shadow light and the sky follow the target once the live map draws them.
+  Engine::SkyDrawer* sky = mapDrawer ? mapDrawer->GetSkyDrawer() : nullptr;
+  const bool placed = cameraControlMode == CameraControlMode::NORMAL || cameraControlMode == CameraControlMode::VIEW;
+  if (sky && placed) sky->setPlayerOffset(GetLookAtTarget());
   v = Matrix4::inverse(Matrix4::lookat(eye, at, up));
   if (mUsePerspective) {
-    p = Matrix4::translate(mShakeVal.x, mShakeVal.y, 0) *
-        Matrix4::perspectiveFOV(radians(fovy), a, nearPlane, farPlane);
+    const Matrix4 shake = Matrix4::translate(mShakeVal.x, mShakeVal.y, 0);
+    p = shake * Matrix4::perspectiveFOV(radians(fovy), a, nearPlane, farPlane);
+    // The sky dome lies far beyond the map's own far plane.
+    if (sky) sky->setProj(shake * Matrix4::perspectiveFOV(radians(fovy), a, 1, 1000));
   } else {
     const float half = a * mOrthoHeight * orthozoom / 2;
     const float halfH = mOrthoHeight * orthozoom / 2;

@@ -202,7 +202,7 @@ void MapScene::ChangeMapTiny(const ChangeMapParams& params) {
 }
 
 void MapScene::updateMapGeometry() {
-  // The live map's per-frame upkeep comes with its loader; nothing to advance yet.
+  if (mapDrawer) mapDrawer->Update(Engine::GameMain::getElapsedTime());
 }
 
 void MapScene::ReservationChangeMap(const Guid& guid, int x, int y) {

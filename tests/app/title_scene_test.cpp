@@ -395,24 +395,42 @@ TEST_F(TitleSceneTest, ADamagedSlotFadesBackToTheMenuWithTheCancelSound) {
   EXPECT_EQ(title()->screenAlpha, 0);
 }
 
-TEST_F(TitleSceneTest, TheStandInListComesBackCancelledAndAnEmptySlotIsRefused) {
+TEST_F(TitleSceneTest, TheStandInListTakesKeysRefusesAnEmptySlotAndLoadsASavedOne) {
   start();
   saveSlot(0);
   toMenu();
-  press(SDL_SCANCODE_RETURN);  // the stand-in list: cancelled when shown
+  press(SDL_SCANCODE_RETURN);  // Continue: the list waits for its keys
+  frames(3);
+  EXPECT_EQ(title()->state, State::CONTINUE);
+  press(SDL_SCANCODE_ESCAPE);  // cancelled: back to the menu
   EXPECT_EQ(title()->state, State::TITLE);
   EXPECT_EQ(sounds, (std::vector<std::string>{"decide", "cancel"}));
-  game.reset();
 
-  // A slot chosen that holds no save: closed with the cancel sound.
-  windows.list = [](GameMain&) { return std::make_unique<DecidingList>(9); };
+  // Slot 2 holds no save: refused with the cancel sound.
   sounds.clear();
-  start();
-  saveSlot(0);
-  toMenu();
+  press(SDL_SCANCODE_RETURN);
+  press(SDL_SCANCODE_DOWN);
+  press(SDL_SCANCODE_DOWN);
+  EXPECT_EQ(title()->list->selected(), 2);
   press(SDL_SCANCODE_RETURN);
   EXPECT_EQ(title()->state, State::TITLE);
   EXPECT_EQ(sounds, (std::vector<std::string>{"decide", "cancel"}));
+
+  // The cursor stays where it was and wraps past the first slot to the last.
+  sounds.clear();
+  press(SDL_SCANCODE_RETURN);
+  EXPECT_EQ(title()->list->selected(), 2);
+  press(SDL_SCANCODE_UP);
+  press(SDL_SCANCODE_UP);
+  press(SDL_SCANCODE_UP);
+  EXPECT_EQ(title()->list->selected(), 39);
+  press(SDL_SCANCODE_DOWN);
+  press(SDL_SCANCODE_RETURN);  // slot 0: loaded
+  EXPECT_EQ(title()->state, State::FADEOUT_FOR_CONTINUE);
+  EXPECT_EQ(title()->selectedSaveIndex, 0);
+  EXPECT_EQ(sounds, (std::vector<std::string>{"decide", "decide"}));
+  while (game->getScenes() == Scenes::TITLE) frame();
+  EXPECT_EQ(game->getScenes(), Scenes::MAP);
 }
 
 TEST_F(TitleSceneTest, TheConfigurationWindowAppliesEachChangeAndClosesOnCancel) {

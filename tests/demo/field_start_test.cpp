@@ -1,17 +1,21 @@
-// The field on the bundled demo game, through the player: "/SkipTitle" starts a new game on
-// the start map, a slot loaded with the test-play key puts the hero on its saved cell, and a
-// game without map records still reaches the map scene.
+// The field on the bundled demo game, through the player: "/SkipTitle" and New game on the
+// title start a new game on the start map (against a golden picture), a slot loaded with the
+// test-play key or with Continue on the title puts the hero on its saved cell, and a game
+// without map records still reaches the map scene. ORVEL_REGEN_GOLDEN=1 rewrites the golden.
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
 
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "data/catalog.h"
 #include "data/game_data_manager.h"
 #include "data/start_settings.h"
 #include "host/kv_store.h"
 #include "support/fixture_game.h"
+#include "support/golden_3d.h"
 #include "support/json_value.h"
 #include "support/temp_dir.h"
 #include "support/tool_run.h"
@@ -89,26 +93,47 @@ TEST(FieldStart, SkipTitleStartsANewGameOnTheStartMapTheSameOnEveryRun) {
   EXPECT_EQ(texts[0], texts[1]);
 }
 
-TEST(FieldStart, ALoadedSlotPutsTheHeroOnItsSavedCellWithThePlayDataOfTheSlot) {
-  testing_support::TempDir dir;
-  // The start map's GUID, from a first run.
+// Slot 0 of the store in dir: a new game's play data moved to cell (5, 7) of the start map,
+// facing 3; the start map's GUID comes from a first run.
+void writeMovedSlot(const testing_support::TempDir& dir) {
   const std::string first = dir.file("first.json");
   ASSERT_EQ(
       player(kDemo, "--frames 4 --save-dir " + dir.path().string() + " --state 3:" + first + " /SkipTitle").exitCode,
       0);
   const std::string startMap = parse(readFile(first))["play"]["start"]["map"].text;
-  {
-    Orvel::Common::Catalog catalog;
-    Orvel::Common::GameDataManager data;
-    data.inititalize(catalog);
-    data.start->map = *Orvel::Common::Guid::Parse(startMap);
-    data.start->x = 5;
-    data.start->y = 7;
-    data.start->dir = 3;
-    auto store = host::KvStore::open(dir.path().string());
-    ASSERT_TRUE(store);
-    ASSERT_TRUE(Orvel::Common::GameDataManager::Save(data, 0, *store));
-  }
+  Orvel::Common::Catalog catalog;
+  Orvel::Common::GameDataManager data;
+  data.inititalize(catalog);
+  data.start->map = *Orvel::Common::Guid::Parse(startMap);
+  data.start->x = 5;
+  data.start->y = 7;
+  data.start->dir = 3;
+  auto store = host::KvStore::open(dir.path().string());
+  ASSERT_TRUE(store);
+  ASSERT_TRUE(Orvel::Common::GameDataManager::Save(data, 0, *store));
+}
+
+// The field of a state report stands on the slot's cell, and its play data is the slot's as
+// orvel-save dumps it, but for the play time.
+void expectOnTheMovedSlot(const testing_support::TempDir& dir, const JsonValue& s) {
+  EXPECT_EQ(s["scene"].text, "MAP");
+  const JsonValue& hero = s["field"]["hero"];
+  EXPECT_EQ(hero["x"].number, 5);
+  EXPECT_EQ(hero["y"].number, 7);
+  EXPECT_EQ(hero["dir"].number, 3);
+  EXPECT_FALSE(s["field"]["loading"].boolean);
+  EXPECT_EQ(s["field"]["lock"].number, 0);
+  auto dump = testing_support::runTool("orvel-save",
+                                       "--game " + kDemo + " --save-dir " + dir.path().string() + " dump 0 --json");
+  ASSERT_EQ(dump.exitCode, 0) << dump.err;
+  JsonValue slot = parse(dump.out);
+  for (const char* part : {"party", "system", "start"})
+    EXPECT_EQ(canonical(s["play"][part], "playTime"), canonical(slot[part], "playTime")) << part;
+}
+
+TEST(FieldStart, ALoadedSlotPutsTheHeroOnItsSavedCellWithThePlayDataOfTheSlot) {
+  testing_support::TempDir dir;
+  writeMovedSlot(dir);
   // F2 loads slot 0 on the map (test play).
   const std::string keys = dir.file("keys.txt");
   std::ofstream(keys) << "5 key down F2\n6 key up F2\n";
@@ -116,19 +141,23 @@ TEST(FieldStart, ALoadedSlotPutsTheHeroOnItsSavedCellWithThePlayDataOfTheSlot) {
   auto r = player(kDemo, "--frames 12 --save-dir " + dir.path().string() + " --input " + keys + " --state 11:" + state +
                              " /SkipTitle");
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  JsonValue s = parse(readFile(state));
-  const JsonValue& hero = s["field"]["hero"];
-  EXPECT_EQ(hero["x"].number, 5);
-  EXPECT_EQ(hero["y"].number, 7);
-  EXPECT_EQ(hero["dir"].number, 3);
-  EXPECT_FALSE(s["field"]["loading"].boolean);
+  expectOnTheMovedSlot(dir, parse(readFile(state)));
+}
 
-  auto dump = testing_support::runTool("orvel-save",
-                                       "--game " + kDemo + " --save-dir " + dir.path().string() + " dump 0 --json");
-  ASSERT_EQ(dump.exitCode, 0) << dump.err;
-  JsonValue slot = parse(dump.out);
-  for (const char* part : {"party", "system", "start"})
-    EXPECT_EQ(canonical(s["play"][part], "playTime"), canonical(slot[part], "playTime")) << part;
+TEST(FieldStart, ContinueOnTheTitleLoadsTheSlotIntoTheField) {
+  testing_support::TempDir dir;
+  writeMovedSlot(dir);
+  // With a save the title's cursor starts on Continue: decided in frame 290, the list's
+  // first slot in frame 300; the cover is full 32 frames later and the slot loads.
+  const std::string keys = dir.file("keys.txt");
+  std::ofstream(keys) << "290 key down Return\n291 key up Return\n300 key down Return\n301 key up Return\n";
+  const std::string title = dir.file("title.json"), field = dir.file("field.json");
+  auto r = player(kDemo, "--frames 420 --save-dir " + dir.path().string() + " --input " + keys +
+                             " --state 299:" + title + " --state 419:" + field);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(parse(readFile(title))["scene"].text, "TITLE");
+  expectOnTheMovedSlot(dir, parse(readFile(field)));
 }
 
 TEST(FieldStart, AGameWithoutMapsReachesTheMapSceneWithOneLine) {
@@ -153,9 +182,9 @@ TEST(FieldStart, NewGameOnTheTitleGoesToTheMapLikeSkipTitle) {
   const std::string keys = dir.file("keys.txt");
   std::ofstream(keys) << "290 key down Return\n291 key up Return\n";
   const std::string title = dir.file("title.json");
-  const std::string field = dir.file("field.json");
+  const std::string field = dir.file("field.json"), shot = dir.file("field.png");
   auto r = player(kDemo, "--frames 420 --save-dir " + dir.path().string() + " --input " + keys +
-                             " --state 289:" + title + " --state 419:" + field);
+                             " --state 289:" + title + " --state 419:" + field + " --screenshot 419:" + shot);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(parse(readFile(title))["scene"].text, "TITLE");
   JsonValue s = parse(readFile(field));
@@ -167,6 +196,20 @@ TEST(FieldStart, NewGameOnTheTitleGoesToTheMapLikeSkipTitle) {
   EXPECT_EQ(s["field"]["hero"]["x"].number, start["x"].number);
   EXPECT_EQ(s["field"]["hero"]["y"].number, start["y"].number);
   EXPECT_EQ(s["field"]["hero"]["dir"].number, 1);
+
+  // The start map seen from its third-person camera: the brick square around the start cell
+  // fills the middle, grass lies beyond it.
+  int w = 0, h = 0, n = 0;
+  unsigned char* p = stbi_load(shot.c_str(), &w, &h, &n, 4);
+  ASSERT_NE(p, nullptr);
+  std::vector<uint8_t> px(p, p + static_cast<size_t>(w) * h * 4);
+  stbi_image_free(p);
+  ASSERT_EQ(w, 960);
+  const std::vector<int> middle = testing_support::pixelAt(px, w, 480, 200),
+                         top = testing_support::pixelAt(px, w, 480, 10);
+  EXPECT_GT(middle[0], middle[1] + 60);  // brick red
+  EXPECT_GT(top[1], top[0] + 40);        // grass green
+  testing_support::expectGolden(px, w, h, "tests/demo/golden/field_start_map.png");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "binding/vector4.h"
 #include "field_fixture.h"
+#include "map/map_data.h"
+#include "map/sky_drawer.h"
 
 namespace field_test {
 namespace {
@@ -15,6 +17,12 @@ using VantorMath::Matrix4;
 using VantorMath::Vector3;
 
 class CameraTest : public FieldTest {};
+
+void expectNear(const Vector3& a, const Vector3& b) {
+  EXPECT_NEAR(a.x, b.x, 1e-4);
+  EXPECT_NEAR(a.y, b.y, 1e-4);
+  EXPECT_NEAR(a.z, b.z, 1e-4);
+}
 
 TEST_F(CameraTest, TheConstructorResetsToTheGamesThirdPersonSettings) {
   makeGame();
@@ -184,13 +192,55 @@ TEST_F(CameraTest, AModeChangeIsWrittenIntoTheMapRecord) {
   scene.changeCameraMode(Mode::VIEW);
   EXPECT_EQ(scene.cameraControlMode, Mode::VIEW);
   EXPECT_EQ(map->cameraMode, Mode::VIEW);
+  // The first-person view widens the newest live map's view range, the scene's own here.
+  ASSERT_EQ(Orvel::Engine::MapData::sInstance, scene.mapDrawer.get());
+  EXPECT_TRUE(scene.mapDrawer->isExpandViewRange);
   EXPECT_TRUE(scene.hero_->hide & MapCharacter::BY_CAMERA);
   EXPECT_FLOAT_EQ(scene.xangle, 0);
   EXPECT_FLOAT_EQ(scene.fovy, 30);
   scene.changeCameraMode(Mode::NORMAL);
   EXPECT_EQ(map->cameraMode, Mode::NORMAL);
   EXPECT_FALSE(scene.hero_->hide & MapCharacter::BY_CAMERA);
+  EXPECT_FALSE(scene.mapDrawer->isExpandViewRange);
   EXPECT_TRUE(scene.isCursorVisible());
+}
+
+TEST_F(CameraTest, TheShadowAndTheSkyFollowTheTargetWithTheSkysOwnProjection) {
+  makeGame();
+  MapScene& scene = makeScene();
+  Orvel::Engine::MapData& map = *scene.mapDrawer;
+  map.sky = std::make_unique<Orvel::Engine::SkyDrawer>(map);
+  scene.hero_ = std::make_shared<MapCharacter>();
+  scene.hero_->setPosition(4, 6);  // stands at (4.5, 0.5, 6.5); the target is one unit above
+  scene.ShakeValue({2, 3});
+  Matrix4 p, v;
+  scene.createCameraMatrix(p, v);
+  expectNear(map.shadowcenter, Vector3(4.5f, 1.5f, 6.5f));
+  // The sky's offset is host space: x mirrored, on the ground plane.
+  EXPECT_FLOAT_EQ(map.sky->offset.X, -4.5f);
+  EXPECT_FLOAT_EQ(map.sky->offset.Y, 0);
+  EXPECT_FLOAT_EQ(map.sky->offset.Z, 6.5f);
+  // The sky's projection: the scene's field of view and shake, depths 1 to 1000 (clip -1..1).
+  expectNear(apply(map.sky->proj, {0, 0, -1}), Vector3(2, 3, -1));
+  expectNear(apply(map.sky->proj, {0, 0, -1000}), Vector3(2, 3, 1));
+  const float up = std::tan(scene.fovy * 3.14159265f / 360) * 40;  // the top edge at depth 40
+  EXPECT_NEAR(apply(map.sky->proj, {0, up, -40}).y, 3 + 1, 1e-4);
+
+  scene.SetLookAtTarget(true, {10, 2, 12});
+  scene.createCameraMatrix(p, v);
+  expectNear(map.shadowcenter, Vector3(10, 2, 12));
+  EXPECT_FLOAT_EQ(map.sky->offset.X, -10);
+  EXPECT_FLOAT_EQ(map.sky->offset.Z, 12);
+
+  // First person: the shadow on the hero's own point, the sky on the look-at target still.
+  scene.cameraControlMode = Mode::VIEW;
+  scene.createCameraMatrix(p, v);
+  expectNear(map.shadowcenter, Vector3(4.5f, 0.5f, 6.5f));
+  EXPECT_FLOAT_EQ(map.sky->offset.X, -10);
+  scene.SetLookAtTarget(false, {});
+  scene.createCameraMatrix(p, v);
+  EXPECT_FLOAT_EQ(map.sky->offset.X, -4.5f);
+  EXPECT_FLOAT_EQ(map.sky->offset.Z, 6.5f);
 }
 
 }  // namespace
