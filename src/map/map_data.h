@@ -179,6 +179,10 @@ class MapData : public VantorGfx::Drawable, public FogParam {
                                                   const std::vector<Common::Rom::MapObject*>& list);
   // Gives each model's batcher the number of objects using it, at most 32.
   void recalcMapObjectInstanceMaxCount();
+  // Switches the textures of draw states 0, 1, ... of drawState (none ends the list) to
+  // nearest filtering, at most 100 of them: a batcher never runs out of draw states.
+  // Returns how many draw states were visited.
+  static int nearestFilterDrawStates(const std::function<VantorGfx::DrawInfo*(int)>& drawState);
   // The object step of a pass with the billboard angle b of its view.
   void drawMapObjects(VantorGfx::Render* scn, float b, bool billboardValid);
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "binding/draw_info.h"
+#include "binding/static_model_batcher.h"
 #include "binding/texture.h"
 #include "data/catalog.h"
 #include "data/map.h"
@@ -19,11 +20,18 @@ namespace {
 constexpr int kMaxDrawStates = 100;
 constexpr int kMaxBatchedCopies = 32;
 
-void pointFilter(VantorGfx::DrawInfo* di) {
-  if (di && di->texture) di->texture->setMagFilter(VantorGfx::TEXTUREFILTER::kNEAREST);
-}
-
 }  // namespace
+
+int MapData::nearestFilterDrawStates(const std::function<VantorGfx::DrawInfo*(int)>& drawState) {
+  int visited = 0;
+  for (int i = 0; i < kMaxDrawStates; ++i) {
+    VantorGfx::DrawInfo* di = drawState(i);
+    ++visited;
+    if (!di) break;
+    if (di->texture) di->texture->setMagFilter(VantorGfx::TEXTUREFILTER::kNEAREST);
+  }
+  return visited;
+}
 
 std::optional<std::string> MapData::addMapObjectInstance(const std::shared_ptr<Map::MapObjectRef>& mor,
                                                          const std::vector<MapObject*>& list) {
@@ -53,19 +61,17 @@ std::optional<std::string> MapData::addMapObjectInstance(const std::shared_ptr<M
                                                                         VantorGfx::CommonPrimitive::CULLTYPE::BACK);
     return path;
   }
-  for (int i = 0; i < kMaxDrawStates; ++i) {
-    VantorGfx::DrawInfo* di = model->inst->getDrawInfo(i);
-    if (!di) break;
-    pointFilter(di);
-  }
+  VantorGfx::ModelInstance* mi = model->inst.get();
+  nearestFilterDrawStates([mi](int i) { return mi->getDrawInfo(i); });
   if (ModifiedModelData* data = model->modifiedModel) {
     if (!data->batcher) data->createBacher();
-    if (data->batcher)
-      for (int j = 0; j < kMaxDrawStates; ++j) {
-        auto di = data->batcher->getDrawInfo(j);
-        if (!di) break;
-        pointFilter(di.get());
-      }
+    if (VantorGfx::StaticModelBatcher* batcher = data->batcher.get()) {
+      std::unique_ptr<VantorGfx::DrawInfo> held;  // the batcher's draw states are the caller's
+      nearestFilterDrawStates([batcher, &held](int j) {
+        held = batcher->getDrawInfo(j);
+        return held.get();
+      });
+    }
     if (!data->motions.empty()) model->inst->playMotion(data->motions.front().name, 0);
     if (mapRom && mapRom->lightOnForBuildings &&
         std::any_of(data->motions.begin(), data->motions.end(), [](const auto& m) { return m.name == "lightON"; }))

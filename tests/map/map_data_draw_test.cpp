@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "binding/box_fill_primitive.h"
+#include "binding/draw_info.h"
 #include "binding/matrix4.h"
 #include "binding/render.h"
 #include "binding/scene_util.h"
 #include "binding/static_model_batcher.h"
+#include "binding/texture.h"
 #include "data/game_settings.h"
 #include "host/scene3d.h"
+#include "host/texture.h"
 #include "host/scene_manager.h"
 #include "map/map_data.h"
 #include "map/map_object_instance.h"
@@ -236,6 +239,38 @@ TEST_F(MapDrawTest, BatcherLimitsCountObjectsPerModelUpToThirtyTwo) {
   EXPECT_EQ(five.userCount, 0);
   EXPECT_EQ(forty.userCount, 0);
   for (auto& o : d.mapobjects) o->minst.reset();
+}
+
+TEST_F(MapDrawTest, NearestFilteringReachesOnlyTheFirstHundredDrawStates) {
+  // 120 draw states, each with a texture of its own, and a few without one.
+  std::vector<std::unique_ptr<VantorGfx::DrawInfo>> states;
+  std::vector<std::unique_ptr<VantorGfx::Texture>> textures;
+  for (int i = 0; i < 120; ++i) {
+    states.push_back(std::make_unique<VantorGfx::DrawInfo>());
+    if (i % 10 == 5) continue;  // no texture: nothing to switch
+    textures.push_back(std::make_unique<VantorGfx::Texture>());
+    textures.back()->create(1, 1);
+    states.back()->setTexture(0, textures.back().get());
+  }
+  auto filter = [&](const VantorGfx::DrawInfo& d) {
+    return d.texture ? d.texture->mObj->filter() : host::TextureFilter::Bilinear;
+  };
+  auto all = [&](int i) { return i < 120 ? states[static_cast<size_t>(i)].get() : nullptr; };
+  EXPECT_EQ(MapData::nearestFilterDrawStates(all), 100);
+  for (int i = 0; i < 120; ++i)
+    EXPECT_EQ(filter(*states[static_cast<size_t>(i)]) == host::TextureFilter::Point, i < 100 && i % 10 != 5) << i;
+  // A list that ends early is walked to its end.
+  auto three = [&](int i) { return i < 3 ? states[static_cast<size_t>(i)].get() : nullptr; };
+  EXPECT_EQ(MapData::nearestFilterDrawStates(three), 4);
+  // A batcher hands out a fresh draw state for every index: the walk still ends at 100.
+  VantorGfx::StaticModelBatcher batcher(nullptr, 0);
+  std::unique_ptr<VantorGfx::DrawInfo> held;
+  EXPECT_EQ(MapData::nearestFilterDrawStates([&](int j) {
+              held = batcher.getDrawInfo(j);
+              return held.get();
+            }),
+            100);
+  for (auto& t : textures) t->Release();
 }
 
 }  // namespace
