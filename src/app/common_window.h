@@ -15,41 +15,61 @@ class ResourceItem;
 }  // namespace Rom
 }  // namespace Orvel::Common
 
+namespace Orvel::Field {
+class MapCharacter;  // only held here, never used
+}
+
 namespace Orvel::Engine {
 
 class MenuController;
 
 class CommonWindow {
  public:
-  // One face or character image slot of the drawing set.
-  struct ImageInstance {
-    int imgId = -1;
+  // One face or character image slot of the drawing set, filled and released by the menu
+  // controller.
+  class ImageInstance {
+   public:
+    void ChangeGraphic(const Common::Rom::ResourceItem* graphic, int id) {
+      image = graphic;
+      imgId = id;
+    }
+    void Reset() {}
+
+    int imgId = -1;                                    // -1: nothing loaded
     const Common::Rom::ResourceItem* image = nullptr;  // the catalog's
   };
 
-  // The drawing set every menu window shares. The drawers are shared by reference between
-  // a set and its copies; the window records and images belong to whoever built the set.
-  struct ParamSet {
+  // The one drawing set every menu window shares (the main menu builds it; the title's
+  // windows borrow it through GameMain::getMenuParamSet). Windows and copies hold it by
+  // shared pointer; its drawers, faces and characters are shared between a set and its
+  // copies, its settings record stays the catalog's and its images belong to whoever built
+  // it.
+  class ParamSet {
+   public:
+    // A new set with the same references from window to owner; pageImgId is not copied (0,
+    // no image), so a window may change a field of its copy without touching the shared set.
+    std::shared_ptr<ParamSet> clone() const {
+      auto copy = std::make_shared<ParamSet>(*this);
+      copy->pageImgId = 0;
+      return copy;
+    }
+
     std::shared_ptr<WindowDrawer> window;
     std::shared_ptr<WindowDrawer> selBox;
     std::shared_ptr<WindowDrawer> unselBox;
     std::shared_ptr<TextDrawer> textDrawer;
+    std::shared_ptr<Field::MapCharacter> upScrollChr;  // never set, never drawn
+    std::shared_ptr<Field::MapCharacter> downScrollChr;
     std::shared_ptr<std::vector<ImageInstance>> partyChars;
+    std::shared_ptr<Field::MapCharacter> detailChr;
     const Common::Rom::GameSettings* gs = nullptr;
-    MenuController* owner = nullptr;  // none while the set is not the main menu's
+    MenuController* owner = nullptr;  // may be null: windows reach the game through GameMain
     int pageImgId = 0;                // 0: no page-icon image
-
-    // The same references but for the page icons, which the copy has not got.
-    ParamSet clone() const {
-      ParamSet copy = *this;
-      copy.pageImgId = 0;
-      return copy;
-    }
   };
 
   virtual ~CommonWindow() = default;
   // Stores the set, the centre (x, y) and the largest size of the window.
-  virtual void Initialize(const ParamSet& pset, int x, int y, int maxWidth, int maxHeight) = 0;
+  virtual void Initialize(std::shared_ptr<ParamSet> pset, int x, int y, int maxWidth, int maxHeight) = 0;
   // The open, close or resize animation and, while shown, the contents' keys and touch.
   virtual void Update() = 0;
   virtual void Draw() = 0;

@@ -447,15 +447,15 @@ bool GameMain::IsBattle2D() const {
 
 float GameMain::getScreenAspect() { return Vantor::Entry::getMainWindowAspect(); }
 
-CommonWindow::ParamSet GameMain::getMenuParamSet() {
+std::shared_ptr<CommonWindow::ParamSet> GameMain::getMenuParamSet() {
   if (mapScene)
     if (MenuController* menu = mapScene->menuWindow())
-      if (const CommonWindow::ParamSet* res = menu->res()) return *res;
+      if (std::shared_ptr<CommonWindow::ParamSet> res = menu->res()) return res;
   if (!menuParamSet_) menuParamSet_ = makeMenuParamSet();
-  return *menuParamSet_;
+  return menuParamSet_;
 }
 
-CommonWindow::ParamSet GameMain::makeMenuParamSet() {
+std::shared_ptr<CommonWindow::ParamSet> GameMain::makeMenuParamSet() {
   using Common::Rom::Window;
   Common::Rom::GameSettings* gs = settings();
   // A GUID that names no frame gives a drawer without a record and image -1.
@@ -465,18 +465,18 @@ CommonWindow::ParamSet GameMain::makeMenuParamSet() {
     if (rec) menuParamImages_.push_back(id = Graphics::LoadImage(rec->path, 0, 0));
     return std::make_shared<WindowDrawer>(rec, id);
   };
-  CommonWindow::ParamSet set;
-  set.gs = gs;
-  set.window = frame(gs ? gs->menuWindow : Common::Guid());
-  set.selBox = frame(gs ? gs->systemGraphics.menuSelected : Common::Guid());
-  set.unselBox = frame(gs ? gs->systemGraphics.menuSelectable : Common::Guid());
-  set.textDrawer = std::make_shared<TextDrawer>(1);
-  set.partyChars = std::make_shared<std::vector<CommonWindow::ImageInstance>>();
+  auto set = std::make_shared<CommonWindow::ParamSet>();
+  set->gs = gs;
+  set->window = frame(gs ? gs->menuWindow : Common::Guid());
+  set->selBox = frame(gs ? gs->systemGraphics.menuSelected : Common::Guid());
+  set->unselBox = frame(gs ? gs->systemGraphics.menuSelectable : Common::Guid());
+  set->textDrawer = std::make_shared<TextDrawer>(1);
+  set->partyChars = std::make_shared<std::vector<CommonWindow::ImageInstance>>();
   // The page icons are the windows' own art; a game that has not got them shows none
   // rather than a missing-image line for a picture that no window draws yet.
   const std::string pageIcons = "./res/system/page_icons.png";
   if (Common::Util::file.exists(Graphics::getAvailablePath(pageIcons)))
-    menuParamImages_.push_back(set.pageImgId = Graphics::LoadImage(pageIcons, 0, 0));
+    menuParamImages_.push_back(set->pageImgId = Graphics::LoadImage(pageIcons, 0, 0));
   return set;
 }
 

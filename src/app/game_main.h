@@ -105,7 +105,7 @@ class GameMain : public VantorBase::Task {
   // The drawing set of the field's main menu, which the title's windows borrow. Until the
   // field has a menu that built one, a set of the project's own frames, made once and kept
   // for the whole run (its images with it).
-  CommonWindow::ParamSet getMenuParamSet();
+  std::shared_ptr<CommonWindow::ParamSet> getMenuParamSet();
   bool isDebugWindowVisible() const { return debugDialog && debugDialog->Visible; }
   bool isDebugWindowFocused() const { return false; }
   static bool IsPushedAndroidBackButton() { return sPushedAndroidBackButton; }
@@ -219,12 +219,12 @@ class GameMain : public VantorBase::Task {
   void runTasks();
   Common::Rom::GameSettings* settings() const;
 
-  CommonWindow::ParamSet makeMenuParamSet();
+  std::shared_ptr<CommonWindow::ParamSet> makeMenuParamSet();
 
   SceneMakers makers_;
   std::vector<const StateSource*> stateSources_;
   // The set getMenuParamSet lends while the field has no menu, and the images it loaded.
-  std::optional<CommonWindow::ParamSet> menuParamSet_;
+  std::shared_ptr<CommonWindow::ParamSet> menuParamSet_;
   std::vector<int> menuParamImages_;
   State state_{*this};
   // The pad atlas drawn through the 2D facade; installed by initialize.

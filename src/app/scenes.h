@@ -40,7 +40,7 @@ class MenuController {
   virtual bool isVisible() const = 0;
   virtual void goToClose() = 0;
   // The drawing set the menu windows share; none until the menu has built it.
-  virtual const CommonWindow::ParamSet* res() const { return nullptr; }
+  virtual std::shared_ptr<CommonWindow::ParamSet> res() const { return nullptr; }
 };
 
 // The field scene as the frame sees it.

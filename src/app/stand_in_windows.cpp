@@ -5,7 +5,7 @@
 
 namespace Orvel::Title {
 
-void StandInSaveFileList::Initialize(const ParamSet&, int, int, int, int) {
+void StandInSaveFileList::Initialize(std::shared_ptr<ParamSet>, int, int, int, int) {
   availableDataCount_ = 0;
   for (int i = 0; i < SLOT_COUNT; ++i) availableDataCount_ += !Common::GameDataManager::LoadDate(i).empty();
 }

@@ -26,7 +26,7 @@ class CancelledWhenShown : public Window {
 
 class StandInSaveFileList : public Engine::SaveFileList {
  public:
-  void Initialize(const ParamSet& pset, int x, int y, int maxWidth, int maxHeight) override;
+  void Initialize(std::shared_ptr<ParamSet> pset, int x, int y, int maxWidth, int maxHeight) override;
   int availableDataCount() const override { return availableDataCount_; }
   // While shown and undecided: up and down move the cursor (wrapping), decide answers the
   // slot under it and cancel answers -2.
@@ -47,7 +47,7 @@ class StandInSaveFileList : public Engine::SaveFileList {
 
 class StandInSaveDataDetail : public Engine::SaveDataDetail {
  public:
-  void Initialize(const ParamSet&, int, int, int, int) override { index_ = -1; }
+  void Initialize(std::shared_ptr<ParamSet>, int, int, int, int) override { index_ = -1; }
   void Update() override {}
   void Draw() override {}
   void Show() override {}
@@ -62,7 +62,7 @@ class StandInSaveDataDetail : public Engine::SaveDataDetail {
 
 class StandInConfigWindow : public CancelledWhenShown<Engine::ConfigWindow> {
  public:
-  void Initialize(const ParamSet&, int, int, int, int) override {}
+  void Initialize(std::shared_ptr<ParamSet>, int, int, int, int) override {}
   // Nothing was changed, so the play's settings stay as they are.
   void Apply() override {}
   void RestoreDefaults() override {}

@@ -48,7 +48,7 @@ TitleScene::TitleScene(GameMain& owner, Common::Catalog& catalog, const WindowMa
 }
 
 void TitleScene::initializeWindows() {
-  const Engine::CommonWindow::ParamSet set = owner.getMenuParamSet();
+  const std::shared_ptr<Engine::CommonWindow::ParamSet> set = owner.getMenuParamSet();
   list->Initialize(set, LIST_RECT.x, LIST_RECT.y, LIST_RECT.maxWidth, LIST_RECT.maxHeight);
   detail->Initialize(set, DETAIL_RECT.x, DETAIL_RECT.y, DETAIL_RECT.maxWidth, DETAIL_RECT.maxHeight);
   config->Initialize(set, CONFIG_RECT.x, CONFIG_RECT.y, CONFIG_RECT.maxWidth, CONFIG_RECT.maxHeight);

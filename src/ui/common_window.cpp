@@ -26,12 +26,6 @@ const char* windowStateName(CommonWindow::WindowState state) {
   return "?";
 }
 
-std::shared_ptr<CommonWindow::ParamSet> CommonWindow::ParamSet::clone() const {
-  auto copy = std::make_shared<ParamSet>(*this);
-  copy->pageImgId = 0;
-  return copy;
-}
-
 void CommonWindow::Initialize(std::shared_ptr<ParamSet> pset, int x, int y, int maxWidth, int maxHeight) {
   p = std::move(pset);
   windowPos = xna::Vector2(static_cast<float>(x), static_cast<float>(y));
@@ -130,6 +124,20 @@ void CommonWindow::describe(Common::FieldSink& sink) const {
   sink.number("", windowSize.Y);
   sink.endList();
   sink.boolean("locked", locked);
+}
+
+void CommonWindow::describeList(Common::FieldSink& sink, const std::vector<ListItem>& items, int cursor, int result) {
+  sink.beginList("items");
+  for (const ListItem& item : items) {
+    sink.beginObject("");
+    sink.text("text", item.text);
+    sink.boolean("enabled", item.enabled);
+    if (item.num >= 0) sink.integer("num", item.num);
+    sink.endObject();
+  }
+  sink.endList();
+  sink.integer("cursor", cursor);
+  sink.integer("result", result);
 }
 
 }  // namespace Orvel::UI

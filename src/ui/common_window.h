@@ -11,28 +11,21 @@
 #include <string>
 #include <vector>
 
+#include "app/common_window.h"
 #include "xna/vector2.h"
 
 namespace Orvel::Common {
 class FieldSink;
-namespace Rom {
-class GameSettings;
-class ResourceItem;
-}  // namespace Rom
-}  // namespace Orvel::Common
-
-namespace Orvel::Engine {
-class TextDrawer;
-class WindowDrawer;
-}  // namespace Orvel::Engine
-
-namespace Orvel::Field {
-class MapCharacter;
 }
 
 namespace Orvel::UI {
 
-class MenuController;
+// One item of a list window as the `windows` state shows it.
+struct ListItem {
+  std::string text;
+  bool enabled = true;
+  int num = -1;  // -1: no number shown
+};
 
 class CommonWindow {
  public:
@@ -49,39 +42,10 @@ class CommonWindow {
     RESIZING_WINDOW = 4
   };
 
-  // One face or character image slot, filled and released by the menu controller.
-  class ImageInstance {
-   public:
-    void ChangeGraphic(const Common::Rom::ResourceItem* graphic, int id) {
-      image = graphic;
-      imgId = id;
-    }
-    void Reset() {}
-
-    int imgId = -1;  // -1: nothing loaded
-    const Common::Rom::ResourceItem* image = nullptr;
-  };
-
-  // The drawing set. Its drawers, faces and scroll characters are shared with the windows
-  // and copies that hold it; the settings record stays the catalog's.
-  class ParamSet {
-   public:
-    // A new set with the same references from window to owner; pageImgId is not copied (0,
-    // no image), so a window may change a field of its copy without touching the shared set.
-    std::shared_ptr<ParamSet> clone() const;
-
-    std::shared_ptr<Engine::WindowDrawer> window;
-    std::shared_ptr<Engine::WindowDrawer> selBox;
-    std::shared_ptr<Engine::WindowDrawer> unselBox;
-    std::shared_ptr<Engine::TextDrawer> textDrawer;
-    std::shared_ptr<Field::MapCharacter> upScrollChr;  // never set, never drawn
-    std::shared_ptr<Field::MapCharacter> downScrollChr;
-    std::shared_ptr<std::vector<ImageInstance>> partyChars;
-    std::shared_ptr<Field::MapCharacter> detailChr;
-    const Common::Rom::GameSettings* gs = nullptr;
-    MenuController* owner = nullptr;  // may be null: windows reach the game through GameMain
-    int pageImgId = 0;
-  };
+  // The face slots and the drawing set are the frame's: the title's windows borrow the same
+  // set (GameMain::getMenuParamSet).
+  using ImageInstance = Engine::CommonWindow::ImageInstance;
+  using ParamSet = Engine::CommonWindow::ParamSet;
 
   CommonWindow() = default;
   virtual ~CommonWindow() = default;
@@ -131,6 +95,8 @@ class CommonWindow {
   WindowState windowState = WindowState::HIDE_WINDOW;
 
  protected:
+  // A list window's fields of the `windows` state: its items, cursor and result.
+  static void describeList(Common::FieldSink& sink, const std::vector<ListItem>& items, int cursor, int result);
   // The contents area's left and top edges in virtual-screen pixels, as the touch rules
   // place them (whole-pixel centre less half the inner size).
   int contentsLeft() const { return static_cast<int>(windowPos.X) - innerWidth / 2; }

@@ -354,17 +354,7 @@ std::string PagedSelectWindow::GetContentText(const std::string& text) const {
 
 void PagedSelectWindow::describe(Common::FieldSink& sink) const {
   CommonWindow::describe(sink);
-  sink.beginList("items");
-  for (const ListItem& item : stateItems()) {
-    sink.beginObject("");
-    sink.text("text", item.text);
-    sink.boolean("enabled", item.enabled);
-    if (item.num >= 0) sink.integer("num", item.num);
-    sink.endObject();
-  }
-  sink.endList();
-  sink.integer("cursor", selected);
-  sink.integer("result", result);
+  describeList(sink, stateItems(), selected, result);
   sink.integer("page", pageNum);
   sink.integer("pages", maxPage);
   sink.integer("returnBox", returnSelected);

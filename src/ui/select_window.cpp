@@ -139,17 +139,7 @@ void SelectWindow::DrawMenuItem(const std::string& str, xna::Vector2 pos, bool e
 
 void SelectWindow::describe(Common::FieldSink& sink) const {
   CommonWindow::describe(sink);
-  sink.beginList("items");
-  for (const ListItem& item : stateItems()) {
-    sink.beginObject("");
-    sink.text("text", item.text);
-    sink.boolean("enabled", item.enabled);
-    if (item.num >= 0) sink.integer("num", item.num);
-    sink.endObject();
-  }
-  sink.endList();
-  sink.integer("cursor", selected);
-  sink.integer("result", result);
+  describeList(sink, stateItems(), selected, result);
 }
 
 }  // namespace Orvel::UI

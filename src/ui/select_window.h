@@ -13,13 +13,6 @@
 
 namespace Orvel::UI {
 
-// One item as the `windows` state shows it.
-struct ListItem {
-  std::string text;
-  bool enabled = true;
-  int num = -1;  // -1: no number shown
-};
-
 class SelectWindow : public CommonWindow {
  public:
   SelectWindow();

@@ -96,9 +96,9 @@ class RecordingMenu : public Orvel::Engine::MenuController {
     j_.add("menu close");
     visible = false;
   }
-  const Orvel::Engine::CommonWindow::ParamSet* res() const override { return set; }
+  std::shared_ptr<Orvel::Engine::CommonWindow::ParamSet> res() const override { return set; }
   bool visible = false;
-  const Orvel::Engine::CommonWindow::ParamSet* set = nullptr;  // the menu's drawing set, when it has one
+  std::shared_ptr<Orvel::Engine::CommonWindow::ParamSet> set;  // the menu's drawing set, when it has one
 
  private:
   Journal& j_;

@@ -73,13 +73,13 @@ class ScriptedConfig : public Orvel::Title::StandInConfigWindow {
 class PlacedList : public Orvel::Title::StandInSaveFileList {
  public:
   explicit PlacedList(std::vector<std::string>& log) : log_(log) {}
-  void Initialize(const ParamSet& pset, int x, int y, int maxWidth, int maxHeight) override {
+  void Initialize(std::shared_ptr<ParamSet> pset, int x, int y, int maxWidth, int maxHeight) override {
     StandInSaveFileList::Initialize(pset, x, y, maxWidth, maxHeight);
     set = pset;
     log_.push_back(std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(maxWidth) + " " +
                    std::to_string(maxHeight));
   }
-  ParamSet set;
+  std::shared_ptr<ParamSet> set;
 
  private:
   std::vector<std::string>& log_;
@@ -484,7 +484,8 @@ TEST_F(TitleSceneTest, TheWindowsBorrowTheMenusDrawingSetAtTheirFixedPlaces) {
   ASSERT_NE(list, nullptr);
   // Without a field menu: a set of the project's frames; a GUID that names none gives a
   // drawer without a record.
-  const auto& set = list->set;
+  ASSERT_NE(list->set, nullptr);
+  const auto& set = *list->set;
   ASSERT_TRUE(set.window && set.selBox && set.unselBox && set.textDrawer);
   EXPECT_EQ(set.window->window, catalog->getItemFromGuid<Common::Rom::Window>(menuFrame));
   EXPECT_EQ(set.window->paddingLeft(), 7);
@@ -495,20 +496,19 @@ TEST_F(TitleSceneTest, TheWindowsBorrowTheMenusDrawingSetAtTheirFixedPlaces) {
   EXPECT_EQ(set.gs, catalog->getGameSettings());
   EXPECT_EQ(set.owner, nullptr);
   EXPECT_EQ(set.pageImgId, 0);  // the game has no page icons
-  // Made once: the same drawers every time.
-  EXPECT_EQ(game->getMenuParamSet().window, set.window);
+  // Made once: the same set every time, shared with the windows.
+  EXPECT_EQ(game->getMenuParamSet(), list->set);
 
   // Every change to the title places the windows again (the list re-reads the slots).
   while (game->getScenes() == Scenes::LOGO) frame();
   EXPECT_EQ(placed, (std::vector<std::string>{"164 260 312 486", "164 260 312 486"}));
 
   // Once the field's menu has a set of its own, that one is lent.
-  Orvel::Engine::CommonWindow::ParamSet menuSet;
-  menuSet.pageImgId = 42;
+  auto menuSet = std::make_shared<Orvel::Engine::CommonWindow::ParamSet>();
   auto* map = dynamic_cast<RecordingMap*>(game->mapScene.get());
   ASSERT_NE(map, nullptr);
-  map->menu.set = &menuSet;
-  EXPECT_EQ(game->getMenuParamSet().pageImgId, 42);
+  map->menu.set = menuSet;
+  EXPECT_EQ(game->getMenuParamSet(), menuSet);
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ void BenchScene::initialize() {
     failed_ = true;
     if (host::Runtime* rt = host::Runtime::current()) rt->requestQuit();
   }
-  resources_ = std::make_unique<Orvel::UI::MenuResources>(catalog_, nullptr);
+  set_ = game_.getMenuParamSet();
 
   // The field scene loads its window frames and icons and initialises its windows itself.
   field_ = std::make_unique<Orvel::Field::MapScene>(Orvel::UI::fieldWindowMakers());
@@ -129,7 +129,7 @@ void BenchScene::run(const BenchCommand& cmd) {
   const auto make = [&](std::unique_ptr<CommonWindow> window, std::pair<int, int> size) {
     const auto [x, y] = pairOr("center", {480, 270});
     const auto [w, h] = pairOr("size", size);
-    window->Initialize(resources_->set(), x, y, w, h);
+    window->Initialize(set_, x, y, w, h);
     auto entry = std::make_unique<Entry>();
     entry->name = cmd.at("name");
     entry->window = std::move(window);

@@ -12,7 +12,6 @@
 #include "app/scenes.h"
 #include "bench_script.h"
 #include "ui/common_window.h"
-#include "ui/menu_resources.h"
 #include "ui/window_list.h"
 
 namespace Orvel::Field {
@@ -47,7 +46,8 @@ class BenchScene : public Orvel::Engine::TitleScene, public Orvel::UI::WindowOwn
   size_t next_ = 0;
   bool started_ = false;
   bool& failed_;
-  std::unique_ptr<Orvel::UI::MenuResources> resources_;
+  // The menus' drawing set, as the title borrows it.
+  std::shared_ptr<Orvel::UI::CommonWindow::ParamSet> set_;
   std::vector<std::unique_ptr<Entry>> entries_;
   std::vector<int> iconImages_;
   // The field's windows (the bare form of the scene: no map, no map engine).
