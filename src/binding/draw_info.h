@@ -3,6 +3,7 @@
 // enumerations. Drawing issues no draw calls: the host draws its scene objects every frame,
 // so a draw state makes sure a host object exists for its geometry (a terrain mesh per
 // vertex buffer, one dynamic quad) and forwards colour, texture and texture offset to it.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,7 +47,7 @@ class DrawInfo : public VertexBufferOwner {
   Texture* texture = nullptr;    // slot 0; not owned
   Shader* shader = nullptr;      // stored only
   BLENDTYPE blendType = BLENDTYPE::kOPAQUE;
-  FUNCTYPE funcType = FUNCTYPE::kLEQUAL;
+  FUNCTYPE funcType = FUNCTYPE::kLEQUAL;  // the depth test
   CULLTYPE cullType = CULLTYPE::kNONE;
   bool depthWrite = true;
   int layer = 0;
@@ -76,11 +77,20 @@ class DrawInfo : public VertexBufferOwner {
   void setCull(CULLTYPE c) { cullType = c; }
   void setDepthWrite(bool d) { depthWrite = d; }
   void setParam(int p) { param = p; }
-  // Accepted and without effect in this build.
-  void setStencilEnable(bool) {}
-  void setStencilFunc(FUNCTYPE, int, int) {}
-  void setStencilOp(STENCILOP, STENCILOP, STENCILOP) {}
-  void setDepthFunc(FUNCTYPE) {}
+  // Stored only: the host's own drawing has no stencil and keeps its depth test.
+  void setStencilEnable(bool e) { stencilEnable = e; }
+  void setStencilFunc(FUNCTYPE f, int ref, int mask) {
+    stencilFunc = f;
+    stencilRef = ref;
+    stencilMask = mask;
+  }
+  void setStencilOp(STENCILOP fail, STENCILOP zfail, STENCILOP pass) { stencilOps = {fail, zfail, pass}; }
+  void setDepthFunc(FUNCTYPE f) { funcType = f; }
+  bool stencilEnable = false;
+  FUNCTYPE stencilFunc = FUNCTYPE::kALWAYS;
+  int stencilRef = 0;
+  int stencilMask = -1;
+  std::array<STENCILOP, 3> stencilOps{STENCILOP::kKEEP, STENCILOP::kKEEP, STENCILOP::kKEEP};
   // A layer below 0 is drawn before everything else (a backdrop such as the sky): its host
   // objects go first in the frame and, with depthWrite off, leave no depth behind, so the
   // scene drawn afterwards covers them. The culling chosen goes with it.

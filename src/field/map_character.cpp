@@ -2,8 +2,6 @@
 
 #include <numbers>
 
-#include "data/character.h"
-#include "data/resource_item.h"
 #include "map/map_data.h"
 
 namespace Orvel::Field {
@@ -71,26 +69,11 @@ float MapCharacter::getAdjustedYPosition(const Engine::MapData* map, float dx, f
   return map->getRoofAdjustedHeight(dx, dz, dy);
 }
 
-void MapCharacter::ChangeGraphic(const Common::Rom::ResourceItem* image, Engine::MapData*) { character = image; }
-
-void MapCharacter::playMotion(const std::string& name, float, bool isTemporary, bool force) {
-  if (lockMotion && !force) return;
-  if (!isTemporary) currentMotion = name;
-  nowMotion = name;
-}
-
-void MapCharacter::Update(Engine::MapData*, float, bool) {}
-
-void MapCharacter::draw(VantorGfx::Render*, bool) {}
-
-void MapCharacter::Reset() {
-  character = nullptr;
-  isDestroyed = true;
-}
-
-bool MapCharacter::isBillboard() const {
-  const auto* chr = dynamic_cast<const Common::Rom::Character*>(character);
-  return chr && chr->getDisplayType() == Common::Rom::Character::DisplayType::BILLBOARD;
+// The walk's easing and turning come with the character's movement; the graphic is hidden
+// until draw shows it, and its animation and placement follow the frame.
+void MapCharacter::Update(Engine::MapData*, float yAngle, bool) {
+  temporarySetVisibility(false);
+  update2dAnimation(yAngle);
 }
 
 }  // namespace Orvel::Field

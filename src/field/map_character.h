@@ -1,14 +1,22 @@
 #pragma once
 // Every character that stands on a map: the hero, the followers, the events of the map and
-// the common events. Position, facing and the graphic and motion it shows. Walking, the
-// per-frame easing and the drawing come with the character's own issue; until then Update
-// and draw do nothing, and a graphic or motion change is only recorded.
+// the common events. Position and facing; the graphic it shows (a model, a 2D sheet on a
+// billboard or a particle, map_character_graphics.cpp) with its motions and drawing.
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "binding/vector3.h"
+#include "binding/box_fill_primitive.h"
 #include "binding/color.h"
+#include "binding/draw_info.h"
+#include "binding/particle_root.h"
+#include "binding/shader.h"
+#include "binding/texture.h"
+#include "binding/vector3.h"
+#include "data/character.h"
 #include "data/guid.h"
+#include "field/map_billboard.h"
+#include "services/modified_model_instance.h"
 
 namespace Orvel::Common::Rom {
 class Character2DAnimSet;
@@ -54,15 +62,58 @@ class MapCharacter {
   // dx below 0 takes the shown position. 0 without a map.
   float getAdjustedYPosition(const Engine::MapData* map, float dx, float dy, float dz) const;
 
-  // Records the graphic; loading and drawing it come with the character's graphics.
-  void ChangeGraphic(const Common::Rom::ResourceItem* image, Engine::MapData* map);
-  // Records the motion as the lasting and the shown one (refused while lockMotion).
-  void playMotion(const std::string& name, float blendTime, bool isTemporary = false, bool force = false);
   void Update(Engine::MapData* map, float yAngle, bool isViewMode);
-  void draw(VantorGfx::Render* scn, bool isShadowScene);
-  // Releases what the character holds; it is not shown again.
-  void Reset();
-  bool isBillboard() const;
+
+  // ---- graphics, motions and drawing (map_character_graphics.cpp) ----
+  using DisplayType = Common::Rom::Character2DAnimSet::DisplayType;
+  ~MapCharacter();
+  MapCharacter(const MapCharacter&) = delete;
+  MapCharacter& operator=(const MapCharacter&) = delete;
+
+  // No graphic or any resource but a character graphic or a map object: BILLBOARD.
+  DisplayType getDisplayType() const;
+  // Releases the graphic shown and loads image in its place (a model or particle that does
+  // not load shows the placeholder box); with a map the character stands on its ground.
+  void ChangeGraphic(const Common::Rom::ResourceItem* image, Engine::MapData* map);
+  // Releases every graphic object; unless for a change of graphic the character is
+  // destroyed. The resource and the 2D set shown stay recorded.
+  void Reset(bool forChangeGraphic = false);
+  // The small green box that stands in for a graphic that does not load (made once).
+  void genTantative();
+  // The motion models in the "motion" folder beside the model at path, registered on mdl;
+  // their names. None without a model or folder.
+  static std::vector<std::string> loadSeparatedMotions(
+      const std::string& path, Engine::ModifiedModelInstance* mdl,
+      std::vector<std::unique_ptr<Engine::ModifiedModelInstance>>& m_motions);
+  // One motion model: its name is the file name between the last "_" and the last "."; it
+  // loops unless the name holds "_o_". The empty name for a missing file.
+  static std::string loadMotion(const std::string& path, Engine::ModifiedModelInstance* mdl,
+                                std::vector<std::unique_ptr<Engine::ModifiedModelInstance>>& m_motions);
+  // Shows a motion: a model's clip or motion model, or a 2D set by name (the resource's own
+  // set when none matches; the set shown is not restarted).
+  void playMotion(const std::string& name, float blendTime, bool isTemporary = false, bool doLockMotion = false);
+  // False while a locked motion has not yet played through once.
+  bool isChangeMotionAvailable() const;
+  // Whether the 2D graphic has a set of that name; the empty name always.
+  bool contains2dMotion(const std::string& motion) const;
+  bool isBillboard() const { return bil != nullptr; }
+  const Common::Rom::ResourceItem* getGraphic() const { return character; }
+  Engine::ModifiedModelInstance* getModelInstance() const { return mdl.get(); }
+  MapBillboard* getMapBillboard() const { return bil.get(); }
+  void setBillboardSize(float sx, float sy);
+  void setBlend(VantorGfx::BLENDTYPE type);
+  // A model's height (twice its centre), a billboard's, else 0.
+  float getHeight() const;
+  void ChangeColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+  // Draws the character into scn; false when it is hidden, fully transparent or out of view.
+  bool draw(VantorGfx::Render* scn);
+  // Places and turns the graphic for camera yaw yangle (degrees): a model by its facing, a
+  // sheet by the row its facing shows from the camera; advances model and particle.
+  void updatePosAngle(float yangle, float elapsed);
+  // The 2D animation's frame step by the frame's milliseconds, then updatePosAngle.
+  void update2dAnimation(float yangle);
+  void forceRestartParticle();
+  void temporarySetVisibility(bool v);
 
   const std::vector<std::string> DO_SUBMERGE_2D_MOTION_NAME{"chair", "bed"};
   float x = 0.5f;
@@ -98,6 +149,22 @@ class MapCharacter {
   const Common::Rom::Character2DAnimSet* now2dMotion = nullptr;
   bool isCommonEvent = false;
   float recentYAngle = 0;
+
+  // ---- graphics objects (at most one of mdl, bil, ptcl and mTentativeBox) ----
+  std::unique_ptr<Engine::ModifiedModelInstance> mdl;
+  std::unique_ptr<MapBillboard> bil;
+  std::unique_ptr<VantorGfx::ParticleInstance> ptcl;
+  std::unique_ptr<VantorGfx::Shader> mBaseShader;
+  std::unique_ptr<VantorGfx::Shader> mSolidColorShader;
+  std::unique_ptr<VantorGfx::BoxFillPrimitive> mTentativeBox;
+  std::vector<std::unique_ptr<Engine::ModifiedModelInstance>> m_motions;
+
+ private:
+  // What the draw states point at but do not hold: the particle's shader and a model's
+  // ambient texture.
+  std::unique_ptr<VantorGfx::Shader> particleShader_;
+  std::unique_ptr<VantorGfx::Texture> ambientTex_;
+  void releaseGraphics();
 };
 
 }  // namespace Orvel::Field

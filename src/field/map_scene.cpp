@@ -373,7 +373,7 @@ void MapScene::Draw(VantorGfx::Render* scn, bool isShadowScene) {
   const std::vector<CharacterPtr> characters = mapCharList;
   for (const CharacterPtr& chr : characters) {
     if (isShadowScene && chr->isBillboard()) continue;
-    chr->draw(scn, isShadowScene);
+    chr->draw(scn);
   }
 }
 

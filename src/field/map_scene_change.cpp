@@ -269,6 +269,21 @@ std::vector<Common::GameData::Sprite> MapScene::saveSpriteState() const { return
 
 // ---- the state report ----
 
+namespace {
+
+// The graphic resource a character shows and the motion shown.
+void writeCharacterGraphic(Common::JsonWriter& json, const MapCharacter& chr) {
+  json.key("graphic");
+  if (chr.getGraphic())
+    json.string(chr.getGraphic()->guId.ToString());
+  else
+    json.null();
+  json.key("motion");
+  json.string(chr.nowMotion);
+}
+
+}  // namespace
+
 void MapScene::writeState(Common::JsonWriter& json) const {
   if (!owner || owner->nowScene != Scenes::MAP || owner->mapScene.get() != this) return;
   json.key("field");
@@ -295,6 +310,7 @@ void MapScene::writeState(Common::JsonWriter& json) const {
     json.number(hero_->y);
     json.number(hero_->z);
     json.endArray();
+    writeCharacterGraphic(json, *hero_);
     json.endObject();
   } else {
     json.null();
@@ -318,6 +334,7 @@ void MapScene::writeState(Common::JsonWriter& json) const {
     json.integer(chr->currentPage);
     json.key("common");
     json.boolean(chr->isCommonEvent);
+    writeCharacterGraphic(json, *chr);
     json.endObject();
   }
   json.endArray();

@@ -93,6 +93,26 @@ TEST(FieldStart, SkipTitleStartsANewGameOnTheStartMapTheSameOnEveryRun) {
   EXPECT_EQ(texts[0], texts[1]);
 }
 
+// The hero stands on the start cell's ground as its sheet's front-facing frame, waiting.
+TEST(FieldStart, TheHeroShowsOnTheStartMapWaiting) {
+  testing_support::TempDir dir;
+  const std::string state = dir.file("state.json"), shot = dir.file("hero.png");
+  auto r = player(kDemo, "--frames 12 --save-dir " + dir.path().string() + " --state 11:" + state +
+                             " --screenshot 11:" + shot + " /SkipTitle");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  JsonValue s = parse(readFile(state));
+  const JsonValue& hero = s["field"]["hero"];
+  EXPECT_EQ(hero["motion"].text, "wait");
+  EXPECT_FALSE(hero["graphic"].isNull());
+  EXPECT_EQ(hero["graphic"].text.size(), 36u);
+  int w = 0, h = 0, n = 0;
+  stbi_uc* px = stbi_load(shot.c_str(), &w, &h, &n, 4);
+  ASSERT_NE(px, nullptr);
+  std::vector<uint8_t> pixels(px, px + static_cast<size_t>(w) * h * 4);
+  stbi_image_free(px);
+  testing_support::expectGolden(pixels, w, h, "tests/demo/golden/field_start_hero.png");
+}
+
 // Slot 0 of the store in dir: a new game's play data moved to cell (5, 7) of the start map,
 // facing 3; the start map's GUID comes from a first run.
 void writeMovedSlot(const testing_support::TempDir& dir) {

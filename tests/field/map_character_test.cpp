@@ -85,18 +85,19 @@ TEST(MapCharacterTest, FacingByDirection) {
   EXPECT_FLOAT_EQ(c.getTgtDir().z, -1);
 }
 
-TEST(MapCharacterTest, MotionsAreRecordedUnlessLocked) {
+TEST(MapCharacterTest, MotionsAreRecordedAndTheLockFollowsTheLastOne) {
   MapCharacter c;
   c.playMotion("walk", 0.2f);
   EXPECT_EQ(c.currentMotion, "walk");
-  c.playMotion("jump", 0.2f, true);
+  c.playMotion("jump", 0.2f, true, true);
   EXPECT_EQ(c.currentMotion, "walk");
   EXPECT_EQ(c.nowMotion, "jump");
-  c.lockMotion = true;
+  EXPECT_TRUE(c.lockMotion);
+  // The caller asks isChangeMotionAvailable first; playMotion itself always plays.
   c.playMotion("wait", 0);
-  EXPECT_EQ(c.nowMotion, "jump");
-  c.playMotion("wait", 0, false, true);
+  EXPECT_EQ(c.nowMotion, "wait");
   EXPECT_EQ(c.currentMotion, "wait");
+  EXPECT_FALSE(c.lockMotion);
 }
 
 }  // namespace
