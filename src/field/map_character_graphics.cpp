@@ -28,7 +28,6 @@ using VantorMath::Vector3;
 
 namespace {
 
-constexpr int kMaxFilteredDrawStates = 100;
 constexpr float kPi = 3.1415927f;
 
 // The packaged folder of a data path.
@@ -90,11 +89,7 @@ void MapCharacter::ChangeGraphic(const Common::Rom::ResourceItem* image, Engine:
         break;
       }
       VantorGfx::ModelInstance* inst = mdl->inst.get();
-      for (int i = 0; i < kMaxFilteredDrawStates; ++i) {
-        DrawInfo* di = inst->getDrawInfo(i);
-        if (!di) break;
-        if (di->texture) di->texture->setMagFilter(VantorGfx::TEXTUREFILTER::kNEAREST);
-      }
+      Engine::MapData::nearestFilterDrawStates([inst](int i) { return inst->getDrawInfo(i); });
       const std::string ambient = Common::FileUtil::getFileNameWithoutExtension(path) + "_ambient.png";
       if (Common::Util::file.exists(folderOf(path) + "/texture/" + ambient)) {
         ambientTex_ = VantorGfx::Texture::loadFromResourceServer(ambient);
