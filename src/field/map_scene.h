@@ -178,6 +178,9 @@ class MapScene : public Engine::MapScene, public Engine::StateSource {
 
   // ---- the state report: "field" while the game is on the map ----
   void writeState(Common::JsonWriter& json) const override;
+  // The "field" member itself, whatever the scene shown (the window bench's field is not
+  // GameMain's).
+  void writeFieldState(Common::JsonWriter& json) const;
 
   // ---- construction ----
   void initializeMenu(bool withBattle);

@@ -286,6 +286,10 @@ void writeCharacterGraphic(Common::JsonWriter& json, const MapCharacter& chr) {
 
 void MapScene::writeState(Common::JsonWriter& json) const {
   if (!owner || owner->nowScene != Scenes::MAP || owner->mapScene.get() != this) return;
+  writeFieldState(json);
+}
+
+void MapScene::writeFieldState(Common::JsonWriter& json) const {
   json.key("field");
   json.beginObject();
   json.key("map");

@@ -81,11 +81,18 @@ TEST_F(FieldWindowsTest, TheMessageWindowOpensThroughTheHubAndGivesTheLockBackWh
   EXPECT_EQ(json(list), R"({"windows":[]})");
 }
 
-// A choice list the test switches on and off.
+// A choice list and a notice the test switches on and off.
 class Choices : public Orvel::Field::StandIn::ChoicesWindow {
  public:
   bool IsActive() const override { return active; }
   bool active = false;
+};
+
+class Notice : public Orvel::Field::StandIn::Window<Orvel::Field::ToastWindow> {
+ public:
+  void show(const std::string&) override {}
+  bool isVisible() const override { return visible; }
+  bool visible = false;
 };
 
 TEST_F(FieldWindowsTest, ActiveChoicesKeepTheWindowOpenUntilItIsClosed) {
@@ -119,6 +126,30 @@ TEST_F(FieldWindowsTest, ActiveChoicesKeepTheWindowOpenUntilItIsClosed) {
   step(1);
   EXPECT_FALSE(scene->isMessageWindowVisible()) << "hidden in the 13th update";
   EXPECT_EQ(scene->playerLocked(), 0);
+}
+
+TEST_F(FieldWindowsTest, TheMessageWindowWaitsWhileANoticeShows) {
+  Notice* notice = nullptr;
+  MapScene::Makers makers = Orvel::UI::fieldWindowMakers();
+  makers.toast = [&notice](MapScene&) {
+    auto made = std::make_unique<Notice>();
+    notice = made.get();
+    return made;
+  };
+  scene = std::make_unique<MapScene>(std::move(makers));
+  ASSERT_NE(notice, nullptr);
+  auto* window = dynamic_cast<Orvel::UI::MessageWindow*>(scene->messageWindow.get());
+  ASSERT_NE(window, nullptr);
+
+  notice->visible = true;
+  scene->PushMessage("Later", 2, Type::MESSAGE);
+  step(20);
+  EXPECT_FALSE(scene->isMessageWindowVisible()) << "not stepped under the notice";
+  EXPECT_EQ(scene->playerLocked(), 0);
+  notice->visible = false;
+  step(14);
+  EXPECT_EQ(window->getWndowState(), Orvel::UI::MessageWindow::WindowState::SHOW_PAGEMARK);
+  EXPECT_EQ(scene->playerLocked(), 1);
 }
 
 }  // namespace

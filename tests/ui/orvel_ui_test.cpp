@@ -167,7 +167,7 @@ TEST(OrvelUi, TheStateHoldsTheFrameThePlayDataAndTheWindows) {
 }
 
 TEST(OrvelUi, ThePlayersStateListsTheShownScenesWindows) {
-  // No scene of the player shows a window yet: the list is there, and empty.
+  // The title shows no window at frame 5: the list is there, and empty.
   testing_support::TempDir dir;
   const std::string state = dir.file("state.json");
   auto run = testing_support::runTool("orvel-player", "--fixed-dt 0.016666668 --frames 6 --state 5:" + state, kEnv);
@@ -229,8 +229,14 @@ TEST(OrvelUi, MessagePagesAreConfirmedByReturnAndByThePad) {
       EXPECT_EQ(field(json, "pageMark", at), e.pageMark) << input << " frame " << e.frame;
       const size_t queue = json.find("\"queue\":", at);
       EXPECT_EQ(json.substr(queue + 8, json.find(']', queue) - queue - 7), e.queue) << input << " frame " << e.frame;
+      // The bench's field scene: its lock word holds the window's one count.
+      EXPECT_EQ(field(json, "lock", json.find("\"field\":{")), "1") << input << " frame " << e.frame;
     }
-    EXPECT_NE(readFile(dir.file("63")).find("\"windows\":[]"), std::string::npos) << input << ": hidden at last";
+    const std::string last = readFile(dir.file("63"));
+    EXPECT_NE(last.find("\"windows\":[]"), std::string::npos) << input << ": hidden at last";
+    EXPECT_NE(last.find("\"field\":{\"map\":null,\"loading\":false,\"hero\":null,\"events\":[],\"lock\":0}"),
+              std::string::npos)
+        << input << ": the lock given back: " << last;
   }
 }
 

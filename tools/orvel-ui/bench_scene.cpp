@@ -267,6 +267,10 @@ void BenchScene::Draw() {
   for (auto& e : entries_) e->window->Draw();
 }
 
+void BenchScene::writeState(Orvel::Common::JsonWriter& json) const {
+  if (field_) field_->writeFieldState(json);
+}
+
 std::vector<Orvel::UI::NamedWindow> BenchScene::windows() const {
   std::vector<Orvel::UI::NamedWindow> out;
   if (field_) out = Orvel::UI::FieldWindowList(*field_).windows();

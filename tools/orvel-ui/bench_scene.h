@@ -10,6 +10,7 @@
 
 #include "app/game_main.h"
 #include "app/scenes.h"
+#include "app/state_source.h"
 #include "bench_script.h"
 #include "ui/common_window.h"
 #include "ui/window_list.h"
@@ -20,7 +21,7 @@ class MapScene;
 
 namespace orvel_ui {
 
-class BenchScene : public Orvel::Engine::TitleScene, public Orvel::UI::WindowOwner {
+class BenchScene : public Orvel::Engine::TitleScene, public Orvel::UI::WindowOwner, public Orvel::Engine::StateSource {
  public:
   // slot: the save slot whose play data the bench shows, none for a new game's.
   // slotFailed is set when the slot cannot be read (the run then ends).
@@ -32,6 +33,8 @@ class BenchScene : public Orvel::Engine::TitleScene, public Orvel::UI::WindowOwn
   void Update() override;
   void Draw() override;
   std::vector<Orvel::UI::NamedWindow> windows() const override;
+  // The state's "field": the bench's field scene (its lock word, no map, no hero).
+  void writeState(Orvel::Common::JsonWriter& json) const override;
 
  private:
   struct Entry;

@@ -55,6 +55,17 @@ struct Bench {
   bool slotFailed = false;
 };
 
+class FieldState : public Orvel::Engine::StateSource {
+ public:
+  explicit FieldState(const Bench& bench) : bench_(bench) {}
+  void writeState(Orvel::Common::JsonWriter& json) const override {
+    if (bench_.scene) bench_.scene->writeState(json);
+  }
+
+ private:
+  const Bench& bench_;
+};
+
 int usageError(const std::string& message) {
   std::fprintf(stderr, "orvel-ui: %s\n\n%s", message.c_str(), kUsage);
   return 2;
@@ -137,11 +148,13 @@ int main(int argc, char** argv) {
   // The bench stands where the title would: the logo is skipped.
   rest.push_back("/SkipLogo");
   Orvel::Common::ConsoleLog::setPrefix("orvel-ui: ");
-  // The state report's "windows": the bench's, as the player reports its scenes' windows.
+  // The state report's "windows": the bench's, as the player reports its scenes' windows;
+  // then its field scene's "field".
   Orvel::UI::WindowStateSource windows;
+  const FieldState field(bench);
   const int status = host::runPlayer(
       rest,
-      [&bench, &windows](const host::Options& options) -> std::unique_ptr<host::Component> {
+      [&bench, &windows, &field](const host::Options& options) -> std::unique_ptr<host::Component> {
         Orvel::Engine::GameMain::SceneMakers makers;
         makers.title = [&bench](Orvel::Engine::GameMain& game, Orvel::Common::Catalog& catalog) {
           auto scene = std::make_unique<BenchScene>(game, catalog, bench.script, bench.slot, bench.slotFailed);
@@ -150,8 +163,8 @@ int main(int argc, char** argv) {
         };
         return std::make_unique<Vantor::EntryComponent>(
             options.gameDir, options.gameArgs,
-            std::make_unique<Orvel::Engine::AppEntry>(std::move(makers),
-                                                      std::vector<const Orvel::Engine::StateSource*>{&windows}));
+            std::make_unique<Orvel::Engine::AppEntry>(
+                std::move(makers), std::vector<const Orvel::Engine::StateSource*>{&windows, &field}));
       },
       Orvel::Common::Util::gameFolderProblem, settings);
   return status != 0 ? status : bench.slotFailed ? 1 : 0;
