@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "data/camera_settings.h"
 #include "data/catalog.h"
 #include "data/game_data_manager.h"
 #include "data/start_settings.h"
 #include "host/kv_store.h"
 #include "support/fixture_game.h"
 #include "support/golden_3d.h"
+#include "support/png_bytes.h"
 #include "support/json_value.h"
 #include "support/temp_dir.h"
 #include "support/tool_run.h"
@@ -111,6 +113,48 @@ TEST(FieldStart, TheHeroShowsOnTheStartMapWaiting) {
   std::vector<uint8_t> pixels(px, px + static_cast<size_t>(w) * h * 4);
   stbi_image_free(px);
   testing_support::expectGolden(pixels, w, h, "tests/demo/golden/field_start_hero.png");
+}
+
+// A fixture map whose camera is turned a quarter round: the hero, facing down, shows the
+// sheet's row 2 (red here; each row has its own colour: 0 blue, 1 white, 2 red, 3 yellow).
+TEST(FieldStart, TheHeroSheetOnAMapWhoseCameraYawIs90) {
+  testing_support::TempDir dir;
+  testing_support::FixtureGame game;
+  std::vector<uint8_t> sheet(144 * 192 * 4, 0);
+  const uint8_t rows[4][3] = {{40, 60, 230}, {240, 240, 240}, {230, 40, 40}, {230, 220, 40}};
+  for (int y = 0; y < 192; ++y)
+    for (int x = 0; x < 144; ++x) {
+      if (x % 48 < 14 || x % 48 >= 34 || y % 48 < 6) continue;
+      uint8_t* p = &sheet[(static_cast<size_t>(y) * 144 + x) * 4];
+      p[0] = rows[y / 48][0], p[1] = rows[y / 48][1], p[2] = rows[y / 48][2], p[3] = 255;
+    }
+  auto& look = game.addCharacter("Rows", "res/chr/rows.png", testing_support::pngBytes(144, 192, sheet));
+  look.animationFrame = 3;
+  auto& hero = game.addHero("Walker");
+  hero.graphic = look.guId;
+  game.settings().party = {hero.guId};
+  auto& map = game.addMap("Turned", 8, 6);
+  map.tpCamera = std::make_unique<Orvel::Common::Rom::ThirdPersonCameraSettings>();
+  map.tpCamera->yAngle = 90;
+  game.write(dir.path() / "game");
+  const std::string shot = dir.file("turned.png"), state = dir.file("state.json");
+  auto r = player((dir.path() / "game").string(), "--frames 8 --save-dir " + dir.path().string() + " --state 7:" +
+                                                      state + " --screenshot 7:" + shot + " /SkipTitle");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(parse(readFile(state))["field"]["hero"]["graphic"].text, look.guId.ToString());
+  int w = 0, h = 0, n = 0;
+  stbi_uc* px = stbi_load(shot.c_str(), &w, &h, &n, 4);
+  ASSERT_NE(px, nullptr);
+  std::vector<uint8_t> pixels(px, px + static_cast<size_t>(w) * h * 4);
+  stbi_image_free(px);
+  int red = 0, blue = 0;
+  for (size_t i = 0; i < pixels.size(); i += 4) {
+    red += pixels[i] > 200 && pixels[i + 1] < 80 && pixels[i + 2] < 80;
+    blue += pixels[i + 2] > 200 && pixels[i] < 80;
+  }
+  EXPECT_GT(red, 200);
+  EXPECT_EQ(blue, 0);
+  testing_support::expectGolden(pixels, w, h, "tests/demo/golden/field_hero_yaw90.png");
 }
 
 // Slot 0 of the store in dir: a new game's play data moved to cell (5, 7) of the start map,

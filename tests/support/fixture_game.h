@@ -10,15 +10,18 @@
 //   game.addEvent("Guard", town, 3, 2).page(game.addScript(talk));
 //   game.write(dir.path());
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/binary_writer.h"
 #include "data/catalog.h"
+#include "data/character.h"
 #include "data/event.h"
 #include "data/game_settings.h"
 #include "data/map.h"
@@ -78,6 +81,17 @@ class FixtureGame {
     return *map;
   }
 
+  // A character-graphic record of a sheet packaged at path (a data path such as
+  // "res/chr/hero.png"), and the sheet's bytes.
+  Orvel::Common::Rom::Character& addCharacter(const std::string& name, const std::string& path,
+                                              std::vector<std::uint8_t> bytes) {
+    auto& c = characters_.emplace_back(std::make_unique<Orvel::Common::Rom::Character>());
+    c->name = name;
+    c->path = path;
+    assets_.emplace_back(path, std::move(bytes));
+    return *c;
+  }
+
   // A script record of the game, as built.
   Script* addScript(Orvel::Common::ScriptBuilder& builder) { return addScript(builder.take()); }
   Script* addScript(std::unique_ptr<Script> script) { return scripts_.emplace_back(std::move(script)).get(); }
@@ -102,19 +116,31 @@ class FixtureGame {
   }
 
   // Writes the game into folder (made when missing): GameSettings.qrm, Hero.qrm, Event.qrm,
-  // Script.qrm, one map/Map_NNN.qrm per map, and the index "assets".
+  // Script.qrm, ResourceItem.qrm, one map/Map_NNN.qrm per map, the packaged sheets and the
+  // index "assets".
   void write(const std::filesystem::path& folder) const {
     std::vector<std::string> files;
     writeRecords(folder, "GameSettings.qrm", {settings_.get()}, files);
     writeRecords(folder, "Hero.qrm", list(heroes_), files);
     writeRecords(folder, "Event.qrm", list(events_), files);
     writeRecords(folder, "Script.qrm", list(scripts_), files);
+    writeRecords(folder, "ResourceItem.qrm", list(characters_), files);
     for (std::size_t i = 0; i < maps_.size(); ++i) {
       std::string number = std::to_string(i + 1);
       writeRecords(folder, "map/Map_" + std::string(3 - std::min<std::size_t>(3, number.size()), '0') + number + ".qrm",
                    {maps_[i].get()}, files);
     }
     std::string index = maps_.empty() ? "" : "D\tmap\n";
+    std::set<std::string> folders;
+    for (const auto& [path, bytes] : assets_) {
+      std::filesystem::create_directories((folder / path).parent_path());
+      std::ofstream(folder / path, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      for (std::size_t s = path.find('/'); s != std::string::npos; s = path.find('/', s + 1))
+        folders.insert(path.substr(0, s));
+      files.push_back(path);
+    }
+    for (const std::string& f : folders) index += "D\t" + f + "\n";
     for (const std::string& f : files) {
       std::size_t slash = f.rfind('/');
       index += "F\t" + f + "\t" + (slash == std::string::npos ? std::string() : f.substr(0, slash + 1)) + "\n";
@@ -147,6 +173,8 @@ class FixtureGame {
   std::vector<std::unique_ptr<Orvel::Common::Rom::Map>> maps_;
   std::vector<std::unique_ptr<Event>> events_;
   std::vector<std::unique_ptr<Script>> scripts_;
+  std::vector<std::unique_ptr<Orvel::Common::Rom::Character>> characters_;
+  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> assets_;
 };
 
 }  // namespace testing_support
