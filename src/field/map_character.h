@@ -1,7 +1,9 @@
 #pragma once
 // Every character that stands on a map: the hero, the followers, the events of the map and
-// the common events. Position and facing; the graphic it shows (a model, a 2D sheet on a
-// billboard or a particle, map_character_graphics.cpp) with its motions and drawing.
+// the common events. Position, facing, speed, walking on the grid or freely with the
+// walkability test between cells, the per-frame easing and turning; the graphic it shows (a
+// model, a 2D sheet on a billboard or a particle, map_character_graphics.cpp) with its
+// motions and drawing.
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,10 +14,12 @@
 #include "binding/particle_root.h"
 #include "binding/shader.h"
 #include "binding/texture.h"
+#include "binding/vector2.h"
 #include "binding/vector3.h"
 #include "data/character.h"
 #include "data/guid.h"
 #include "field/map_billboard.h"
+#include "map/map_data.h"
 #include "services/modified_model_instance.h"
 
 namespace Orvel::Common::Rom {
@@ -28,11 +32,19 @@ namespace VantorGfx {
 class Render;
 }
 
-namespace Orvel::Engine {
-class MapData;
-}
-
 namespace Orvel::Field {
+
+class EventHeightMap;
+class MapEngine;
+
+// A cell (x, y) with a rotation r. Setting Dir to a direction 0..3 sets r to the quarter
+// turns of a map object facing that way (up 2, down 0, left 3, right 1).
+struct IntPoint {
+  int x = 0;
+  int y = 0;
+  int r = 0;
+  void Dir(int dir);
+};
 
 class MapCharacter {
  public:
@@ -62,7 +74,59 @@ class MapCharacter {
   // dx below 0 takes the shown position. 0 without a map.
   float getAdjustedYPosition(const Engine::MapData* map, float dx, float dy, float dz) const;
 
-  void Update(Engine::MapData* map, float yAngle, bool isViewMode);
+  // ---- movement: facing, speed, walking and walkability (map_character.cpp) ----
+  void setDirectionFromRadian(float rad, bool immed, bool bForce);
+  // The digital direction of an angle: half-open bands about 180, -90, 0 and 90 degrees;
+  // not a number gives 0.
+  static int convertDirectionToDigital(float rad);
+  // The direction of a move: horizontal when |dx| > |dz|, else vertical (a zero move is up).
+  static int calcDirection(float dx, float dz);
+  void setTgtDir(VantorMath::Vector3 dir) { mTgtDir = dir; }
+  void setCurDir(VantorMath::Vector3 dir) { mCurDir = dir; }
+  // Whether the shown facing is still turning toward the target.
+  bool IsRotating() const;
+  // The walking speed from a level, -4 (or lower) to 3 (or higher).
+  void ChangeSpeed(int speed);
+  bool IsMoving() const;
+
+  // One grid step by (dx, dz); whether the character moved. ignoreHeight forces the step
+  // onto any cell of the map; hitEvent counts the other characters' solid parts as height.
+  bool Walk(int dx, int dz, bool changeDir, Engine::MapData* map, EventHeightMap* objMap, bool ignoreHeight,
+            bool hitEvent);
+  // A free move by a fractional delta; returns the (x, z) distance asked for that was not
+  // refused (before the position is kept inside the map). inMap, when given, finds the
+  // characters in the way.
+  VantorMath::Vector2 Walk(float moveX, float moveZ, bool changeDir, Engine::MapData* map, EventHeightMap* objMap,
+                           bool ignoreHeight, bool hitEvent, MapEngine* inMap);
+  // The test of a step of self by (dx, dz) from its own cell, or from cell (x, z). A refused
+  // step (INVALID) sets dx and dz to 0. A cell outside the map is refused even when forced.
+  static CheckResult checkWalkable(MapCharacter* self, int& dx, int& dz, Engine::MapData* map, EventHeightMap* objMap,
+                                   bool enableForcedMove, bool hitEvent);
+  static CheckResult checkWalkable(MapCharacter* self, int x, int z, int& dx, int& dz, Engine::MapData* map,
+                                   EventHeightMap* objMap, bool enableForcedMove, bool hitEvent);
+  // The stair and height rule of a step from a cell (stair state css, height ch) to the next
+  // (dss, dh).
+  static CheckResult doCheckWalkable(Engine::MapData::STAIR_STAT css, Engine::MapData::STAIR_STAT dss, float ch,
+                                     float dh, int dx, int dz);
+  // The height a step into cell (x, y) must reach: the map's collision height, raised by the
+  // solid part of another character there when hitEvent.
+  static float getCollisionHeight(const MapCharacter* self, const Engine::MapData* map, const EventHeightMap* objMap,
+                                  int x, int y, bool hitEvent);
+  // The turn and the step tests of a character showing a map object, which covers the cells
+  // of the object's turned collision map.
+  static bool checkMapObjectSpinable(MapCharacter* self, Engine::MapData* map, EventHeightMap* objMap);
+  static void checkMapObjectWalkable(MapCharacter* self, int& dx, int& dz, Engine::MapData* map, EventHeightMap* objMap,
+                                     bool enableForcedMove, bool hitEvent);
+  // Keeps the position 0.3 inside the map's edge.
+  void adjustXZPosition(const Engine::MapData* map);
+  // Update with no map, yaw 0.
+  void update();
+  // ---- end of movement ----
+
+  // Eases the walk, follows the ground and turns toward the target facing (isLockDirection
+  // has no effect), then steps the 2D animation and places the graphic for camera yaw yAngle
+  // in degrees.
+  void Update(Engine::MapData* map, float yAngle, bool isLockDirection);
 
   // ---- graphics, motions and drawing (map_character_graphics.cpp) ----
   using DisplayType = Common::Rom::Character2DAnimSet::DisplayType;

@@ -11,22 +11,6 @@
 
 namespace Orvel::Field {
 
-void EventHeightMap::init(int width, int height, int capacity) {
-  width_ = width > 0 ? width : 0;
-  height_ = height > 0 ? height : 0;
-  cells_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), {});
-  for (auto& c : cells_) c.reserve(static_cast<size_t>(capacity > 0 ? capacity : 0));
-}
-
-void EventHeightMap::clear() {
-  for (auto& c : cells_) c.clear();
-}
-
-std::vector<EventHeightMap::EventHeight>* EventHeightMap::cell(int x, int z) {
-  if (x < 0 || z < 0 || x >= width_ || z >= height_) return nullptr;
-  return &cells_[static_cast<size_t>(x) * static_cast<size_t>(height_) + static_cast<size_t>(z)];
-}
-
 MapEngine::MapEngine() = default;
 MapEngine::~MapEngine() = default;
 
@@ -69,6 +53,8 @@ void MapEngine::checkAllSheet(const std::shared_ptr<MapCharacter>&, bool) {}
 void MapEngine::checkAllEvent() {}
 
 void MapEngine::updateEventHeightMap() {}
+
+MapCharacter* MapEngine::checkCharCollision(const MapCharacter*, int, int) { return nullptr; }
 
 void MapEngine::UpdatePlayer(Engine::MapData*, float) {}
 

@@ -9,6 +9,7 @@
 
 #include "binding/color.h"
 #include "data/guid.h"
+#include "field/event_height_map.h"
 #include "xna/color.h"
 
 namespace Orvel::Engine {
@@ -24,27 +25,6 @@ namespace Orvel::Field {
 
 class MapCharacter;
 class MapScene;
-
-// The per-cell table of characters (height extent, solid flag, character), indexed [x, z].
-class EventHeightMap {
- public:
-  struct EventHeight {
-    int h = 0;
-    bool col = false;
-    std::weak_ptr<MapCharacter> chr;
-  };
-  void init(int width, int height, int capacity);
-  void clear();
-  int width() const { return width_; }
-  int height() const { return height_; }
-  // Null outside the table.
-  std::vector<EventHeight>* cell(int x, int z);
-
- private:
-  int width_ = 0;
-  int height_ = 0;
-  std::vector<std::vector<EventHeight>> cells_;
-};
 
 class MapEngine {
  public:
@@ -81,6 +61,9 @@ class MapEngine {
   void checkAllEvent();
   // Rebuilds the per-cell table from the characters.
   void updateEventHeightMap();
+  // The character in the way of self's step by (dx, dz), or null; it comes with the event
+  // triggers, and finds no one until then.
+  MapCharacter* checkCharCollision(const MapCharacter* self, int dx, int dz);
   // Player control, once per field frame.
   void UpdatePlayer(Engine::MapData* map, float yangle);
   // The poison effect over the hero, in the 3D pass.

@@ -82,7 +82,9 @@ TEST_F(MapChangeTest, TheScriptLockBitAndARestoredHeight) {
   finishRoutines();
   EXPECT_EQ(scene.playerLocked(), MapScene::PLAYER_LOCK_BY_EVENT);
   EXPECT_TRUE(scene.isPlayerLockedByEvent());
-  EXPECT_FLOAT_EQ(scene.GetHero()->y, 2.5f);
+  // The height chooses a level only on a roof cell: the hero's first update puts it on the
+  // ground of this flat cell (height 1).
+  EXPECT_FLOAT_EQ(scene.GetHero()->y, 1);
 }
 
 TEST_F(MapChangeTest, AGuidThatNamesNoMapFallsBackToTheFirstMap) {
