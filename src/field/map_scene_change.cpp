@@ -282,6 +282,18 @@ void writeCharacterGraphic(Common::JsonWriter& json, const MapCharacter& chr) {
   json.string(chr.nowMotion);
 }
 
+// A character's height, hide causes, speed and whether it is still walking.
+void writeMovementState(Common::JsonWriter& json, const MapCharacter& chr) {
+  json.key("height");
+  json.number(chr.y);
+  json.key("hide");
+  json.integer(chr.hide);
+  json.key("speed");
+  json.number(chr.mMoveStep);
+  json.key("moving");
+  json.boolean(chr.IsMoving());
+}
+
 }  // namespace
 
 void MapScene::writeState(Common::JsonWriter& json) const {
@@ -315,6 +327,7 @@ void MapScene::writeFieldState(Common::JsonWriter& json) const {
     json.number(hero_->z);
     json.endArray();
     writeCharacterGraphic(json, *hero_);
+    writeMovementState(json, *hero_);
     json.endObject();
   } else {
     json.null();
@@ -339,6 +352,7 @@ void MapScene::writeFieldState(Common::JsonWriter& json) const {
     json.key("common");
     json.boolean(chr->isCommonEvent);
     writeCharacterGraphic(json, *chr);
+    writeMovementState(json, *chr);
     json.endObject();
   }
   json.endArray();

@@ -157,6 +157,32 @@ TEST(FieldStart, TheHeroSheetOnAMapWhoseCameraYawIs90) {
   testing_support::expectGolden(pixels, w, h, "tests/demo/golden/field_hero_yaw90.png");
 }
 
+TEST(FieldStart, TheHeroStandsAtTheGroundHeightOfTheStartCell) {
+  testing_support::TempDir dir;
+  const std::string state = dir.file("state.json");
+  auto r = player(kDemo, "--frames 10 --save-dir " + dir.path().string() + " --state 9:" + state + " /SkipTitle");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  JsonValue s = parse(readFile(state));
+  const JsonValue& hero = s["field"]["hero"];
+  const JsonValue& start = s["play"]["start"];
+  // The walking surface at the centre of the start cell, as the map answers it.
+  const std::string queries = dir.file("queries.txt");
+  std::ofstream(queries) << "adjusted " << start["x"].number + 0.5 << " " << start["y"].number + 0.5 << "\n";
+  auto q = testing_support::runTool("orvel-map", "query " + kDemo + " --map " + start["map"].text + " < " + queries);
+  ASSERT_EQ(q.exitCode, 0) << q.err;
+  JsonValue ground = parse(q.out);
+  EXPECT_GE(ground["value"].number, 1);
+  EXPECT_FLOAT_EQ(static_cast<float>(hero["height"].number), static_cast<float>(ground["value"].number));
+  EXPECT_EQ(hero["pos"][1].number, hero["height"].number);
+  EXPECT_EQ(hero["hide"].number, 0);
+  EXPECT_FLOAT_EQ(static_cast<float>(hero["speed"].number), 0.1f);
+  EXPECT_FALSE(hero["moving"].boolean);
+  for (const JsonValue& e : s["field"]["events"].items) {
+    EXPECT_EQ(e["height"].kind, JsonValue::Kind::Number);
+    EXPECT_EQ(e["moving"].kind, JsonValue::Kind::Bool);
+  }
+}
+
 // Slot 0 of the store in dir: a new game's play data moved to cell (5, 7) of the start map,
 // facing 3; the start map's GUID comes from a first run.
 void writeMovedSlot(const testing_support::TempDir& dir) {

@@ -9,9 +9,12 @@
 //   orvel-map load GAME --map ID [--route built|prebuilt] [--twice]
 //   orvel-map render GAME --map ID --out PNG [--camera EX,EY,EZ,TX,TY,TZ] [--frames N] [--fixed-dt S] [--stats]
 //   orvel-map query GAME --map ID [--no-footholds] < QUERIES
+//   orvel-map walk GAME --map ID X,Z DX,DZ [--height Y] [--forced] [--hit-event]
 //
 // PATH is one record file (read into an empty catalog) or a game folder (read as the player
 // reads it). Exit codes: 0 done, 1 the data could not be read or written, 2 a usage error.
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +49,8 @@
 #include "map/map_data.h"
 #include "map/map_object_instance.h"
 #include "map/water_mesh.h"
+#include "field/event_height_map.h"
+#include "field/map_character.h"
 
 using namespace Orvel::Common;
 using Rom::Map;
@@ -63,6 +68,7 @@ constexpr const char* kUsage =
     "       orvel-map render GAME --map ID --out PNG [--camera EX,EY,EZ,TX,TY,TZ] [--frames N] [--fixed-dt S]\n"
     "                        [--stats]\n"
     "       orvel-map query GAME --map ID [--no-footholds] < QUERIES\n"
+    "       orvel-map walk GAME --map ID X,Z DX,DZ [--height Y] [--forced] [--hit-event]\n"
     "  PATH, GAME: a .qrm record file or a game folder\n"
     "  ID: a map's GUID or name\n"
     "  --payload FILE: one map record payload (base part and body), read with the record\n"
@@ -78,7 +84,11 @@ constexpr const char* kUsage =
     "    player builds at load (--no-footholds: without foothold objects), one JSON line each:\n"
     "      terrain X Z, collision X Z, furniture X Z [H], roof X Z, walkable X Z,\n"
     "      adjusted X Z, roofadjusted X Z Y, stair X Z, stairauto X Z, objects X Z\n"
-    "    (X, Z, Y numbers of cells; whole numbers where the query takes a cell)\n";
+    "    (X, Z, Y numbers of cells; whole numbers where the query takes a cell)\n"
+    "  walk: JSON of the cell test of one grid step by DX,DZ of a bare character standing on\n"
+    "    cell X,Z (at the ground height there, or Y): the result, the collision heights ch\n"
+    "    and dh and the stair states css and dss of both cells; --forced as a forced step,\n"
+    "    --hit-event counting the (here absent) other characters\n";
 
 constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
@@ -182,8 +192,8 @@ void writeText(int result, const std::vector<std::string>& log, const std::vecto
 
 struct Args {
   std::vector<std::string> positional;
-  bool json = false, sea = false, noFootholds = false, twice = false;
-  std::optional<std::string> map, payload, containerVersion, battleType, png, cluster, route;
+  bool json = false, sea = false, noFootholds = false, twice = false, forced = false, hitEvent = false;
+  std::optional<std::string> map, payload, containerVersion, battleType, png, cluster, route, height;
 };
 
 // Options may stand anywhere after the command; an error text for a bad one.
@@ -218,6 +228,12 @@ std::optional<std::string> parse(const std::vector<std::string>& in, Args& out) 
       out.twice = true;
     } else if (a == "--no-footholds") {
       out.noFootholds = true;
+    } else if (a == "--height") {
+      error = value(out.height);
+    } else if (a == "--forced") {
+      out.forced = true;
+    } else if (a == "--hit-event") {
+      out.hitEvent = true;
     } else if (a.starts_with("--")) {
       error = "unknown option " + a;
     } else {
@@ -627,6 +643,85 @@ int query(const Args& args) {
   return bad ? kUsageError : 0;
 }
 
+// "A,B" as two whole numbers.
+std::optional<std::pair<int, int>> parsePair(const std::string& text) {
+  const auto comma = text.find(',');
+  if (comma == std::string::npos) return std::nullopt;
+  int a = 0, b = 0;
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  auto ra = std::from_chars(first, first + comma, a);
+  auto rb = std::from_chars(first + comma + 1, last, b);
+  if (ra.ec != std::errc() || ra.ptr != first + comma || rb.ec != std::errc() || rb.ptr != last) return std::nullopt;
+  return std::pair{a, b};
+}
+
+const char* checkResultName(Orvel::Field::MapCharacter::CheckResult r) {
+  using R = Orvel::Field::MapCharacter::CheckResult;
+  switch (r) {
+    case R::NONE:
+      return "NONE";
+    case R::INVALID:
+      return "INVALID";
+    case R::VALID:
+      return "VALID";
+    case R::VALID_SLOPE_TO_SLOPE:
+      return "VALID_SLOPE_TO_SLOPE";
+  }
+  return "NONE";
+}
+
+int walk(const Args& args) {
+  if (args.positional.size() != 3 || !args.map || args.json || args.payload || args.containerVersion ||
+      args.battleType || args.png || args.cluster || args.sea || args.noFootholds || args.route || args.twice)
+    return usage("walk takes GAME, --map, X,Z, DX,DZ, --height, --forced and --hit-event only");
+  const auto cell = parsePair(args.positional[1]);
+  const auto delta = parsePair(args.positional[2]);
+  if (!cell) return usage("walk: the cell is not X,Z in whole numbers: " + args.positional[1]);
+  if (!delta) return usage("walk: the step is not DX,DZ in whole numbers: " + args.positional[2]);
+  std::optional<float> height;
+  if (args.height) {
+    float h = 0;
+    const std::string& t = *args.height;
+    auto r = std::from_chars(t.data(), t.data() + t.size(), h);
+    if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(h))
+      return usage("walk: --height is not a number: " + t);
+    height = h;
+  }
+  LiveMap live;
+  if (auto error = openLive(live, args)) return fail(*error);
+  auto& d = *live.data;
+  d.updateMapHeightAndWalkableState(true);
+  using Orvel::Field::MapCharacter;
+  MapCharacter c;
+  c.setPosition(static_cast<float>(cell->first), static_cast<float>(cell->second));
+  c.y = height ? *height : c.getAdjustedYPosition(&d, c.x, c.y, c.z);
+  // The table of other characters: the map's own size, and no one in it.
+  const VantorMath::Vector2 size = d.getSize();
+  Orvel::Field::EventHeightMap table;
+  table.init(static_cast<int>(size.x), static_cast<int>(size.y), 2);
+  int dx = delta->first, dz = delta->second;
+  const int tx = cell->first + dx, tz = cell->second + dz;
+  const auto result = MapCharacter::checkWalkable(&c, dx, dz, &d, &table, args.forced, args.hitEvent);
+  orvel_tools::JsonWriter json;
+  json.beginObject();
+  json.key("result");
+  json.string(checkResultName(result));
+  json.key("y");
+  json.number(c.y);
+  json.key("ch");
+  json.number(MapCharacter::getCollisionHeight(&c, &d, &table, cell->first, cell->second, false));
+  json.key("dh");
+  json.number(MapCharacter::getCollisionHeight(&c, &d, &table, tx, tz, args.hitEvent));
+  json.key("css");
+  json.integer(d.getStairStat(cell->first, cell->second));
+  json.key("dss");
+  json.integer(d.getStairStat(tx, tz));
+  json.endObject();
+  std::cout << json.text() << "\n";
+  return 0;
+}
+
 // One load of map into the live map, advanced to its end, as JSON.
 void writeLoad(orvel_tools::JsonWriter& json, Orvel::Engine::MapData& d, Map& map) {
   struct Report {
@@ -763,5 +858,6 @@ int main(int argc, char** argv) {
   if (args[0] == "terrain") return terrain(parsed);
   if (args[0] == "load") return loadLive(parsed);
   if (args[0] == "query") return query(parsed);
+  if (args[0] == "walk") return walk(parsed);
   return usage("unknown command " + args[0]);
 }
