@@ -162,15 +162,7 @@ Vantor::Coroutine MapData::setRomImpl(Map* data, bool) {
   updateMapHeightAndWalkableState(true);
   if (!built) co_return;
 
-  // Every unknown stair state worked out between one build of the grids without foothold
-  // objects and one with: what one getStairDirAuto per stair gives, without two builds each.
-  auto unknown = [](const auto& s) { return s && (s->stat < -1 || s->stat > 11); };
-  if (std::any_of(data->stairs.begin(), data->stairs.end(), unknown)) {
-    updateMapHeightAndWalkableState(false);
-    for (auto& s : data->stairs)
-      if (unknown(s)) s->stat = getStairDirOnPlainGrids(s->x, s->y);
-    updateMapHeightAndWalkableState(true);
-  }
+  workOutUnknownStairStates();
 
   for (int x = 0; x < mHcount; ++x)
     for (int z = 0; z < mDcount; ++z) {
@@ -206,6 +198,18 @@ MapClusterBuilder* MapData::makeCluster(int x, int z) {
   auto& slot = (*mClusters)[static_cast<size_t>(x * mDcount + z)];
   slot = std::make_unique<MapClusterBuilder>(x, z, *this, *mapRom);
   return slot.get();
+}
+
+void MapData::workOutUnknownStairStates() {
+  if (!mapRom) return;
+  // Between one build of the grids without foothold objects and one with: what one
+  // getStairDirAuto per stair gives, without two builds each.
+  auto unknown = [](const auto& s) { return s && (s->stat < -1 || s->stat > 11); };
+  if (!std::any_of(mapRom->stairs.begin(), mapRom->stairs.end(), unknown)) return;
+  updateMapHeightAndWalkableState(false);
+  for (auto& s : mapRom->stairs)
+    if (unknown(s)) s->stat = getStairDirOnPlainGrids(s->x, s->y);
+  updateMapHeightAndWalkableState(true);
 }
 
 void MapData::setMap(Map* map) {

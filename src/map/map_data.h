@@ -292,6 +292,9 @@ class MapData : public VantorGfx::Drawable, public FogParam {
   // The same on grids already built without foothold objects (the stair states and the
   // grids do not depend on each other, so one such build serves every stair).
   int getStairDirOnPlainGrids(int x, int z) const;
+  // Every stair of the record whose stored state is unknown (the automatic rule's -100) gets
+  // the state the rule gives, as a built load does; the query grids are built again.
+  void workOutUnknownStairStates();
 
   // ---- height maps and cell queries (map_data_height.cpp) ----
   using HeightMapResult = Engine::HeightMapResult;

@@ -1,6 +1,6 @@
 // One grid step on the demo village as orvel-map walk tests it: over each stair shape of the
-// stepped terrace, down the ditch's ledge and the cliff beside it, off the map's edge, and
-// bad command lines.
+// stepped terrace and the slopes whose states the automatic rule gives, down the ditch's
+// ledge and the cliff beside it, off the map's edge, and bad command lines.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,6 +44,10 @@ TEST(VillageWalk, StepsOverTheTerraceStairsAndTheCliff) {
       {"29,6", "1,0", "", "VALID", 4, 8, 2, 2, "from a ridge onto the valley beside it"},
       {"30,5", "0,1", "", "INVALID", -1, 8, 2, 2, "from flat ground into a valley"},
       {"30,6", "1,0", "", "VALID", 8, -1, 2, 3, "out of a valley onto the terrace"},
+      // The slope terrace at (6, 16) leaves its straight and ridge states to the rule.
+      {"8,14", "0,1", "", "VALID", -1, 0, 2, 2, "onto a slope the rule made POS_Z"},
+      {"8,15", "0,1", "", "VALID", 0, -1, 2, 3, "off that slope onto its terrace"},
+      {"4,16", "1,0", "", "VALID", -1, 4, 2, 2, "onto a ridge the rule made"},
       {"43,4", "1,0", "", "INVALID", -1, -1, 2, 1, "down the ditch's ledge of 1"},
       {"44,4", "-1,0", "", "INVALID", -1, -1, 1, 2, "up the ditch's ledge of 1"},
       {"47,4", "1,0", "", "INVALID", -1, -1, 1, 3, "up the cliff of 2"},

@@ -692,6 +692,8 @@ int walk(const Args& args) {
   if (auto error = openLive(live, args)) return fail(*error);
   auto& d = *live.data;
   d.updateMapHeightAndWalkableState(true);
+  // The slopes left to the automatic rule get their states, as the player's load gives them.
+  d.workOutUnknownStairStates();
   using Orvel::Field::MapCharacter;
   MapCharacter c;
   c.setPosition(static_cast<float>(cell->first), static_cast<float>(cell->second));
