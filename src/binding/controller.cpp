@@ -175,6 +175,10 @@ int Controller::hostFrame() { return hostInput().frame(); }
 
 bool Controller::isPrimaryPointerDown() { return hostInput().primaryPointerPressedThisFrame(); }
 
+bool Controller::isPrimaryPointerHeld() { return hostInput().primaryPointerHeld(); }
+
+bool Controller::isPrimaryPointerUp() { return hostInput().primaryPointerReleasedThisFrame(); }
+
 void Controller::draw() {
   if (mGameMain && mGameMain->visibleVirtualPad()) mControllerVirtual->draw();
 }

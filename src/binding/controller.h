@@ -39,6 +39,8 @@ class Controller {
   // Whether the host reports that the primary pointer went down in this frame (the first
   // pointer button or the first finger; scripted input counts).
   static bool isPrimaryPointerDown();
+  static bool isPrimaryPointerHeld();
+  static bool isPrimaryPointerUp();
   void draw();
   // The number of the host frame now running (the frame its input state belongs to).
   static int hostFrame();

@@ -266,6 +266,18 @@ bool InputState::primaryPointerPressedThisFrame() const {
                      [now](const Finger& f) { return f.id == 0 && f.downFrame == now; });
 }
 
+bool InputState::primaryPointerHeld() const {
+  if (held(KeyCode::Mouse0)) return true;
+  return std::any_of(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.id == 0 && f.down; });
+}
+
+bool InputState::primaryPointerReleasedThisFrame() const {
+  if (releasedThisFrame(KeyCode::Mouse0)) return true;
+  const int now = frame();
+  return std::any_of(fingers_.begin(), fingers_.end(),
+                     [now](const Finger& f) { return f.id == 0 && !f.down && f.upFrame == now; });
+}
+
 bool InputState::button(PadButtonName name) const {
   SDL_GameControllerButton b = SDL_CONTROLLER_BUTTON_INVALID;
   switch (name) {

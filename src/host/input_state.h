@@ -51,6 +51,9 @@ class InputState {
   // Whether the primary pointer went down in this frame: the first pointer button, or the
   // first finger (the one a lone touch is given) landing.
   bool primaryPointerPressedThisFrame() const;
+  // Whether that pointer is down now, and whether it was lifted in this frame.
+  bool primaryPointerHeld() const;
+  bool primaryPointerReleasedThisFrame() const;
 
   // Named pad buttons and axes; axes run -1 to 1, x right, y up, with a small dead zone.
   bool button(PadButtonName name) const;

@@ -65,6 +65,9 @@ class Input {
   // Whether the primary pointer went down in this frame (the host's answer, scripted input
   // included).
   static bool IsPrimaryPointerDown() { return VantorIO::Controller::isPrimaryPointerDown(); }
+  // Whether it is down now, and whether it was lifted in this frame.
+  static bool IsPrimaryPointerHeld() { return VantorIO::Controller::isPrimaryPointerHeld(); }
+  static bool IsPrimaryPointerUp() { return VantorIO::Controller::isPrimaryPointerUp(); }
   static bool IsVirtualPadEnable();
   static void SetVirtualPadEnable();
   static void SetVirtualPadDisable();

@@ -10,6 +10,15 @@ void describeWindows(Common::FieldSink& sink, const WindowOwner* owner) {
   sink.beginList("windows");
   if (owner) {
     for (const NamedWindow& entry : owner->windows()) {
+      if (entry.plain) {
+        if (!entry.plain->isListed()) continue;
+        sink.beginObject("");
+        sink.text("kind", entry.plain->kindName());
+        sink.text("name", entry.name);
+        entry.plain->describe(sink);
+        sink.endObject();
+        continue;
+      }
       if (entry.message) {
         if (!entry.message->isVisible()) continue;
         sink.beginObject("");

@@ -14,10 +14,24 @@ namespace Orvel::UI {
 class CommonWindow;
 class MessageWindow;
 
+// A window that is no CommonWindow (the choice list, the money and notice windows) as the
+// state writer sees it.
+class DescribedWindow {
+ public:
+  virtual ~DescribedWindow() = default;
+  virtual bool isVisible() const = 0;
+  // Whether the state lists it: while visible, unless the window says otherwise.
+  virtual bool isListed() const { return isVisible(); }
+  virtual const char* kindName() const = 0;
+  // The window's fields (after kind and name).
+  virtual void describe(Common::FieldSink& sink) const = 0;
+};
+
 struct NamedWindow {
   std::string name;
   const CommonWindow* window = nullptr;
   const MessageWindow* message = nullptr;  // the message window, which is no CommonWindow
+  const DescribedWindow* plain = nullptr;
 };
 
 // What a scene with windows offers the state writer.

@@ -65,6 +65,10 @@ bool resetsCursorOnShow() {
 
 bool pointerWentDown() { return Engine::Input::IsPrimaryPointerDown(); }
 
+bool pointerHeld() { return Engine::Input::IsPrimaryPointerHeld(); }
+
+bool pointerReleased() { return Engine::Input::IsPrimaryPointerUp(); }
+
 xna::Vector2 touchPosition() {
   const VantorMath::Vector2 p = Engine::InputCore::getTouchPos(0);
   return {p.x, p.y};

@@ -23,6 +23,8 @@ bool resetsCursorOnShow();
 
 // The primary pointer went down this frame, and where touch 0 is (virtual-screen pixels).
 bool pointerWentDown();
+bool pointerHeld();
+bool pointerReleased();
 xna::Vector2 touchPosition();
 
 }  // namespace Orvel::UI

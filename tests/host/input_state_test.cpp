@@ -276,6 +276,40 @@ TEST(InputState, ThePrimaryPointerGoesDownWithTheFirstButtonOrTheFirstFinger) {
   EXPECT_FALSE(in.primaryPointerPressedThisFrame());
 }
 
+TEST(InputState, ThePrimaryPointerIsHeldUntilItsReleaseFrame) {
+  InputState in;
+  SDL_Event m{};
+  m.type = SDL_MOUSEBUTTONDOWN;
+  m.button.button = SDL_BUTTON_LEFT;
+  in.setClock(0, 0);
+  EXPECT_FALSE(in.primaryPointerHeld());
+  in.handleEvent(m);
+  EXPECT_TRUE(in.primaryPointerHeld());
+  EXPECT_FALSE(in.primaryPointerReleasedThisFrame());
+  in.setClock(1, 0);
+  m.type = SDL_MOUSEBUTTONUP;
+  in.handleEvent(m);
+  EXPECT_TRUE(in.primaryPointerReleasedThisFrame());
+  in.setClock(2, 0);
+  EXPECT_FALSE(in.primaryPointerHeld());
+  EXPECT_FALSE(in.primaryPointerReleasedThisFrame()) << "the release belongs to its frame";
+
+  // The first finger: held while down, released in the frame it lifts; a second finger is not
+  // the primary pointer.
+  in.setClock(3, 0);
+  in.handleEvent(scriptTouchEvent(SDL_FINGERDOWN, 5, 10, 10));
+  in.handleEvent(scriptTouchEvent(SDL_FINGERDOWN, 6, 20, 20));
+  EXPECT_TRUE(in.primaryPointerHeld());
+  in.setClock(4, 0);
+  in.handleEvent(scriptTouchEvent(SDL_FINGERUP, 6, 20, 20));
+  EXPECT_TRUE(in.primaryPointerHeld());
+  EXPECT_FALSE(in.primaryPointerReleasedThisFrame());
+  in.setClock(5, 0);
+  in.handleEvent(scriptTouchEvent(SDL_FINGERUP, 5, 10, 10));
+  EXPECT_FALSE(in.primaryPointerHeld());
+  EXPECT_TRUE(in.primaryPointerReleasedThisFrame());
+}
+
 // The runtime's own state, driven by a script through the real frame loop.
 TEST(InputState, ScriptedKeysReachTheUpdateOfTheirFrame) {
   host::Runtime& rt = testing_support::testRuntime();

@@ -57,6 +57,12 @@ TEST(OrvelUi, ABenchMistakeStopsWithItsLineAndReason) {
       {"0 message align=2\n", "line 1: message needs text="},
       {"0 message text=a align=3\n", "line 1: align must be 0 (top), 1 (middle) or 2 (bottom)"},
       {"0 message text=a type=BOX\n", "line 1: type must be NONE, MESSAGE or DIALOGUE"},
+      {"0 choices pos=4\n", "line 1: choices needs items="},
+      {"0 choices items=a pos=centre\n", "line 1: pos must be a whole number"},
+      {"0 choices items=a money-margin=maybe\n", "line 1: money-margin must be true or false"},
+      {"0 money\n", "line 1: money needs show="},
+      {"0 name-input layouts=a length=-1\n", "line 1: length must be a whole number from 0"},
+      {"0 toast\n", "line 1: toast needs text="},
   };
   for (const Case& c : cases) {
     const std::string path = dir.file("bad.bench");
@@ -238,6 +244,85 @@ TEST(OrvelUi, MessagePagesAreConfirmedByReturnAndByThePad) {
               std::string::npos)
         << input << ": the lock given back: " << last;
   }
+}
+
+// The choice list, the money window, the notice and the name input of the field on the demo
+// game: four choices at the centre with the cursor on the third, two at the top right under
+// the money window, a notice, the keyboard's second page with a half-typed name.
+TEST(OrvelUi, TheFieldsSmallWindowsMatchTheirGoldensAtBothSizes) {
+  struct Shot {
+    const char* bench;
+    const char* input;
+    int frame;
+    const char* golden;
+  } const shots[] = {
+      {"choices.bench", "choices_keys.input", 40, "choices_four"},
+      {"shop.bench", nullptr, 30, "choices_shop"},
+      {"toast.bench", nullptr, 30, "toast"},
+      {"name_input.bench", "name_keys.input", 70, "name_input"},
+  };
+  for (const Shot& s : shots)
+    for (const char* size : {"960x540", "1024x768"}) {
+      testing_support::TempDir dir;
+      std::string args = std::string("--size ") + size + " --frames " + std::to_string(s.frame + 1);
+      if (s.input) args += std::string(" --input ") + kBench + s.input;
+      auto run = bench(args + " --screenshot " + std::to_string(s.frame) + ":" + dir.file("shot.png") + " " + kBench +
+                       s.bench);
+      ASSERT_EQ(run.exitCode, 0) << run.err;
+      expectGolden(dir.file("shot.png"), std::string(s.golden) + "_" + size + ".png");
+    }
+}
+
+// Keys, the pad and touch choose the third answer alike at both sizes: the cursor while open,
+// the result in the frame the list hides (12 closing frames after the choice at frame 45),
+// the list gone from the state the frame after.
+TEST(OrvelUi, KeysThePadAndTouchChooseAlikeAtBothSizes) {
+  for (const char* input : {"choices_keys.input", "choices_pad.input", "choices_touch.input"})
+    for (const char* size : {"960x540", "1024x768"}) {
+      testing_support::TempDir dir;
+      const std::string open = dir.file("open.json"), chosen = dir.file("chosen.json"), after = dir.file("after.json");
+      auto run = bench(std::string("--size ") + size + " --frames 59 --input " + kBench + input + " --state 40:" +
+                       open + " --state 57:" + chosen + " --state 58:" + after + " " + kBench + "choices.bench");
+      ASSERT_EQ(run.exitCode, 0) << run.err;
+      const std::string where = std::string(input) + " at " + size;
+      const std::string a = readFile(open), b = readFile(chosen);
+      const size_t at = a.find("\"kind\":\"ChoicesWindow\",\"name\":\"field.choicesWindow\"");
+      ASSERT_NE(at, std::string::npos) << where << ": " << a;
+      EXPECT_EQ(field(a, "state", at), "\"SHOW_CHOICES\"") << where;
+      EXPECT_EQ(field(a, "cursor", at), "2") << where;
+      EXPECT_EQ(field(a, "result", at), "-1") << where;
+      EXPECT_NE(a.find("\"items\":[\"Yes\",\"No\",\"Maybe\",\"Later\"]", at), std::string::npos) << where;
+      EXPECT_NE(a.find("\"anchor\":[480,270]", at), std::string::npos) << where;
+      EXPECT_EQ(field(b, "state"), "\"HIDE_WINDOW\"") << where << ": " << b;
+      EXPECT_EQ(field(b, "result"), "2") << where;
+      EXPECT_NE(readFile(after).find("\"windows\":[]"), std::string::npos) << where << ": " << readFile(after);
+    }
+}
+
+// The keyboard by keys and by touch (pressed on one key and released on another, released
+// outside): the same text, page and cursor at both sizes.
+TEST(OrvelUi, KeysAndTouchTypeTheSameNameAtBothSizes) {
+  for (const char* input : {"name_keys.input", "name_touch.input"})
+    for (const char* size : {"960x540", "1024x768"}) {
+      testing_support::TempDir dir;
+      const std::string state = dir.file("state.json");
+      auto run = bench(std::string("--size ") + size + " --frames 71 --input " + kBench + input +
+                       " --state 70:" + state + " " + kBench + "name_input.bench");
+      ASSERT_EQ(run.exitCode, 0) << run.err;
+      const std::string where = std::string(input) + " at " + size;
+      const std::string json = readFile(state);
+      const size_t text = json.find("\"name\":\"nameInput.outputStringWindow\"");
+      ASSERT_NE(text, std::string::npos) << where << ": " << json;
+      EXPECT_EQ(field(json, "text", text), "\"Ma\"") << where;
+      EXPECT_EQ(field(json, "length", text), "8") << where;
+      const size_t keys = json.find("\"name\":\"nameInput.inputWindow\"");
+      ASSERT_NE(keys, std::string::npos) << where;
+      EXPECT_EQ(field(json, "page", keys), "1") << where;
+      EXPECT_EQ(field(json, "pages", keys), "2") << where;
+      EXPECT_NE(json.find("\"cursor\":[0,2]", keys), std::string::npos) << where << ": " << json;
+      EXPECT_NE(json.find("[\"TYPE\",\"\",\"DELETE\",\"\",\"END\",\"\",\"\",\"\",\"\"]", keys), std::string::npos)
+          << where;
+    }
 }
 
 }  // namespace

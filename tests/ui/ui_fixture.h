@@ -61,6 +61,7 @@ class WindowTest : public ::testing::Test {
     add("res/system/button_guide.png", image(64, 128));
     add("res/se/select.wav", testing_support::wavBytes(1, 44100, std::vector<int16_t>(44100, 1000)));
     add("res/se/cancel.wav", testing_support::wavBytes(1, 44100, std::vector<int16_t>(44100, 2000)));
+    addFiles();
     index_ += "D\tres\nD\tres/window\nD\tres/system\nD\tres/se\nD\tsamples\nD\tsamples/common\n";
     resources.add("assets", index_);
     ASSERT_TRUE(Orvel::Common::Util::file.initialize(resources));
@@ -123,6 +124,9 @@ class WindowTest : public ::testing::Test {
     Orvel::Common::Util::file.initialize(none);
     GameMain::reset();
   }
+
+  // More packaged files of a test (add them with add), before the package is indexed.
+  virtual void addFiles() {}
 
   // The 60-fps factor of the next updates.
   static void setFactor(float factor) { GameMain::sLastElapsed = factor / 60.0f; }

@@ -358,6 +358,15 @@ Canvas buttonGuide() {
   return c;
 }
 
+Canvas keyPlate(const std::string& label) {
+  Canvas c(kKeyPlateW, kKeyPlateH);
+  c.fillRect(2, 2, kKeyPlateW - 4, kKeyPlateH - 4, rgb(40, 46, 80, 235));
+  c.strokeRect(1, 1, kKeyPlateW - 2, kKeyPlateH - 2, rgb(255, 220, 110));
+  const int width = static_cast<int>(label.size()) * 8 - 2;
+  c.text((kKeyPlateW - width) / 2, (kKeyPlateH - 10) / 2, label, kWhite, 2);
+  return c;
+}
+
 Canvas iconSheet() {
   Canvas c(256, 128);
   for (int row = 0; row < 4; ++row)

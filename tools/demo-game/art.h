@@ -73,6 +73,11 @@ constexpr int kMessageWaitH = 18;
 Canvas messageWait();
 Canvas pageArrow();
 Canvas buttonGuide();
+// The name input's command keys: a kKeyPlateW x kKeyPlateH plate with its label ("BACK",
+// "DEL", "END", or "PAGE" and the page's number for the page-switch key of that page).
+constexpr int kKeyPlateW = 64;
+constexpr int kKeyPlateH = 32;
+Canvas keyPlate(const std::string& label);
 
 Canvas titleLogo(const std::string& text);
 Canvas splashImage();

@@ -203,6 +203,12 @@ void addResources(Content& content, RecordFile& file) {
   addAsset(content, "res/system/message_wait.png", messageWait().png());
   addAsset(content, "res/system/arrow.png", pageArrow().png());
   addAsset(content, "res/system/button_guide.png", buttonGuide().png());
+  addAsset(content, "res/system/back.png", keyPlate("BACK").png());
+  addAsset(content, "res/system/delete.png", keyPlate("DEL").png());
+  addAsset(content, "res/system/end.png", keyPlate("END").png());
+  for (int page = 0; page < 4; ++page)
+    addAsset(content, "res/system/type" + std::to_string(page) + ".png",
+             keyPlate("PAGE" + std::to_string(page + 1)).png());
 
   // The icon sheet.
   addAsset(content, "res/icon/system_icons.png", iconSheet().png());

@@ -11,6 +11,7 @@
 #include "field/map_scene.h"
 #include "services/graphics.h"
 #include "ui/ask_window.h"
+#include "ui/choices_window.h"
 #include "ui/detail_window.h"
 #include "ui/field_window_list.h"
 #include "ui/field_window_makers.h"
@@ -209,6 +210,23 @@ void BenchScene::run(const BenchCommand& cmd) {
                                              : Type::MESSAGE);
   } else if (cmd.kind == "close-message") {
     field_->CloseMessageWindow();
+  } else if (cmd.kind == "choices") {
+    // As the choice command: the anchor and the money margin, then the list.
+    Orvel::UI::ChoicesWindow::nextPosition = intOr("pos", Orvel::UI::ChoicesWindow::SELECTION_POS_CENTER);
+    Orvel::UI::ChoicesWindow::topMarginForMoneyWindow = cmd.has("money-margin") && *readBool(cmd.at("money-margin"));
+    field_->ShowChoices(splitList(cmd.at("items")));
+  } else if (cmd.kind == "close-choices") {
+    field_->CloseChoices();
+  } else if (cmd.kind == "money") {
+    field_->ShowMoneyWindow(*readBool(cmd.at("show")));
+  } else if (cmd.kind == "toast") {
+    field_->ShowToast(cmd.at("text"));
+  } else if (cmd.kind == "name-input") {
+    field_->SetInputData(splitList(cmd.at("layouts")), intOr("length", 10),
+                         cmd.has("text") ? cmd.at("text") : std::string());
+    field_->ShowInputWindow(true, intOr("height", 1));
+  } else if (cmd.kind == "name-input-hide") {
+    field_->ShowInputWindow(false, 0);
   } else if (cmd.kind == "set") {
     Orvel::Common::GameData::SystemData* system = game_.data ? game_.data->system.get() : nullptr;
     if (!system) return;

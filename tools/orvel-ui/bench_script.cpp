@@ -84,6 +84,12 @@ const std::map<std::string, KindRule>& rules() {
       {"resize", {{"name"}, {"center", "size"}, false}},
       {"message", {{"text"}, {"align", "type"}, false}},
       {"close-message", {{}, {}, false}},
+      {"choices", {{"items"}, {"pos", "money-margin"}, false}},
+      {"close-choices", {{}, {}, false}},
+      {"money", {{"show"}, {}, false}},
+      {"toast", {{"text"}, {}, false}},
+      {"name-input", {{"layouts"}, {"length", "text", "height"}, false}},
+      {"name-input-hide", {{}, {}, false}},
       {"set", {{}, {"messageSpeed", "cursorPosition", "bgmVolume", "seVolume", "saveAvailable"}, false}},
   };
   return r;
@@ -98,7 +104,13 @@ std::string checkValue(const std::string& key, const std::string& value) {
   }
   if (key == "type")
     return value == "NONE" || value == "MESSAGE" || value == "DIALOGUE" ? "" : "NONE, MESSAGE or DIALOGUE";
-  if (key == "returnBox" || key == "saveAvailable") return readBool(value) ? "" : "true or false";
+  if (key == "returnBox" || key == "saveAvailable" || key == "money-margin" || key == "show")
+    return readBool(value) ? "" : "true or false";
+  if (key == "pos" || key == "height") return readInt(value) ? "" : "a whole number";
+  if (key == "length") {
+    auto n = readInt(value);
+    return n && *n >= 0 ? "" : "a whole number from 0";
+  }
   if (key == "center") return readPair(value) ? "" : "X,Y";
   if (key == "size") {
     auto p = readPair(value);
@@ -201,7 +213,8 @@ bool BenchScript::parse(const std::string& text, BenchScript& out, std::string& 
       return fail(
           error, line,
           "unknown command '" + cmd.kind +
-              "' (select, ask, detail, paged, show, hide, lock, unlock, resize, message, close-message, set are "
+              "' (select, ask, detail, paged, show, hide, lock, unlock, resize, message, close-message, choices, close-choices, money, toast, name-input, "
+              "name-input-hide, set are "
               "known)");
     for (size_t i = 2; i < words.size(); ++i) {
       const size_t eq = words[i].find('=');
