@@ -5,6 +5,7 @@
 
 #include "app/game_main.h"
 #include "data/field_sink.h"
+#include "field/map_scene.h"
 #include "services/graphics.h"
 #include "services/input.h"
 #include "services/text_drawer.h"
@@ -46,6 +47,18 @@ struct ChoicesWindow::Sequencer {
   bool holdsLock = false;  // the one lock count taken when the list opened
 };
 
+// The field scene's lock word and message window.
+class ChoicesWindow::SceneLink : public ChoicesOwner {
+ public:
+  explicit SceneLink(Field::MapScene& scene) : scene_(scene) {}
+  void LockControl(int id, const std::string& name) override { scene_.LockControl(id, name); }
+  void UnlockControl(int id, const std::string& name) override { scene_.UnlockControl(id, name); }
+  void CloseMessageWindow() override { scene_.CloseMessageWindow(); }
+
+ private:
+  Field::MapScene& scene_;
+};
+
 ChoicesWindow::ChoicesWindow()
     : textDrawer(std::make_unique<Engine::TextDrawer>(1)),
       blinker(xna::Color::White, xna::Color(0.5f, 0.5f, 0.5f, 0.5f), 30) {}
@@ -60,6 +73,13 @@ void ChoicesWindow::Initialize(const Common::Rom::Window* winRes, int winImgId, 
   boxOffset = xna::Vector2(TEXT_OFFSET, TEXT_OFFSET);
 }
 
+void ChoicesWindow::initialize(Field::MapScene& scene, const Field::FieldWindowResources& resources) {
+  sceneLink_ = std::make_unique<SceneLink>(scene);
+  setParent(sceneLink_.get());
+  Initialize(resources.choices.window, resources.choices.imageId, resources.selected.window,
+             resources.selected.imageId);
+}
+
 int ChoicesWindow::edgeLeft() const { return window ? window->paddingLeft() : 0; }
 int ChoicesWindow::edgeRight() const { return window ? window->paddingRight() : 0; }
 int ChoicesWindow::edgeTop() const { return window ? window->paddingTop() : 0; }
@@ -70,7 +90,7 @@ void ChoicesWindow::Show(const std::vector<std::string>& strs) {
   if (messageSequencer && messageSequencer->holdsLock && parent) parent->UnlockControl(-1, "");
   choices = strs;
   nowSelected = 0;
-  result = CHOICES_SELECTING;
+  choiceResult = CHOICES_SELECTING;
   auto s = std::make_unique<Sequencer>();
 
   textSize = xna::Vector2();
@@ -182,7 +202,7 @@ bool ChoicesWindow::step(Sequencer& s) {
         windowState = WindowState::HIDE_WINDOW;
         if (s.holdsLock && parent) parent->UnlockControl(-1, "");
         s.holdsLock = false;
-        result = nowSelected;
+        choiceResult = nowSelected;
       }
       return true;
     default:
@@ -253,7 +273,7 @@ void ChoicesWindow::describe(Common::FieldSink& sink) const {
   for (const std::string& text : choices) sink.text("", text);
   sink.endList();
   sink.integer("cursor", nowSelected);
-  sink.integer("result", result);
+  sink.integer("result", choiceResult);
   const xna::Vector2 at = anchor();
   sink.beginList("anchor");
   sink.number("", at.X);

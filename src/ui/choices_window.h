@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "field/field_windows.h"
 #include "services/blinker.h"
 #include "ui/common_window.h"
 #include "ui/message_window.h"
@@ -37,7 +38,10 @@ class ChoicesOwner : public ControlLockOwner {
   virtual void CloseMessageWindow() = 0;
 };
 
-class ChoicesWindow : public DescribedWindow {
+// The field scene's choice list: the scene makes it through its makers and calls initialize
+// once (its choice frame and the menu's selected box); the window hub forwards to Show, Close
+// and GetResult. Other owners (tests) call Initialize and setParent themselves.
+class ChoicesWindow : public Field::ChoicesWindow, public DescribedWindow {
  public:
   static constexpr int SELECTION_POS_CENTER = 4;
   static constexpr int CHOICES_SELECTING = -1;
@@ -57,22 +61,26 @@ class ChoicesWindow : public DescribedWindow {
   // winRes frames the list, selRes highlights the current choice; either may be none.
   void Initialize(const Common::Rom::Window* winRes, int winImgId, const Common::Rom::Window* selRes, int selImgId);
   void setParent(ChoicesOwner* owner) { parent = owner; }
+  // As the field scene makes it: the scene as its parent, then Initialize with the scene's
+  // choice frame and selected box.
+  void initialize(Field::MapScene& scene, const Field::FieldWindowResources& resources) override;
   // The menu's drawing set, whose unselected box is drawn under every choice.
   void setMenuSet(std::shared_ptr<CommonWindow::ParamSet> set) { menuSet = std::move(set); }
 
   // Lays the list out for the texts at the anchor nextPosition and installs a new routine;
   // the window shows at the routine's first step.
-  void Show(const std::vector<std::string>& strs);
-  void Update();
-  void Draw();
-  int GetResult() const { return result; }
+  void Show(const std::vector<std::string>& strs) override;
+  void Update() override;
+  void Draw() override;
+  int GetResult() const { return choiceResult; }
+  int result() const override { return choiceResult; }
   // Confirms the current choice at the next selecting step (as soon as the list is open).
-  void Close();
+  void Close() override;
   // A tap at pos while the list is open: on the highlighted row it confirms (true), on another
   // row it moves the highlight there with the select sound.
   bool clickSelect(xna::Vector2 pos);
   bool isVisible() const override { return windowState != WindowState::HIDE_WINDOW; }
-  bool IsActive() const { return windowState != WindowState::HIDE_WINDOW; }
+  bool IsActive() const override { return windowState != WindowState::HIDE_WINDOW; }
   // Listed in the state while visible and in the frame it hides with its result.
   bool isListed() const override { return isVisible() || messageSequencer != nullptr; }
 
@@ -109,13 +117,14 @@ class ChoicesWindow : public DescribedWindow {
   xna::Vector2 boxOffset;
   Engine::Blinker blinker;
   int nowSelected = 0;
-  int result = CHOICES_SELECTING;
+  int choiceResult = CHOICES_SELECTING;  // the chosen index; -1 while choosing
   bool forceProgress = false;
   std::vector<std::string> choices;
   WindowState windowState = WindowState::HIDE_WINDOW;
 
  private:
   struct Sequencer;
+  class SceneLink;
   // One step of the routine; false when it has ended.
   bool step(Sequencer& s);
   void confirm(Sequencer& s);
@@ -125,6 +134,7 @@ class ChoicesWindow : public DescribedWindow {
   int edgeBottom() const;
 
   std::unique_ptr<Sequencer> messageSequencer;
+  std::unique_ptr<SceneLink> sceneLink_;  // the field scene as the parent, once initialize ran
 };
 
 const char* choicesWindowStateName(ChoicesWindow::WindowState state);

@@ -1,5 +1,6 @@
 #include "ui/input_string_window.h"
 
+#include "field/map_scene.h"
 #include "services/text_drawer.h"
 #include "services/window_drawer.h"
 
@@ -20,6 +21,16 @@ void InputStringWindow::Initialize(const Common::Rom::Window* winRes, int winImg
   res->selBox = std::make_shared<Engine::WindowDrawer>(selRes, selImgId);
   res->unselBox = std::make_shared<Engine::WindowDrawer>(unselRes, unselImgId);
   res->textDrawer = std::make_shared<Engine::TextDrawer>(1);
+}
+
+void InputStringWindow::initialize(Field::MapScene&, const Field::FieldWindowResources& resources) {
+  Initialize(resources.general.window, resources.general.imageId, resources.selected.window, resources.selected.imageId,
+             resources.selectable.window, resources.selectable.imageId, resources.scrollIcon,
+             resources.scrollIconImageId, nullptr);
+}
+
+std::vector<NamedWindow> InputStringWindow::windows() const {
+  return {{"nameInput.outputStringWindow", &outputStringWindow}, {"nameInput.inputWindow", &inputWindow}};
 }
 
 void InputStringWindow::Move(int x, int y) {

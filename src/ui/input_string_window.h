@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "field/field_windows.h"
 #include "ui/common_window.h"
 #include "ui/input_window.h"
 #include "ui/output_string_window.h"
+#include "ui/window_list.h"
 
 namespace Orvel::Common::Rom {
 class Character;
@@ -18,7 +20,10 @@ class Window;
 
 namespace Orvel::UI {
 
-class InputStringWindow {
+// The field scene makes it through its makers and calls initialize (the menu's frames); it
+// lists its two windows for the state as "nameInput.outputStringWindow" and
+// "nameInput.inputWindow".
+class InputStringWindow : public Field::InputStringWindow, public WindowOwner {
  public:
   static constexpr int WINDOW_WIDTH = 500;
   static constexpr int OUTPUT_WINDOW_HEIGHT = 100;
@@ -31,21 +36,26 @@ class InputStringWindow {
   void Initialize(const Common::Rom::Window* winRes, int winImgId, const Common::Rom::Window* selRes, int selImgId,
                   const Common::Rom::Window* unselRes, int unselImgId, const Common::Rom::Character* scrollRes,
                   int scrollImgId, MenuController* menuController);
-  void LoadStrings(const std::vector<std::string>& loadStrings) { inputWindow.LoadStrings(loadStrings); }
-  void SetStringLength(int length) { outputStringWindow.SetStringLength(length); }
+  // As the field makes it: the general frame, the selected and selectable boxes and the
+  // scroll icon; no menu controller yet.
+  void initialize(Field::MapScene& scene, const Field::FieldWindowResources& resources) override;
+  void LoadStrings(const std::vector<std::string>& loadStrings) override { inputWindow.LoadStrings(loadStrings); }
+  void SetStringLength(int length) override { outputStringWindow.SetStringLength(length); }
   // Set after the length: a longer text is dropped.
-  void SetInputString(const std::string& text) { outputStringWindow.SetInputs(text); }
+  void SetInputString(const std::string& text) override { outputStringWindow.SetInputs(text); }
   // The text window centred at (x, y), the keyboard's top edge at y + 70; back to the first
   // page and its first slot.
   void Move(int x, int y);
-  void Show();
-  void Hide();
+  void Move(float x, float y) override { Move(static_cast<int>(x), static_cast<int>(y)); }
+  void Show() override;
+  void Hide() override;
   // The keyboard first, so the text window sees this frame's key.
-  void Update();
-  void Draw();
-  bool haveFinisedInputing() const;
-  const std::string& GetInputString() const { return outputStringWindow.GetInputs(); }
-  bool isVisible() const;
+  void Update() override;
+  void Draw() override;
+  bool haveFinisedInputing() const override;
+  std::string GetInputString() const override { return outputStringWindow.GetInputs(); }
+  bool isVisible() const override;
+  std::vector<NamedWindow> windows() const override;
 
   std::shared_ptr<CommonWindow::ParamSet> res;
   OutputStringWindow outputStringWindow;

@@ -4,6 +4,7 @@
 
 #include "app/game_main.h"
 #include "data/field_sink.h"
+#include "field/map_scene.h"
 #include "data/game_data_manager.h"
 #include "data/game_settings.h"
 #include "data/glossary.h"
@@ -53,6 +54,10 @@ void MoneyWindow::Initialize(const Common::Rom::Window* winRes, int winImgId) {
   }
   windowPos = xna::Vector2(static_cast<float>(Graphics::ViewportWidth()) - maxWindowSize.X / 2 - 12,
                            2 + maxWindowSize.Y / 2);
+}
+
+void MoneyWindow::initialize(Field::MapScene&, const Field::FieldWindowResources& resources) {
+  Initialize(resources.general.window, resources.general.imageId);
 }
 
 void MoneyWindow::show() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "field/field_windows.h"
 #include "ui/common_window.h"
 #include "ui/window_list.h"
 #include "xna/vector2.h"
@@ -23,7 +24,9 @@ class WindowDrawer;
 
 namespace Orvel::UI {
 
-class MoneyWindow : public DescribedWindow {
+// The field scene makes it through its makers and calls initialize (its menu frame); the
+// window hub shows and hides it.
+class MoneyWindow : public Field::MoneyWindow, public DescribedWindow {
  public:
   static constexpr int WINDOW_WIDTH = 200;
   static constexpr int WINDOW_HEIGHT = 32;
@@ -38,13 +41,14 @@ class MoneyWindow : public DescribedWindow {
 
   // winRes: the frame (may be none: the box keeps its 200 x 32 contents, text at (8, 8)).
   void Initialize(const Common::Rom::Window* winRes, int winImgId);
+  void initialize(Field::MapScene& scene, const Field::FieldWindowResources& resources) override;
   // The menu's drawing set, whose settings name the currency.
   void setMenuSet(std::shared_ptr<CommonWindow::ParamSet> set) { menuSet = std::move(set); }
   // Neither looks at the current state: show restarts the opening, hide plays the closing.
-  void show();
-  void hide();
-  void Update();
-  void Draw();
+  void show() override;
+  void hide() override;
+  void Update() override;
+  void Draw() override;
   bool isVisible() const override { return windowState != WindowState::HIDE_WINDOW; }
   // The party's money, a blank and the glossary's name of the currency.
   std::string text() const;

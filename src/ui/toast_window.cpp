@@ -4,6 +4,7 @@
 
 #include "app/game_main.h"
 #include "data/field_sink.h"
+#include "field/map_scene.h"
 #include "data/window.h"
 #include "services/graphics.h"
 #include "services/input.h"
@@ -57,6 +58,10 @@ void ToastWindow::Initialize(const Common::Rom::Window* winRes, int winImgId) {
                            static_cast<float>(Graphics::ViewportHeight() / 2));
   if (winRes)
     textOffset = xna::Vector2(static_cast<float>(window->paddingLeft()), static_cast<float>(window->paddingTop()));
+}
+
+void ToastWindow::initialize(Field::MapScene&, const Field::FieldWindowResources& resources) {
+  Initialize(resources.general.window, resources.general.imageId);
 }
 
 void ToastWindow::show(const std::string& str) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "field/field_windows.h"
 #include "ui/window_list.h"
 #include "xna/vector2.h"
 
@@ -22,7 +23,8 @@ class WindowDrawer;
 
 namespace Orvel::UI {
 
-class ToastWindow : public DescribedWindow {
+// The field scene makes it through its makers and calls initialize (its menu frame).
+class ToastWindow : public Field::ToastWindow, public DescribedWindow {
  public:
   static constexpr int DEFAULT_VIEWTIME = 60;
 
@@ -34,10 +36,11 @@ class ToastWindow : public DescribedWindow {
   ToastWindow& operator=(const ToastWindow&) = delete;
 
   void Initialize(const Common::Rom::Window* winRes, int winImgId);
+  void initialize(Field::MapScene& scene, const Field::FieldWindowResources& resources) override;
   // A blank text (empty or white space only) is ignored; another notice restarts the opening.
-  void show(const std::string& str);
-  void Update();
-  void Draw();
+  void show(const std::string& str) override;
+  void Update() override;
+  void Draw() override;
   bool isVisible() const override { return windowState != WindowState::HIDE_WINDOW; }
 
   void describe(Common::FieldSink& sink) const override;

@@ -9,7 +9,11 @@
 #include "json_sink.h"
 #include "ui/field_window_list.h"
 #include "ui/field_window_makers.h"
+#include "ui/choices_window.h"
+#include "ui/input_string_window.h"
 #include "ui/message_window.h"
+#include "ui/money_window.h"
+#include "ui/toast_window.h"
 #include "ui_fixture.h"
 
 namespace ui_test {
@@ -55,8 +59,12 @@ TEST_F(FieldWindowsTest, TheMessageWindowOpensThroughTheHubAndGivesTheLockBackWh
   ASSERT_NE(window->pageRes, nullptr) << "initialised with the scene's page-wait icon";
   EXPECT_EQ(window->pageImgId, scene->windowResources.pageWaitIconImageId);
   const Orvel::UI::FieldWindowList list(*scene);
-  ASSERT_EQ(list.windows().size(), 1u) << "the stand-ins are not listed";
-  EXPECT_EQ(list.windows()[0].name, "field.messageWindow");
+  std::vector<std::string> names;
+  for (const auto& w : list.windows()) names.push_back(w.name);
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"field.messageWindow", "field.choicesWindow", "field.moneyWindow",
+                                      "field.toastWindow", "nameInput.outputStringWindow", "nameInput.inputWindow"}))
+      << "in drawing order; the stand-ins are not listed";
   EXPECT_EQ(json(list), R"({"windows":[]})");
 
   const int id = scene->PushMessage("Hello", 2, Type::MESSAGE);
@@ -150,6 +158,61 @@ TEST_F(FieldWindowsTest, TheMessageWindowWaitsWhileANoticeShows) {
   step(14);
   EXPECT_EQ(window->getWndowState(), Orvel::UI::MessageWindow::WindowState::SHOW_PAGEMARK);
   EXPECT_EQ(scene->playerLocked(), 1);
+}
+
+// The choice list, the money window, the notice and the name input are ours too, initialised
+// with the scene's frames; the notice is stepped first and, while it shows, nothing else is,
+// so the key that closes it reaches no other window.
+TEST_F(FieldWindowsTest, TheSmallWindowsAreOursAndWaitWhileANoticeShows) {
+  auto* choices = dynamic_cast<Orvel::UI::ChoicesWindow*>(scene->choicesWindow.get());
+  auto* money = dynamic_cast<Orvel::UI::MoneyWindow*>(scene->moneyWindow.get());
+  auto* toast = dynamic_cast<Orvel::UI::ToastWindow*>(scene->toastWindow.get());
+  auto* input = dynamic_cast<Orvel::UI::InputStringWindow*>(scene->inputStringWindow.get());
+  ASSERT_TRUE(choices && money && toast && input);
+  EXPECT_EQ(choices->window->WindowResource(), scene->windowResources.choices.window);
+  EXPECT_EQ(choices->selBox->WindowResource(), scene->windowResources.selected.window);
+  EXPECT_EQ(money->window->WindowResource(), scene->windowResources.general.window);
+  EXPECT_EQ(toast->window->WindowResource(), scene->windowResources.general.window);
+  EXPECT_EQ(input->res->unselBox->WindowResource(), scene->windowResources.selectable.window);
+
+  scene->ShowChoices({"A", "B"});
+  EXPECT_FALSE(scene->isChoicesWindowVisible());
+  step(1);
+  EXPECT_TRUE(scene->isChoicesWindowVisible());
+  step(12);
+  EXPECT_EQ(scene->playerLocked(), 1);
+  scene->ShowToast("Hi");
+  step(5, Keys::DOWN);
+  EXPECT_EQ(choices->nowSelected, 0) << "the list waits while the notice shows";
+  step(1, Keys::DECIDE);
+  EXPECT_TRUE(scene->isToastVisible()) << "closing";
+  EXPECT_EQ(choices->getWindowState(), Orvel::UI::ChoicesWindow::WindowState::SHOW_CHOICES)
+      << "the key that closes the notice reaches no other window";
+  step(12);
+  EXPECT_FALSE(scene->isToastVisible());
+  step(1, Keys::DOWN);
+  step(1, Keys::DECIDE);
+  step(11);
+  EXPECT_EQ(scene->GetChoicesResult(), -1);
+  step(1);
+  EXPECT_EQ(scene->GetChoicesResult(), 1);
+  EXPECT_FALSE(scene->isChoicesWindowVisible());
+  EXPECT_EQ(scene->playerLocked(), 0);
+
+  scene->ShowMoneyWindow(true);
+  step(13);
+  EXPECT_EQ(money->windowState, Orvel::UI::MoneyWindow::WindowState::SHOW_WINDOW);
+  scene->SetInputData({"ab"}, 4, "Zed");
+  scene->ShowInputWindow(true, 1);
+  EXPECT_EQ(input->outputStringWindow.windowPos, xna::Vector2(480, 170));
+  step(9);
+  EXPECT_EQ(input->inputWindow.windowState, Orvel::UI::CommonWindow::WindowState::SHOW_WINDOW);
+  step(1, Keys::DECIDE);
+  EXPECT_EQ(scene->GetInputString(), "Zeda");
+  EXPECT_FALSE(scene->haveFinshedInputing());
+  scene->ShowInputWindow(false, 0);
+  step(9);
+  EXPECT_FALSE(input->isVisible());
 }
 
 }  // namespace

@@ -210,12 +210,12 @@ bool BenchScript::parse(const std::string& text, BenchScript& out, std::string& 
     cmd.kind = words[1];
     auto rule = rules().find(cmd.kind);
     if (rule == rules().end())
-      return fail(
-          error, line,
-          "unknown command '" + cmd.kind +
-              "' (select, ask, detail, paged, show, hide, lock, unlock, resize, message, close-message, choices, close-choices, money, toast, name-input, "
-              "name-input-hide, set are "
-              "known)");
+      return fail(error, line,
+                  "unknown command '" + cmd.kind +
+                      "' (select, ask, detail, paged, show, hide, lock, unlock, resize, message, close-message, "
+                      "choices, close-choices, money, toast, name-input, "
+                      "name-input-hide, set are "
+                      "known)");
     for (size_t i = 2; i < words.size(); ++i) {
       const size_t eq = words[i].find('=');
       if (eq == std::string::npos || eq == 0) return fail(error, line, "'" + words[i] + "' is not key=value");
