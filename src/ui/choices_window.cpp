@@ -256,7 +256,9 @@ void ChoicesWindow::Draw() {
   if (windowState != WindowState::SHOW_CHOICES) return;
   textOffset = xna::Vector2(static_cast<float>(edgeLeft() + TEXT_OFFSET), static_cast<float>(edgeTop() + TEXT_OFFSET));
   boxOffset.Y = (LINE_HEIGHT - textSize.Y - 4) / 2;
-  Engine::WindowDrawer* unselBox = menuSet ? menuSet->unselBox.get() : nullptr;
+  GameMain* game = GameMain::instance();
+  const std::shared_ptr<CommonWindow::ParamSet> set = menuSet ? menuSet : game ? game->getMenuParamSet() : nullptr;
+  Engine::WindowDrawer* unselBox = set ? set->unselBox.get() : nullptr;
   for (size_t j = 0; j < choices.size(); ++j) {
     const xna::Vector2 boxPos = corner + textOffset - boxOffset;
     const xna::Vector2 boxSize = textSize + boxOffset * 2;

@@ -64,7 +64,8 @@ class ChoicesWindow : public Field::ChoicesWindow, public DescribedWindow {
   // As the field scene makes it: the scene as its parent, then Initialize with the scene's
   // choice frame and selected box.
   void initialize(Field::MapScene& scene, const Field::FieldWindowResources& resources) override;
-  // The menu's drawing set, whose unselected box is drawn under every choice.
+  // The drawing set whose unselected box is drawn under every choice; without one, the
+  // menu's (GameMain::getMenuParamSet), read at each draw.
   void setMenuSet(std::shared_ptr<CommonWindow::ParamSet> set) { menuSet = std::move(set); }
 
   // Lays the list out for the texts at the anchor nextPosition and installs a new routine;

@@ -14,7 +14,7 @@ InputStringWindow::InputStringWindow() : res(std::make_shared<CommonWindow::Para
 
 void InputStringWindow::Initialize(const Common::Rom::Window* winRes, int winImgId, const Common::Rom::Window* selRes,
                                    int selImgId, const Common::Rom::Window* unselRes, int unselImgId,
-                                   const Common::Rom::Character*, int, MenuController* menuController) {
+                                   const Common::Rom::Character*, int, Engine::MenuController* menuController) {
   res = std::make_shared<CommonWindow::ParamSet>();
   res->owner = menuController;
   res->window = std::make_shared<Engine::WindowDrawer>(winRes, winImgId);

@@ -35,7 +35,7 @@ class InputStringWindow : public Field::InputStringWindow, public WindowOwner {
   // none); the scroll icon is not used. menuController: the windows' owner, or none.
   void Initialize(const Common::Rom::Window* winRes, int winImgId, const Common::Rom::Window* selRes, int selImgId,
                   const Common::Rom::Window* unselRes, int unselImgId, const Common::Rom::Character* scrollRes,
-                  int scrollImgId, MenuController* menuController);
+                  int scrollImgId, Engine::MenuController* menuController);
   // As the field makes it: the general frame, the selected and selectable boxes and the
   // scroll icon; no menu controller yet.
   void initialize(Field::MapScene& scene, const Field::FieldWindowResources& resources) override;

@@ -99,10 +99,11 @@ void MoneyWindow::Update() {
 }
 
 std::string MoneyWindow::text() const {
-  const GameMain* game = GameMain::instance();
+  GameMain* game = GameMain::instance();
   const int money = game && game->data && game->data->party ? game->data->party->GetMoney() : 0;
+  const std::shared_ptr<CommonWindow::ParamSet> set = menuSet ? menuSet : game ? game->getMenuParamSet() : nullptr;
   std::string name;
-  if (menuSet && menuSet->gs && menuSet->gs->glossary) name = menuSet->gs->glossary->moneyName;
+  if (set && set->gs && set->gs->glossary) name = set->gs->glossary->moneyName;
   return std::to_string(money) + " " + name;
 }
 

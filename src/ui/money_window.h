@@ -42,7 +42,8 @@ class MoneyWindow : public Field::MoneyWindow, public DescribedWindow {
   // winRes: the frame (may be none: the box keeps its 200 x 32 contents, text at (8, 8)).
   void Initialize(const Common::Rom::Window* winRes, int winImgId);
   void initialize(Field::MapScene& scene, const Field::FieldWindowResources& resources) override;
-  // The menu's drawing set, whose settings name the currency.
+  // The drawing set whose settings name the currency; without one, the menu's
+  // (GameMain::getMenuParamSet).
   void setMenuSet(std::shared_ptr<CommonWindow::ParamSet> set) { menuSet = std::move(set); }
   // Neither looks at the current state: show restarts the opening, hide plays the closing.
   void show() override;
