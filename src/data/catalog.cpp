@@ -358,18 +358,17 @@ void Catalog::saveMissingRomList(BinaryWriter& writer) {
 
 Rom::RomItem* Catalog::addItem(std::unique_ptr<Rom::RomItem> item, OVERWRITE_RULES overwrite) {
   if (item == nullptr || item->guId.isEmpty()) return nullptr;
-  auto found = itemDic.find(item->guId);
-  if (found != itemDic.end()) {
-    bool replace = overwrite == OVERWRITE_RULES::ALWAYS ||
-                   (overwrite == OVERWRITE_RULES::EQUAL_TO_IGNOREITEM && isTombstone(**found));
-    if (!replace) return nullptr;
-    Rom::RomItem* old = *found;
-    itemDic.erase(found);
-    removeFromList(old);
-    if (auto* settings = dynamic_cast<Rom::GameSettings*>(item.get())) gameSettings = settings;
-  }
   Rom::RomItem* added = item.get();
-  itemDic.insert(added);
+  auto [slot, fresh] = itemDic.try_emplace(item->guId, added);
+  if (!fresh) {
+    bool replace = overwrite == OVERWRITE_RULES::ALWAYS ||
+                   (overwrite == OVERWRITE_RULES::EQUAL_TO_IGNOREITEM && isTombstone(*slot->second));
+    if (!replace) return nullptr;
+    Rom::RomItem* old = slot->second;
+    slot->second = added;
+    removeFromList(old);
+    if (auto* settings = dynamic_cast<Rom::GameSettings*>(added)) gameSettings = settings;
+  }
   itemList.push_back(std::move(item));
   return added;
 }
@@ -387,7 +386,7 @@ void Catalog::deleteItem(const Rom::RomItem* item) {
 void Catalog::deleteItem(const Guid& guid) {
   auto found = itemDic.find(guid);
   if (found == itemDic.end()) return;
-  Rom::RomItem* old = *found;
+  Rom::RomItem* old = found->second;
   itemDic.erase(found);
   removeFromList(old);
 }
@@ -423,7 +422,7 @@ void Catalog::clear(bool userResOnly) {
   }
   itemList = std::move(kept);
   itemDic.clear();
-  for (const auto& item : itemList) itemDic.insert(item.get());
+  for (const auto& item : itemList) itemDic.try_emplace(item->guId, item.get());
 }
 
 void Catalog::reorder(const std::vector<const Rom::RomItem*>& order) {
@@ -455,8 +454,8 @@ void Catalog::sortRecords(std::vector<Rom::RomItem*> list) {
 Rom::RomItem* Catalog::getItemFromGuid(const Guid& guId, bool includeIgnoreItem) const {
   auto it = itemDic.find(guId);
   if (it == itemDic.end()) return nullptr;
-  if (!includeIgnoreItem && isTombstone(**it)) return nullptr;
-  return *it;
+  if (!includeIgnoreItem && isTombstone(*it->second)) return nullptr;
+  return it->second;
 }
 
 Rom::ResourceItem* Catalog::getItemFromPath(std::string_view path) const {

@@ -4,6 +4,7 @@
 //
 // The catalog owns its records; lookups hand out pointers that stay valid until the record
 // is replaced or deleted (the player does neither after the load) and may be null.
+#include <absl/container/flat_hash_map.h>
 #include <absl/container/flat_hash_set.h>
 #include <absl/hash/hash.h>
 
@@ -295,7 +296,6 @@ class Catalog {
   // The records by their own GUID, which does not change while the catalog holds them, so
   // the table holds only pointers.
   struct ByGuid {
-    using is_transparent = void;
     std::size_t operator()(const Guid& g) const {
       // Two multiply-xor rounds over the 16 bytes: enough for GUIDs, random or counted.
       std::uint64_t lo, hi;
@@ -306,12 +306,10 @@ class Catalog {
       h *= 0x94D049BB133111EBull;
       return static_cast<std::size_t>(h ^ (h >> 29));
     }
-    std::size_t operator()(const Rom::RomItem* r) const { return (*this)(r->guId); }
-    bool operator()(const Rom::RomItem* a, const Rom::RomItem* b) const { return a->guId == b->guId; }
-    bool operator()(const Rom::RomItem* a, const Guid& g) const { return a->guId == g; }
-    bool operator()(const Guid& g, const Rom::RomItem* a) const { return a->guId == g; }
   };
-  absl::flat_hash_set<Rom::RomItem*, ByGuid, ByGuid> itemDic;
+  // Keyed by a copy of each record's GUID: growing and probing never touch the records,
+  // which a large load has long pushed out of the cache when it adds them.
+  absl::flat_hash_map<Guid, Rom::RomItem*, ByGuid> itemDic;
   Rom::GameSettings* gameSettings = nullptr;
 };
 
