@@ -205,7 +205,10 @@ Catalog::ParsedFile Catalog::readFile(std::span<const std::uint8_t> file, std::s
         ConsoleLog::writeLine(
             prefixed(fileName, where() + " could not be read (" + e.what() + "); the rest of the file is skipped."));
       }
-      if (keep) out.records.push_back({std::move(item), missing});
+      if (keep) {
+        Guid guid = item->guId;
+        out.records.push_back({std::move(item), guid, missing});
+      }
       if (stop) break;
     }
     out.takesSettings = true;
@@ -230,13 +233,13 @@ int Catalog::addFile(ParsedFile& parsed, OVERWRITE_RULES overwrite) {
     itemDic.reserve(std::max(wanted, itemDic.size() * 2));  // grows by doubling, not once per file
   for (ParsedFile::Record& record : parsed.records) {
     if (!record.missing) {
-      addItem(std::move(record.item), overwrite);
+      addItemWithGuid(std::move(record.item), record.guid, overwrite);
       continue;
     }
     auto* res = static_cast<Rom::ResourceItem*>(record.item.get());
-    if (missingItemDic.contains(res->guId)) continue;
+    if (missingItemDic.contains(record.guid)) continue;
     record.item.release();
-    missingItemDic.emplace(res->guId, res);
+    missingItemDic.emplace(record.guid, res);
     missingItemList.emplace_back(res);
   }
   parsed.records.clear();
@@ -357,9 +360,16 @@ void Catalog::saveMissingRomList(BinaryWriter& writer) {
 // ---------------------------------------------------------------- adding and removing
 
 Rom::RomItem* Catalog::addItem(std::unique_ptr<Rom::RomItem> item, OVERWRITE_RULES overwrite) {
-  if (item == nullptr || item->guId.isEmpty()) return nullptr;
+  if (item == nullptr) return nullptr;
+  Guid guid = item->guId;
+  return addItemWithGuid(std::move(item), guid, overwrite);
+}
+
+Rom::RomItem* Catalog::addItemWithGuid(std::unique_ptr<Rom::RomItem> item, const Guid& guid,
+                                       OVERWRITE_RULES overwrite) {
+  if (item == nullptr || guid.isEmpty()) return nullptr;
   Rom::RomItem* added = item.get();
-  auto [slot, fresh] = itemDic.try_emplace(item->guId, added);
+  auto [slot, fresh] = itemDic.try_emplace(guid, added);
   if (!fresh) {
     bool replace = overwrite == OVERWRITE_RULES::ALWAYS ||
                    (overwrite == OVERWRITE_RULES::EQUAL_TO_IGNOREITEM && isTombstone(*slot->second));

@@ -259,6 +259,7 @@ class Catalog {
   struct ParsedFile {
     struct Record {
       std::unique_ptr<Rom::RomItem> item;
+      Guid guid;             // the item's, taken while it is fresh in the cache
       bool missing = false;  // a resource record whose asset file is absent
     };
     int result = RESULT_NOERROR;
@@ -284,6 +285,8 @@ class Catalog {
   static ParsedFile readFile(std::span<const std::uint8_t> file, std::string_view fileName);
   static ParsedFile readJob(const FileJob& job, std::int32_t startVersion, bool freshState);
   int addFile(ParsedFile& parsed, OVERWRITE_RULES overwrite);
+  // addItem for an item whose GUID is known: the item itself is touched only on a clash.
+  Rom::RomItem* addItemWithGuid(std::unique_ptr<Rom::RomItem> item, const Guid& guid, OVERWRITE_RULES overwrite);
   std::vector<FileJob> listFileSet(const std::string& dir, bool withMapFolder, ResourceSource source,
                                    bool reportEach) const;
   void readFileSet(const std::vector<FileJob>& jobs);
