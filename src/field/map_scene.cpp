@@ -496,12 +496,6 @@ bool MapScene::isCursorVisible() const { return mapEngine && mapEngine->IsCursor
 
 // ---- the script-host operations ----
 
-void MapScene::GetCharacterScreenPos(const MapCharacter*, int& x, int& y, EffectPosType) {
-  // The projection through the field camera comes with the camera's own issue.
-  x = 10000;
-  y = 10000;
-}
-
 MapCharacter* MapScene::GetHeroForBattle(const Common::Rom::Hero*) { return hero_.get(); }
 
 void MapScene::DoGameOver() {}
@@ -554,8 +548,6 @@ void MapScene::ShowBattleStartMessage() {
 // ---- steps of later issues ----
 
 void MapScene::RunFade() {}
-void MapScene::updateCameraKeys() {}
-void MapScene::updateCameraScroll() {}
 void MapScene::ProcGameOver() {}
 void MapScene::DrawGameOver() {}
 

@@ -295,11 +295,27 @@ class MapScene : public Engine::MapScene, public Engine::StateSource {
   CameraControlMode GetCameraControlMode() const;
   static float CharacterDirectionToDegree(const MapCharacter* character);
   static int DegreeToCharacterDirection(float yAngle);
+  // Starts a key-driven yaw turn of degree toward the hero's facing plus degree, or raises
+  // the target of the one running; 0 does nothing.
+  void ScrollCameraY(int degree);
+  // Starts an event-driven yaw turn of degree from the hero's facing; 0 does nothing.
+  void EventScrollCameraY(int degree);
+  bool IsCameraScroll() const { return isCameraScrollByInput || isCameraScrollByEvent; }
+  // The start settings' key locks (saved with the game).
+  void setCamControlLock(bool useYRotate, bool useXRotate, bool useZoom);
+  void setCamLockState(bool doLock, bool doModeLock);
+  // The screen point (virtual-screen pixels) of a character's head, body or foot seen
+  // through pp and vv; (10000, 10000) when it is not in front of the eye or lies past the far
+  // plane, and 48 lower for the foot either way.
+  static void GetCharacterScreenPos(const MapCharacter* chr, int& x, int& y, const VantorMath::Matrix4& pp,
+                                    const VantorMath::Matrix4& vv, EffectPosType pos);
+  // Step 13 of the frame: the camera keys.
+  void updateCameraKeys();
+  // Step 14 of the frame: the yaw turns, and the yaw wrapped into [0, 360).
+  void updateCameraScroll();
 
   // ---- steps of the frame that come with later issues (empty until then) ----
   void RunFade();
-  void updateCameraKeys();
-  void updateCameraScroll();
   void ProcGameOver();
   void DrawGameOver();
 
@@ -386,6 +402,8 @@ class MapScene : public Engine::MapScene, public Engine::StateSource {
 
  private:
   void construct(bool ownerForm);
+  // The "camera" member of the field's state report.
+  void writeCameraState(Common::JsonWriter& json) const;
   void makeWindows();
   RunnerPtr makeRunner(CharacterPtr chr, const Common::Rom::Script* script);
   // The parts of a map change that wait for their issues.

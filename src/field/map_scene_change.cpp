@@ -358,6 +358,7 @@ void MapScene::writeFieldState(Common::JsonWriter& json) const {
   json.endArray();
   json.key("lock");
   json.integer(playerLocked_);
+  writeCameraState(json);
   json.endObject();
 }
 

@@ -184,7 +184,7 @@ TEST_F(MapChangeTest, TheStateReportShowsTheFieldOnlyOnTheMap) {
   scene.mapCharList.push_back(sign);
   testing_support::JsonValue after = json();
   const testing_support::JsonValue& f = after["field"];
-  EXPECT_EQ(f.keys(), (std::vector<std::string>{"map", "loading", "hero", "events", "lock"}));
+  EXPECT_EQ(f.keys(), (std::vector<std::string>{"map", "loading", "hero", "events", "lock", "camera"}));
   EXPECT_EQ(f["map"].text, kMap.ToString());
   EXPECT_EQ(f["hero"]["x"].number, 5);
   EXPECT_EQ(f["hero"]["y"].number, 6);
@@ -199,6 +199,27 @@ TEST_F(MapChangeTest, TheStateReportShowsTheFieldOnlyOnTheMap) {
   EXPECT_EQ(f["events"][0]["page"].number, MapCharacter::CURRENTPAGE_NOT_INITED);
   EXPECT_EQ(f["events"][0]["common"].boolean, false);
   EXPECT_EQ(f["lock"].number, 0);
+  const testing_support::JsonValue& c = f["camera"];
+  EXPECT_EQ(c.keys(),
+            (std::vector<std::string>{"mode", "mapMode", "xangle", "yangle", "fovy", "dist", "eyeHeight", "orthozoom",
+                                      "perspective", "lookAt", "scroll", "commandMoves", "fixed", "modeFixed"}));
+  EXPECT_EQ(c["mode"].text, "NORMAL");
+  EXPECT_EQ(c["mapMode"].text, "NORMAL");
+  EXPECT_EQ(c["xangle"].number, -48);
+  EXPECT_TRUE(c["lookAt"].isNull());
+  EXPECT_EQ(c["scroll"].text, "none");
+  // A script's look-at point and an event turn.
+  scene.SetLookAtTarget(true, {1, 2, 3});
+  scene.EventScrollCameraY(90);
+  scene.isCameraMoveByCameraFunc = 1;
+  scene.setCamLockState(true, false);
+  const testing_support::JsonValue later = json()["field"]["camera"];
+  ASSERT_EQ(later["lookAt"].items.size(), 3u);
+  EXPECT_EQ(later["lookAt"][2].number, 3);
+  EXPECT_EQ(later["scroll"].text, "event");
+  EXPECT_EQ(later["commandMoves"].number, 1);
+  EXPECT_TRUE(later["fixed"].boolean);
+  EXPECT_FALSE(later["modeFixed"].boolean);
 }
 
 TEST_F(MapChangeTest, TheHeroShowsTheLeadersGraphicWithNoMembersTheOldHeroStays) {

@@ -297,9 +297,10 @@ class FormsTest : public FieldTest {
     s.setMenuAvailable(true);
     s.setSaveAvailable(true);
     s.ShakeValue({1, 2});
+    // No character is nowhere on the screen; a foot point is 48 lower still.
     s.GetCharacterScreenPos(nullptr, x, y, MapScene::EffectPosType::Ground);
     EXPECT_EQ(x, 10000);
-    EXPECT_EQ(y, 10000);
+    EXPECT_EQ(y, 10048);
     EXPECT_EQ(s.GetHeroForBattle(nullptr), nullptr);
     s.DoGameOver();
     s.applyCameraToBattle();
