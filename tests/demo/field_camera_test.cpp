@@ -2,11 +2,13 @@
 // frame time (the factor p is 1): the yaw key held 45 frames turns the yaw by 90, the pitch and
 // zoom keys stop at their clamps, the mode key gives the first-person view with the hero hidden
 // and the map record's mode changed, and a save made before it loaded again brings the map's
-// own mode back.
+// own mode back. Golden pictures of the start map after a yaw turn and in the first-person
+// view; ORVEL_REGEN_GOLDEN=1 rewrites them.
 //
 // The start map (the village) has a third-person pitch of -40, distance 60 and the default
 // field of view 3.5; its mode is NORMAL. The field is shown from the fourth frame on.
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
 
 #include <cmath>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "support/golden_3d.h"
 #include "support/json_value.h"
 #include "support/temp_dir.h"
 #include "support/tool_run.h"
@@ -43,6 +46,20 @@ double turned(double a, double b) {
   if (d <= -180) d += 360;
   if (d > 180) d -= 360;
   return d;
+}
+
+struct Shot {
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+};
+
+Shot load(const std::string& path) {
+  Shot s;
+  int n = 0;
+  unsigned char* p = stbi_load(path.c_str(), &s.w, &s.h, &n, 4);
+  if (p != nullptr) s.px.assign(p, p + static_cast<size_t>(s.w) * s.h * 4);
+  stbi_image_free(p);
+  return s;
 }
 
 class FieldCamera : public ::testing::Test {
@@ -126,6 +143,17 @@ TEST_F(FieldCamera, TheModeKeyGivesTheFirstPersonViewAndALoadBringsTheMapsModeBa
   if (s[1]["field"]["hero"].get("hide")) {
     EXPECT_EQ(static_cast<int>(s[1]["field"]["hero"]["hide"].number) & 16, 0);
   }
+}
+
+TEST_F(FieldCamera, GoldenPicturesAfterAYawTurnAndInTheFirstPersonView) {
+  const std::string turnedShot = dir.file("turned.png"), viewShot = dir.file("view.png");
+  run("10 key down E\n55 key up E\n60 key down B\n61 key up B\n", 66, {},
+      "--screenshot 58:" + turnedShot + " --screenshot 64:" + viewShot);
+  Shot t = load(turnedShot), v = load(viewShot);
+  ASSERT_EQ(t.w, 960);
+  ASSERT_EQ(v.w, 960);
+  testing_support::expectGolden(t.px, t.w, t.h, "tests/demo/golden/field_camera_turned.png");
+  testing_support::expectGolden(v.px, v.w, v.h, "tests/demo/golden/field_camera_view.png");
 }
 
 }  // namespace
