@@ -131,18 +131,14 @@ TEST_F(FieldCamera, TheModeKeyGivesTheFirstPersonViewAndALoadBringsTheMapsModeBa
   EXPECT_NEAR(view["eyeHeight"].number, 0.9, 1e-4);
   // The hero faces down (180) when the view starts.
   EXPECT_NEAR(view["yangle"].number, 180, 1e-4);
-  const JsonValue& hero = s[0]["field"]["hero"];
-  if (hero.get("hide")) {
-    EXPECT_EQ(static_cast<int>(hero["hide"].number) & 16, 16);
-  }
+  // The hero is hidden by the camera (cause 16).
+  EXPECT_EQ(static_cast<int>(s[0]["field"]["hero"]["hide"].number) & 16, 16);
   const JsonValue& back = s[1]["field"]["camera"];
   EXPECT_FALSE(s[1]["field"]["loading"].boolean);
   EXPECT_EQ(back["mode"].text, "NORMAL");
   EXPECT_EQ(back["mapMode"].text, "NORMAL");
   EXPECT_NEAR(back["xangle"].number, -40, 1e-4);
-  if (s[1]["field"]["hero"].get("hide")) {
-    EXPECT_EQ(static_cast<int>(s[1]["field"]["hero"]["hide"].number) & 16, 0);
-  }
+  EXPECT_EQ(static_cast<int>(s[1]["field"]["hero"]["hide"].number) & 16, 0);
 }
 
 TEST_F(FieldCamera, GoldenPicturesAfterAYawTurnAndInTheFirstPersonView) {
