@@ -240,7 +240,7 @@ TEST(OrvelUi, MessagePagesAreConfirmedByReturnAndByThePad) {
     }
     const std::string last = readFile(dir.file("63"));
     EXPECT_NE(last.find("\"windows\":[]"), std::string::npos) << input << ": hidden at last";
-    EXPECT_NE(last.find("\"field\":{\"map\":null,\"loading\":false,\"hero\":null,\"events\":[],\"lock\":0}"),
+    EXPECT_NE(last.find("\"field\":{\"map\":null,\"loading\":false,\"hero\":null,\"events\":[],\"lock\":0,"),
               std::string::npos)
         << input << ": the lock given back: " << last;
   }
