@@ -1,4 +1,5 @@
 // orvel-player: parses the options and hands over to the host, which runs the game's entry.
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -7,6 +8,9 @@
 
 #include "app/app_entry.h"
 #include "app/title_scene.h"
+#include "battle/battle_state_source.h"
+#include "battle/battle_tape.h"
+#include "battleview/battle_makers.h"
 #include "binding/entry_component.h"
 #include "data/console_log.h"
 #include "data/util_files.h"
@@ -32,23 +36,55 @@ std::string bundledGame() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args = host::splitOptionValues(std::vector<std::string>(argv + 1, argv + argc));
+  // The battle's own options: --battle-tape FILE fights the battles with the real driver,
+  // the heroes deciding by the tape; --battle-stand-in keeps the stand-in, whose battles end
+  // at once (the default until the command menu is built).
+  Orvel::BattleView::BattleOptions battle;
+  battle.standIn = true;
+  bool forceStandIn = false;
+  for (size_t i = 0; i < args.size();) {
+    if (args[i] == "--battle-stand-in") {
+      forceStandIn = true;
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+    } else if (args[i] == "--battle-tape") {
+      if (i + 1 >= args.size()) {
+        std::fprintf(stderr, "orvel-player: --battle-tape needs a FILE\n");
+        return host::kExitUsage;
+      }
+      auto tape = std::make_shared<Orvel::Battle::BattleTape>();
+      std::string error;
+      if (!Orvel::Battle::BattleTape::load(args[i + 1], *tape, error)) {
+        std::fprintf(stderr, "orvel-player: %s\n", error.c_str());
+        return host::kExitUsage;
+      }
+      battle.tape = std::move(tape);
+      battle.standIn = false;
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    } else {
+      ++i;
+    }
+  }
+  if (forceStandIn) battle.standIn = true;
   host::Options given;
   if (host::parseOptions(args, given).action == host::OptionsResult::Action::Run && given.gameDir.empty())
     args.insert(args.begin(), {"--game", bundledGame()});
   // The game's own diagnostics go to standard error beside the player's, named as its.
   Orvel::Common::ConsoleLog::setPrefix("orvel-player: ");
-  // The state report's "windows": the shown scene's windows.
+  // The state report's "windows": the shown scene's windows; "battle": the field's battle.
   Orvel::UI::WindowStateSource windows;
+  Orvel::Battle::BattleStateSource battleState;
   return host::runPlayer(
       args,
-      [&windows](const host::Options& options) {
+      [&windows, &battleState, &battle](const host::Options& options) {
         Orvel::Engine::GameMain::SceneMakers makers = Orvel::Title::frameSceneMakers();
-        makers.map = Orvel::Field::fieldSceneMaker(Orvel::UI::fieldWindowMakers());
+        Orvel::Field::MapScene::Makers field = Orvel::UI::fieldWindowMakers();
+        field.battle = Orvel::BattleView::fieldBattleMaker(battle);
+        makers.map = Orvel::Field::fieldSceneMaker(field);
         return std::make_unique<Vantor::EntryComponent>(
             options.gameDir, options.gameArgs,
-            std::make_unique<Orvel::Engine::AppEntry>(std::move(makers),
-                                                      std::vector<const Orvel::Engine::StateSource*>{&windows}));
+            std::make_unique<Orvel::Engine::AppEntry>(
+                std::move(makers), std::vector<const Orvel::Engine::StateSource*>{&windows, &battleState}));
       },
       Orvel::Common::Util::gameFolderProblem);
 }

@@ -118,6 +118,11 @@ void JsonWriter::null() {
   out_ += "null";
 }
 
+void JsonWriter::raw(std::string_view json) {
+  beforeValue();
+  out_ += json;
+}
+
 void JsonFieldSink::name(std::string_view n) {
   if (inList_.empty() || !inList_.back()) json_.key(n);
 }

@@ -24,6 +24,8 @@ class JsonWriter {
   void number(double v);
   void boolean(bool v);
   void null();
+  // One value written elsewhere (a whole object or array, as text).
+  void raw(std::string_view json);
   const std::string& text() const { return out_; }
 
  private:

@@ -1,6 +1,22 @@
 #include "field/battle_sequence_manager.h"
 
+#include <iterator>
+
 namespace Orvel::Field {
+
+void BattleSequenceManager::Notification::unsubscribe(const void* key) {
+  for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it)
+    if (it->first == key) {
+      handlers_.erase(std::next(it).base());
+      return;
+    }
+}
+
+void BattleSequenceManager::Notification::raise() const {
+  const auto handlers = handlers_;
+  for (const auto& h : handlers)
+    if (h.second) h.second();
+}
 
 bool BattleSequenceManager::isContinuable() const {
   const BattleResultState r = BattleResult();
@@ -11,13 +27,14 @@ bool BattleSequenceManager::isContinuable() const {
 void BattleSequenceManagerStandIn::BattleStart(Common::GameData::Party&, const std::vector<Common::Guid>&,
                                                const Common::Rom::Map::BattleSetting&, bool, bool,
                                                const std::vector<xna::Point>&) {
-  for (const auto& handler : std::vector<std::function<void()>>(BattleStartEvents)) handler();
+  BattleStartEvents.raise();
   result = endResult;
 }
 
 void BattleSequenceManagerStandIn::ReleaseImageData() {
   BattleStartEvents.clear();
   BattleResultWinEvents.clear();
+  BattleResultLoseGameOverEvents.clear();
   BattleResultEscapeEvents.clear();
 }
 

@@ -38,8 +38,24 @@ class BattleSequenceManager {
     Lose_Advanced_GameOver = 6,
     Escape_ToTitle = 7,
   };
-  // Handlers without arguments; every subscription is dropped by ReleaseImageData.
-  using Notification = std::vector<std::function<void()>>;
+  // Handlers without arguments, each subscribed under a key of its subscriber's choosing
+  // (its own address, say): subscribing appends (the same key may be subscribed more than
+  // once and then runs once per subscription); unsubscribing removes the last subscription
+  // under that key. ReleaseImageData drops every subscription.
+  class Notification {
+   public:
+    using Handler = std::function<void()>;
+    void subscribe(const void* key, Handler handler) { handlers_.push_back({key, std::move(handler)}); }
+    void unsubscribe(const void* key);
+    // Every handler in subscription order (those subscribed meanwhile wait for the next).
+    void raise() const;
+    void clear() { handlers_.clear(); }
+    std::size_t size() const { return handlers_.size(); }
+    bool empty() const { return handlers_.empty(); }
+
+   private:
+    std::vector<std::pair<const void*, Handler>> handlers_;
+  };
 
   virtual ~BattleSequenceManager() = default;
 
@@ -72,6 +88,7 @@ class BattleSequenceManager {
 
   Notification BattleStartEvents;
   Notification BattleResultWinEvents;
+  Notification BattleResultLoseGameOverEvents;
   Notification BattleResultEscapeEvents;
 };
 

@@ -201,12 +201,7 @@ void MapScene::initializeMenu(bool withBattle) {
     w->initialize(*this, windowResources);
   spManager->setOwner(this);
   if (!withBattle) return;
-  battleWindowDrawer = std::make_unique<Engine::WindowDrawer>(windowResources.message.window,
-                                                              windowResources.message.imageId);
-  battleBarDrawer = std::make_unique<Engine::WindowDrawer>(windowResources.message.window,
-                                                           windowResources.message.imageId);
-  if (makers_.battle)
-    battleSequenceManager = makers_.battle(*this, owner, catalog, *battleWindowDrawer, *battleBarDrawer);
+  if (makers_.battle) battleSequenceManager = makers_.battle(*this, owner, catalog);
   if (!battleSequenceManager) battleSequenceManager = std::make_unique<BattleSequenceManagerStandIn>();
 }
 

@@ -127,10 +127,7 @@ class MapScene : public Engine::MapScene, public Engine::StateSource {
     std::function<std::unique_ptr<ItemTrashController>(MapScene&)> trash;
     std::function<std::unique_ptr<ToastWindow>(MapScene&)> toast;
     std::function<std::unique_ptr<SpriteManager>(MapScene&)> sprites;
-    std::function<std::unique_ptr<BattleSequenceManager>(MapScene&, Engine::GameMain*, Common::Catalog*,
-                                                         Engine::WindowDrawer& battleWindow,
-                                                         Engine::WindowDrawer& battleBar)>
-        battle;
+    std::function<std::unique_ptr<BattleSequenceManager>(MapScene&, Engine::GameMain*, Common::Catalog*)> battle;
     // Where a map change's step routine runs; empty: the host's runner, advanced once a frame.
     std::function<void(Vantor::Coroutine)> startRoutine;
     // Where the budgets read the time; null: the wall clock.
@@ -394,8 +391,6 @@ class MapScene : public Engine::MapScene, public Engine::StateSource {
   // The window frames and icons initializeMenu loaded (released with the scene).
   FieldWindowResources windowResources;
   std::unique_ptr<Common::Rom::Character> pageWaitIcon;
-  std::unique_ptr<Engine::WindowDrawer> battleWindowDrawer;
-  std::unique_ptr<Engine::WindowDrawer> battleBarDrawer;
 
   // The clock of the budgets; the runners advance it by the lines they run.
   TickSource& ticks() const { return *ticks_; }

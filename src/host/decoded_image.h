@@ -16,5 +16,7 @@ struct DecodedImage {
 
 // False, with the reason in error, when the bytes are not an image it can read.
 bool decodeImage(const uint8_t* data, size_t size, DecodedImage& out, std::string* error = nullptr);
+// The size alone, read from the image's header (out.rgba stays empty).
+bool readImageSize(const uint8_t* data, size_t size, DecodedImage& out, std::string* error = nullptr);
 
 }  // namespace host

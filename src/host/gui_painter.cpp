@@ -7,6 +7,7 @@
 
 #include "host/gl.h"
 #include "host/log.h"
+#include "host/null_graphics.h"
 #include "host/shader_program.h"
 
 namespace host {
@@ -172,6 +173,10 @@ void GuiPainter::quad(float x0, float y0, float x1, float y1, float u0, float vT
 }
 
 void GuiPainter::drawTexture(const GuiRect& dest, Texture& texture, const GuiRect& src, const GuiColor& color) {
+  if (NullGraphics::active()) {
+    NullGraphics::recordSprite();
+    return;
+  }
   if (batchTexture_ != &texture) {
     flush();
     batchTexture_ = &texture;
@@ -182,6 +187,10 @@ void GuiPainter::drawTexture(const GuiRect& dest, Texture& texture, const GuiRec
 
 void GuiPainter::drawLabel(const GuiRect& dest, std::string_view utf8, Font& font, int pixelSize, FontStyle style,
                            const GuiColor& color) {
+  if (NullGraphics::active()) {
+    NullGraphics::recordLabel();
+    return;
+  }
   if (pixelSize < 1 || pixelSize > Font::kMaxPixelSize) return;
   Texture& atlas = font.atlas();
   if (batchTexture_ != &atlas) {

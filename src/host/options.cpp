@@ -45,6 +45,8 @@ std::string usage() {
          "  --seed N                seed the random-number generators\n"
          "  --save-dir DIR          keep the save slots in DIR\n"
          "  --log                   write the host log to standard error\n"
+         "  --battle-tape FILE      fight battles with the battle driver, heroes deciding by FILE\n"
+         "  --battle-stand-in       keep the stand-in battle driver (battles end at once)\n"
          "\n"
          "Every option that takes a value also takes the form --option=VALUE. Words that start\n"
          "with '/' are test-play options and are passed to the game as they are.\n";

@@ -12,6 +12,7 @@
 #include "host/frame_pacer.h"
 #include "host/gl.h"
 #include "host/log.h"
+#include "host/null_graphics.h"
 
 namespace host {
 
@@ -43,7 +44,20 @@ Runtime::Runtime() {
 Runtime::~Runtime() { close(); }
 
 bool Runtime::open(const WindowSettings& settings) {
-  if (window_) return true;
+  if (window_ || nullOpen_) return true;
+  if (settings.nullGraphics) {
+    // Events only: scripted input still arrives through the event queue.
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+      error_ = std::string("cannot start the event system: ") + SDL_GetError();
+      return false;
+    }
+    nullOpen_ = true;
+    nullWidth_ = settings.width;
+    nullHeight_ = settings.height;
+    NullGraphics::setActive(true);
+    log("host: null graphics backend");
+    return true;
+  }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
     error_ = std::string("cannot start the video system: ") + SDL_GetError();
     return false;
@@ -89,6 +103,11 @@ bool Runtime::open(const WindowSettings& settings) {
 
 void Runtime::close() {
   windowState_.clear();
+  if (nullOpen_) {
+    nullOpen_ = false;
+    NullGraphics::setActive(false);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  }
   if (context_) {
     SDL_GL_DeleteContext(context_);
     context_ = nullptr;
@@ -102,12 +121,14 @@ void Runtime::close() {
 }
 
 int Runtime::windowWidth() const {
+  if (nullOpen_) return nullWidth_;
   int w = 0, h = 0;
   if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
   return w;
 }
 
 int Runtime::windowHeight() const {
+  if (nullOpen_) return nullHeight_;
   int w = 0, h = 0;
   if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
   return h;
@@ -197,6 +218,11 @@ void Runtime::pollEvents() {
 std::vector<uint8_t> Runtime::readPixels(int& width, int& height) const {
   width = windowWidth();
   height = windowHeight();
+  if (!window_) {
+    // Nothing is drawn on the null backend: no picture to read.
+    width = height = 0;
+    return {};
+  }
   std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 4);
   if (rows.empty()) return rows;
   GlFunctions& g = gl();
@@ -281,17 +307,23 @@ int Runtime::run(Component& component, const Options& options, const InputScript
     dt_ = static_cast<float>(options.fixedDt ? *options.fixedDt : measured);
 
     // Each frame starts on a black back buffer at the window's size.
-    GlFunctions& g = gl();
-    g.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    g.Viewport(0, 0, windowWidth(), windowHeight());
-    g.ClearColor(0, 0, 0, 1);
-    g.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    const bool drawing = window_ != nullptr;
+    if (drawing) {
+      GlFunctions& g = gl();
+      g.BindFramebuffer(GL_FRAMEBUFFER, 0);
+      g.Viewport(0, 0, windowWidth(), windowHeight());
+      g.ClearColor(0, 0, 0, 1);
+      g.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
 
     component.update(dt_);
     scheduler_.advance(StepWait::NextFrame);
     runFrameHooks(FramePhase::AfterUpdate);
-    g.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    g.Viewport(0, 0, windowWidth(), windowHeight());
+    if (drawing) {
+      GlFunctions& g = gl();
+      g.BindFramebuffer(GL_FRAMEBUFFER, 0);
+      g.Viewport(0, 0, windowWidth(), windowHeight());
+    }
     component.onGui();
     scheduler_.advance(StepWait::EndOfFrame);
     runFrameHooks(FramePhase::EndOfFrame);
@@ -301,7 +333,10 @@ int Runtime::run(Component& component, const Options& options, const InputScript
       int w = 0, h = 0;
       std::vector<uint8_t> pixels = readPixels(w, h);
       errno = 0;
-      if (!writePng(shot.path, pixels, w, h)) {
+      if (!drawing) {
+        std::fprintf(stderr, "orvel-player: no screenshot '%s' on the null graphics backend\n", shot.path.c_str());
+        status = 1;
+      } else if (!writePng(shot.path, pixels, w, h)) {
         std::fprintf(stderr, "orvel-player: cannot write the screenshot '%s' (%s)\n", shot.path.c_str(),
                      std::strerror(errno != 0 ? errno : EIO));
         status = 1;
@@ -315,8 +350,10 @@ int Runtime::run(Component& component, const Options& options, const InputScript
         status = 1;
       }
     }
-    SDL_GL_SwapWindow(window_);
-    boundFramesInFlight();
+    if (drawing) {
+      SDL_GL_SwapWindow(window_);
+      boundFramesInFlight();
+    }
     ++frame_;
     if (options.frames > 0 && frame_ >= options.frames) break;
     if (paced) {
@@ -327,7 +364,7 @@ int Runtime::run(Component& component, const Options& options, const InputScript
   component.quit();
   scheduler_.clear();
   options_ = nullptr;
-  releaseFrameFences();
+  if (window_) releaseFrameFences();
   for (const Screenshot& shot : options.screenshots) {
     if (shot.frame < frame_) continue;
     std::fprintf(stderr,

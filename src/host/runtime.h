@@ -36,6 +36,9 @@ struct WindowSettings {
   int width = 960;
   int height = 540;
   std::string title = "Orvel Player";
+  // The null graphics backend (host/null_graphics.h): no window and no GL context; the
+  // frames run, the events of a scripted input arrive, nothing is drawn or captured.
+  bool nullGraphics = false;
 };
 
 class Runtime {
@@ -49,7 +52,9 @@ class Runtime {
   // error() says what could not be made.
   bool open(const WindowSettings& settings = {});
   void close();
-  bool isOpen() const { return window_ != nullptr; }
+  bool isOpen() const { return window_ != nullptr || nullOpen_; }
+  // Open on the null graphics backend.
+  bool isNull() const { return nullOpen_; }
   const std::string& error() const { return error_; }
 
   // Runs frames until the frame limit of the options, a quit event or requestQuit().
@@ -117,6 +122,9 @@ class Runtime {
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
+  bool nullOpen_ = false;
+  int nullWidth_ = 0;
+  int nullHeight_ = 0;
   std::string error_;
   std::string glVersion_;
   bool quitRequested_ = false;

@@ -139,7 +139,9 @@ bool installScene3D(Runtime& runtime) {
     stepBehaviours(sm, dt);
     stepAnimators(sm, dt);
     stepParticleSystems(sm, dt);
-    renderCameras(sm, runtime.windowState<WindowRenderers>().frame, runtime.windowWidth(), runtime.windowHeight());
+    // The null backend draws nothing.
+    if (!runtime.isNull())
+      renderCameras(sm, runtime.windowState<WindowRenderers>().frame, runtime.windowWidth(), runtime.windowHeight());
   });
   runtime.addFrameHook(Runtime::FramePhase::EndOfFrame,
                        [](float) { flushEndOfFrameDestroys(SceneManager::instance()); });

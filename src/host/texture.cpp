@@ -9,6 +9,7 @@
 
 #include "host/decoded_image.h"
 #include "host/gl.h"
+#include "host/null_graphics.h"
 
 namespace host {
 
@@ -32,6 +33,16 @@ void Texture::release() {
 
 bool Texture::loadImage(const uint8_t* data, size_t size, std::string* error) {
   DecodedImage image;
+  if (NullGraphics::active()) {
+    // Nothing is ever drawn: the size is all that is read of the image.
+    if (!readImageSize(data, size, image, error)) return false;
+    width_ = image.width;
+    height_ = image.height;
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    dirty_ = true;
+    return true;
+  }
   if (!decodeImage(data, size, image, error)) return false;
   const int w = image.width, h = image.height;
   width_ = w;
@@ -77,12 +88,12 @@ void Texture::setFilter(TextureFilter f) {
 }
 
 Rgba8 Texture::pixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+  if (x < 0 || y < 0 || x >= width_ || y >= height_ || !hasPixels()) return {};
   return pixels_[static_cast<size_t>(y) * width_ + x];
 }
 
 void Texture::setPixel(int x, int y, Rgba8 c) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (x < 0 || y < 0 || x >= width_ || y >= height_ || !hasPixels()) return;
   pixels_[static_cast<size_t>(y) * width_ + x] = c;
   dirty_ = true;
 }
@@ -90,6 +101,7 @@ void Texture::setPixel(int x, int y, Rgba8 c) {
 bool Texture::setPixels(int x, int y, int w, int h, const Rgba8* block, size_t blockSize) {
   if (w < 0 || h < 0 || (w > 0 && h > 0 && !block) || blockSize < static_cast<size_t>(w) * static_cast<size_t>(h))
     return false;
+  if (!hasPixels()) return true;
   for (int j = 0; j < h; ++j) {
     long ty = static_cast<long>(y) + j;
     if (ty < 0 || ty >= height_) continue;

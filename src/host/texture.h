@@ -52,7 +52,9 @@ class Texture {
   // bottom up. The part of the block outside the texture is cut away. Returns false (and writes
   // nothing) when block is shorter than w * h or w or h is negative.
   bool setPixels(int x, int y, int w, int h, const Rgba8* block, size_t blockSize);
+  // Empty for an image decoded on the null backend, which keeps only its size.
   const std::vector<Rgba8>& pixels() const { return pixels_; }
+  bool hasPixels() const { return pixels_.size() == static_cast<size_t>(width_) * static_cast<size_t>(height_); }
 
   // Sends the CPU pixels to GL at the next draw (or now, when a context is current).
   void apply();

@@ -138,8 +138,9 @@ inline MapScene::Makers recordingMakers(Journal& j) {
   m.trash = [&j](MapScene&) { return std::make_unique<RecordingWindow<StandIn::ItemTrashController>>(j, "trash"); };
   m.toast = [&j](MapScene&) { return std::make_unique<RecordingWindow<StandIn::ToastWindow>>(j, "toast"); };
   m.sprites = [&j](MapScene&) { return std::make_unique<RecordingSprites>(j); };
-  m.battle = [&j](MapScene&, Orvel::Engine::GameMain*, Common::Catalog*, Orvel::Engine::WindowDrawer&,
-                  Orvel::Engine::WindowDrawer&) { return std::make_unique<RecordingBattle>(j); };
+  m.battle = [&j](MapScene&, Orvel::Engine::GameMain*, Common::Catalog*) {
+    return std::make_unique<RecordingBattle>(j);
+  };
   m.ticks = std::make_shared<ScriptTicks>();
   m.seed = 1;
   return m;

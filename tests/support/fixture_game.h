@@ -92,6 +92,23 @@ class FixtureGame {
     return *c;
   }
 
+  // Any other record of the game (items, monsters, faces, battle commands, ...), written to
+  // Records.qrm.
+  template <class T>
+  T& addRecord(const std::string& name) {
+    auto record = std::make_unique<T>();
+    record->name = name;
+    T& ref = *record;
+    others_.push_back(std::move(record));
+    return ref;
+  }
+
+  // A file of the game beside its records (an image, a sound), at a path below the game's
+  // folder such as "res/monster/slime.png".
+  void addFile(const std::string& path, std::vector<std::uint8_t> bytes) {
+    assets_.emplace_back(path, std::move(bytes));
+  }
+
   // A script record of the game, as built.
   Script* addScript(Orvel::Common::ScriptBuilder& builder) { return addScript(builder.take()); }
   Script* addScript(std::unique_ptr<Script> script) { return scripts_.emplace_back(std::move(script)).get(); }
@@ -125,6 +142,7 @@ class FixtureGame {
     writeRecords(folder, "Event.qrm", list(events_), files);
     writeRecords(folder, "Script.qrm", list(scripts_), files);
     writeRecords(folder, "ResourceItem.qrm", list(characters_), files);
+    writeRecords(folder, "Records.qrm", list(others_), files);
     for (std::size_t i = 0; i < maps_.size(); ++i) {
       std::string number = std::to_string(i + 1);
       writeRecords(folder, "map/Map_" + std::string(3 - std::min<std::size_t>(3, number.size()), '0') + number + ".qrm",
@@ -175,6 +193,7 @@ class FixtureGame {
   std::vector<std::unique_ptr<Script>> scripts_;
   std::vector<std::unique_ptr<Orvel::Common::Rom::Character>> characters_;
   std::vector<std::pair<std::string, std::vector<std::uint8_t>>> assets_;
+  std::vector<std::unique_ptr<Orvel::Common::Rom::RomItem>> others_;
 };
 
 }  // namespace testing_support

@@ -1,0 +1,16 @@
+#include "battle/battle_field.h"
+
+#include "field/map_scene.h"
+
+namespace Orvel::Battle {
+
+bool GameField::isToastVisible() const {
+  const Field::MapScene* scene = Field::MapScene::fromGame(game_);
+  return scene && scene->isToastVisible();
+}
+
+void GameField::ProcParallelScript() {
+  if (Field::MapScene* scene = Field::MapScene::fromGame(game_)) scene->ProcParallelScript();
+}
+
+}  // namespace Orvel::Battle

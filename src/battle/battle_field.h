@@ -1,0 +1,29 @@
+#pragma once
+// The field scene as the battle reaches it (GameMain::mapScene): one small interface, which
+// the issues that need more of the field extend.
+namespace Orvel::Engine {
+class GameMain;
+}
+
+namespace Orvel::Battle {
+
+class BattleField {
+ public:
+  virtual ~BattleField() = default;
+  virtual bool isToastVisible() const = 0;
+  virtual void ProcParallelScript() = 0;
+};
+
+// The game's field scene, looked up at each call (the field is rebuilt on every reset); a
+// game without one has no toast and no runners.
+class GameField : public BattleField {
+ public:
+  explicit GameField(Engine::GameMain* game) : game_(game) {}
+  bool isToastVisible() const override;
+  void ProcParallelScript() override;
+
+ private:
+  Engine::GameMain* game_;
+};
+
+}  // namespace Orvel::Battle

@@ -1,0 +1,209 @@
+#include "battle/battle_report.h"
+
+#include <algorithm>
+
+#include "data/item.h"
+#include "data/json_writer.h"
+#include "data/rom_hero.h"
+#include "data/rom_monster.h"
+
+namespace Orvel::Battle {
+
+namespace {
+
+void intArray(Common::JsonWriter& json, const int* values, int n) {
+  json.beginArray();
+  for (int i = 0; i < n; ++i) json.integer(values[i]);
+  json.endArray();
+}
+
+void buffs(Common::JsonWriter& json, const std::vector<EnhanceEffect>& list) {
+  json.beginArray();
+  for (const EnhanceEffect& e : list) {
+    json.beginObject();
+    json.key("type");
+    json.string(enhanceEffectTypeName(e.type));
+    json.key("value");
+    json.integer(e.enhanceEffect);
+    json.key("turns");
+    json.integer(e.turnCount);
+    json.key("duration");
+    json.integer(e.durationTurn);
+    json.endObject();
+  }
+  json.endArray();
+}
+
+bool inList(const std::vector<BattleCharacterBase*>& list, const BattleCharacterBase* c) {
+  return std::find(list.begin(), list.end(), c) != list.end();
+}
+
+}  // namespace
+
+void writeBattler(Common::JsonWriter& json, const BattleSequenceManager& driver, const BattleCharacterBase& c) {
+  const auto* hero = dynamic_cast<const BattlePlayerData*>(&c);
+  const auto* monster = dynamic_cast<const BattleEnemyData*>(&c);
+  json.beginObject();
+  json.key("key");
+  json.string(driver.keyOf(&c));
+  json.key("id");
+  json.integer(c.UniqueID);
+  json.key("side");
+  json.string(hero ? "hero" : "monster");
+  json.key("name");
+  json.string(c.Name);
+  json.key("guid");
+  if (hero && hero->player && hero->player->rom)
+    json.string(hero->player->rom->guId.ToString());
+  else if (monster && monster->monster)
+    json.string(monster->monster->guId.ToString());
+  else
+    json.null();
+  const std::pair<const char*, int> ints[] = {{"hp", c.HitPoint},
+                                              {"mp", c.MagicPoint},
+                                              {"maxHp", c.MaxHitPoint()},
+                                              {"maxMp", c.MaxMagicPoint()},
+                                              {"ailments", c.Status}};
+  for (const auto& [k, v] : ints) {
+    json.key(k);
+    json.integer(v);
+  }
+  json.key("command");
+  json.string(battleCommandTypeName(c.selectedBattleCommandType));
+  json.key("targets");
+  json.beginArray();
+  for (const BattleCharacterBase* t : c.targetCharacter) json.string(driver.keyOf(t));
+  json.endArray();
+  const std::pair<const char*, int> stats[] = {{"attack", c.Attack()},
+                                               {"defense", c.Defense()},
+                                               {"power", c.Power()},
+                                               {"magic", c.Magic()},
+                                               {"speed", c.Speed()},
+                                               {"dexterity", c.Dexterity()},
+                                               {"evation", c.Evation()},
+                                               {"critical", c.Critical},
+                                               {"elementAttack", c.ElementAttack},
+                                               {"attribute", static_cast<int>(c.AttackAttribute)}};
+  for (const auto& [k, v] : stats) {
+    json.key(k);
+    json.integer(v);
+  }
+  json.key("damageRate");
+  json.number(c.DamageRate());
+  json.key("resistances");
+  int res[BattleCharacterBase::ATTRIBUTE_COUNT];
+  for (int i = 0; i < BattleCharacterBase::ATTRIBUTE_COUNT; ++i) res[i] = c.ResistanceAttackAttribute(i);
+  intArray(json, res, BattleCharacterBase::ATTRIBUTE_COUNT);
+  json.key("ailmentResistances");
+  intArray(json, c.ResistanceAilmentStatus.data(), BattleCharacterBase::AILMENT_COUNT);
+  json.key("buffs");
+  json.beginObject();
+  json.key("attack");
+  buffs(json, c.attackEnhanceEffects);
+  json.key("guard");
+  buffs(json, c.guardEnhanceEffects);
+  json.endObject();
+  json.key("enhancements");
+  json.beginObject();
+  const std::pair<const char*, int> enh[] = {{"power", c.PowerEnhancement},         {"vitality", c.VitalityEnhancement},
+                                             {"magic", c.MagicEnhancement},         {"speed", c.SpeedEnhancement},
+                                             {"dexterity", c.DexterityEnhancement}, {"evation", c.EvationEnhancement},
+                                             {"maxHp", c.MaxHitPointEnhance},       {"maxMp", c.MaxMagicPointEnhance}};
+  for (const auto& [k, v] : enh) {
+    json.key(k);
+    json.integer(v);
+  }
+  json.key("resistances");
+  intArray(json, c.ResistanceAttackAttributeEnhance.data(), BattleCharacterBase::ATTRIBUTE_COUNT);
+  json.endObject();
+  json.key("alpha");
+  json.number(c.imageAlpha);
+  const bool present = hero ? std::find(driver.playerData.begin(), driver.playerData.end(), hero) !=
+                                  driver.playerData.end()
+                            : std::find(driver.enemyMonsterData.begin(), driver.enemyMonsterData.end(), monster) !=
+                                  driver.enemyMonsterData.end();
+  json.key("left");
+  json.boolean(!present);
+  json.key("fading");
+  const BattleViewer& v = *driver.battleViewer;
+  json.boolean(inList(v.fadeoutEnemyList, &c) || inList(v.fadeinEnemyList, &c));
+  json.endObject();
+}
+
+void writeBattlers(Common::JsonWriter& json, const BattleSequenceManager& driver,
+                   const std::vector<const BattleCharacterBase*>& extra) {
+  json.beginArray();
+  for (const BattlePlayerData* p : driver.playerData) writeBattler(json, driver, *p);
+  for (const BattleEnemyData* m : driver.enemyMonsterData) writeBattler(json, driver, *m);
+  for (const BattleCharacterBase* c : extra) writeBattler(json, driver, *c);
+  json.endArray();
+}
+
+void writeRewards(Common::JsonWriter& json, const BattleSequenceManager& driver) {
+  json.beginObject();
+  json.key("exp");
+  json.integer(driver.getExp);
+  json.key("money");
+  json.integer(driver.dropMoney);
+  json.key("items");
+  json.beginArray();
+  for (const Common::Rom::Item* item : driver.DropItems) {
+    json.beginObject();
+    json.key("guid");
+    if (item)
+      json.string(item->guId.ToString());
+    else
+      json.null();
+    json.key("name");
+    json.string(item ? item->name : std::string());
+    json.endObject();
+  }
+  json.endArray();
+  json.endObject();
+}
+
+void BattleSequenceManager::writeState(Common::JsonWriter& json) const {
+  json.beginObject();
+  json.key("state");
+  json.integer(static_cast<int>(battleState));
+  json.key("stateName");
+  json.string(battleStateName(battleState));
+  json.key("stateFrames");
+  json.number(battleStateFrameCount);
+  json.key("turn");
+  json.integer(turn_);
+  json.key("result");
+  json.string(battleResultName(battleResult));
+  json.key("playing");
+  json.boolean(isPlayingBattleEffect);
+  json.key("drawing");
+  json.boolean(isDrawingBattleScene);
+  json.key("view");
+  json.beginObject();
+  json.key("form");
+  json.string("2D");
+  json.key("window");
+  json.string(windowTypeName(battleViewer->displayWindow));
+  json.key("message");
+  json.string(battleViewer->displayMessageText);
+  json.endObject();
+  json.key("menu");
+  json.beginObject();
+  json.key("state");
+  json.string(selectBattleCommandStateName(battleCommandState));
+  json.key("hero");
+  if (commandSelectPlayer)
+    json.string(keyOf(commandSelectPlayer));
+  else
+    json.null();
+  json.key("cursor");
+  json.null();  // the command menu comes with its own issue
+  json.endObject();
+  json.key("battlers");
+  writeBattlers(json, *this);
+  json.key("rewards");
+  writeRewards(json, *this);
+  json.endObject();
+}
+
+}  // namespace Orvel::Battle

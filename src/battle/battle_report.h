@@ -1,0 +1,22 @@
+#pragma once
+// The battle as JSON: the combatants, the rewards and the "battle" object of the player's
+// state report (--state). orvel-battle prints the same objects; names once written stay.
+#include "battle/battle_sequence_manager.h"
+
+namespace Orvel::Common {
+class JsonWriter;
+}
+
+namespace Orvel::Battle {
+
+// One battler: key, id, side, name, guid, HP, MP, ailments, command, targets, the derived
+// stats, buffs, enhancements, alpha, left and fading.
+void writeBattler(Common::JsonWriter& json, const BattleSequenceManager& driver, const BattleCharacterBase& c);
+// Every battler, heroes first, as an array; combatants made for the battle that have left it
+// (a replaced monster) follow with "left" true.
+void writeBattlers(Common::JsonWriter& json, const BattleSequenceManager& driver,
+                   const std::vector<const BattleCharacterBase*>& extra = {});
+// {exp, money, items [{guid, name}]}
+void writeRewards(Common::JsonWriter& json, const BattleSequenceManager& driver);
+
+}  // namespace Orvel::Battle

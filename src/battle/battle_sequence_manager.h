@@ -1,0 +1,203 @@
+#pragma once
+// The battle driver: one battle at a time, from BattleStart to its outcome. The field scene
+// makes one through its battle maker and keeps it for its whole life. The driver owns the
+// view and the result screen (made once, by its makers), the random source, and per battle
+// the combatants and the battle event host; the state machine, the command menu and the
+// rules are further operations of this class, filled by their own issues.
+//
+// Ownership of the combatants: the driver owns every combatant of a battle until the next
+// BattleStart or ReleaseImageData. playerData, enemyMonsterData, the party lists, targets,
+// the acting order and the view's lists only refer to them; a combatant that leaves gives
+// back its images then and stays valid for the running turn.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/battle_enemy_data.h"
+#include "battle/battle_event_host.h"
+#include "battle/battle_field.h"
+#include "battle/battle_player_data.h"
+#include "battle/battle_random.h"
+#include "battle/battle_tape.h"
+#include "battle/battle_types.h"
+#include "battle/battle_viewer.h"
+#include "battle/recovery_status_info.h"
+#include "battle/result_viewer.h"
+#include "field/battle_sequence_manager.h"
+#include "services/tween.h"
+#include "services/tween_list_manager.h"
+#include "xna/color.h"
+
+namespace Orvel::Common {
+class Catalog;
+class JsonWriter;
+namespace Rom {
+class GameSettings;
+class Item;
+}  // namespace Rom
+}  // namespace Orvel::Common
+
+namespace Orvel::Engine {
+class GameMain;
+}
+
+namespace Orvel::Battle {
+
+class BattleObserver;
+
+class BattleSequenceManager : public Field::BattleSequenceManager {
+ public:
+  // How the driver makes what lies above the battle logic. An empty maker gives the base:
+  // a view that shows nothing, a result screen that shows nothing, the null event host.
+  struct Makers {
+    std::function<std::unique_ptr<BattleViewer>(Engine::GameMain*, bool battle2D)> viewer;
+    std::function<std::unique_ptr<ResultViewer>(Engine::GameMain*)> result;
+    std::function<std::unique_ptr<BattleEventHost>(BattleSequenceManager&)> events;
+    // The field as the battle reaches it; none: the game's own field scene.
+    std::function<std::unique_ptr<BattleField>(Engine::GameMain*)> field;
+    // The seed of battleRandom; none: system entropy.
+    std::optional<std::uint64_t> seed;
+    // The heroes' decisions for headless battles; none: the player chooses.
+    std::shared_ptr<BattleTape> tape;
+  };
+
+  // The system sounds the battle plays.
+  enum class SystemSound { decide, cancel, select, escape, defeat, skill, item, levelup };
+
+  static constexpr int DexterityMax = 100;
+  static constexpr int DamageMin = 0;
+  static constexpr int DamageMax = 99999;
+
+  BattleSequenceManager(Engine::GameMain* owner, Common::Catalog* catalog, Makers makers = {});
+  ~BattleSequenceManager() override;
+
+  // ---- the field's view of the driver ----
+  void BattleStart(Common::GameData::Party& party, const std::vector<Common::Guid>& monsters,
+                   const Common::Rom::Map::BattleSetting& settings, bool escapeAvailable, bool gameoverOnLose,
+                   const std::vector<xna::Point>& monsterLayout) override;
+  void Update() override;
+  void Draw() override;
+  void finalize() override;
+  void ReleaseImageData() override;
+  Vantor::Coroutine prepare() override;
+  Vantor::Coroutine prepare(const Common::Guid& battleBg) override;
+  bool isWrongFromCurrentBg(const Common::Guid& battleBg) const override;
+  void SetupVrCameraData() override { SetupVrCameraData(false); }
+  void SetupVrCameraData(bool bUpdateInfo);
+  Engine::VrCameraData* GetVrCameraData() override;
+  bool IsDrawingBattleScene() const override { return isDrawingBattleScene; }
+  BattleResultState BattleResult() const override { return battleResult; }
+  bool IsPlayingBattleEffect() const override { return isPlayingBattleEffect; }
+  int GetExp() const override { return getExp; }
+  int DropMoney() const override { return dropMoney; }
+  void RegisterTestEffect(const std::string&, const Common::Rom::Effect*, const Common::Catalog&) override {}
+  VantorGfx::Color GetFadeScreenColor() const override;
+
+  // ---- the battle's own operations ----
+  BattleState GetBattleState() const { return battleState; }
+  void ChangeBattleState(BattleState nextBattleState);
+  // Filled by the state machine's and the command menu's issues.
+  void UpdateBattleState();
+  void UpdateCommandSelect();
+  std::vector<BattleCharacterBase*> createBattleCharacterList() const;
+  void SetBattleStatusData(BattlePlayerData* player);
+  // Knocks out the combatants without hit points and starts the fading of fallen monsters
+  // (one defeat sound when any starts).
+  void CheckBattleCharacterDown();
+  void ApplyDebugSetting();
+
+  BattlePlayerData* addPlayerData(Common::GameData::Hero* hero);
+  // None (one log line) for a GUID that names no monster. index >= 0 replaces the first
+  // other monster with that UniqueID.
+  BattleEnemyData* addEnemyData(const Common::Guid& guid, const std::optional<xna::Point>& layout, int index);
+  void disposePlayer(BattlePlayerData* player);
+  void disposeEnemy(BattleEnemyData* enemyMonster);
+
+  void SetBackGroundColor(xna::Color color);
+  void SetBackGroundImage(const std::string& path);
+  void SetBackGroundImage(int imageId);
+  void DrawBackground();
+
+  // The battle's random numbers, recorded with the state.
+  int Next(int n, RandomPurpose purpose, const BattleCharacterBase* who = nullptr);
+  double NextDouble(RandomPurpose purpose, const BattleCharacterBase* who = nullptr);
+  // Plays a system sound (pan 0, volume 1, tempo 1) and tells the observer.
+  void playSystemSound(SystemSound sound);
+  // Tells the observer of a message shown (the view calls it).
+  void notifyMessage(const std::string& text);
+
+  // The watcher of the battle (not owned; null: none). Also sees the random draws.
+  void setObserver(BattleObserver* observer);
+  BattleObserver* observer() const { return observer_; }
+  BattleField& field() { return *field_; }
+  // The tape the command menu takes the heroes' decisions from; null: the player's keys.
+  BattleTape* tape() const { return makers_.tape.get(); }
+  // The number of the running turn: 1 from BattleStart, one more each time state 32 goes
+  // to 5.
+  int turn() const { return turn_; }
+  // Whether a battle was started since the driver was made.
+  bool hasStarted() const { return battleResult != BattleResultState::Standby; }
+  // The combatant's key in reports: "h" and its start place for a hero, "m" and its
+  // UniqueID for a monster.
+  std::string keyOf(const BattleCharacterBase* c) const;
+  // The "battle" object of the state report.
+  void writeState(Common::JsonWriter& json) const;
+
+  // ---- fields, in declaration order ----
+  BattleResultState battleResult = BattleResultState::Standby;
+  bool isPlayingBattleEffect = false;
+  bool isDrawingBattleScene = false;
+  int getExp = 0;
+  int dropMoney = 0;
+  std::vector<const Common::Rom::Item*> DropItems;
+  std::unique_ptr<BattleViewer> battleViewer;
+  std::unique_ptr<ResultViewer> resultViewer;
+  Engine::TweenColor fadeScreenColorTweener;
+  std::map<Common::Guid, int> iconTable;
+  BattleState battleState = BattleState::StartFlash;
+  SelectBattleCommandState battleCommandState = SelectBattleCommandState::None;
+  bool escapeAvailable = false;
+  bool gameoverOnLose = false;
+  float battleStateFrameCount = 0;
+  Engine::GameMain* owner = nullptr;
+  Common::Catalog* catalog = nullptr;
+  Common::Rom::GameSettings* gameSettings = nullptr;
+  Common::GameData::Party* party = nullptr;
+  std::vector<const Common::Rom::BattleCommand*> playerBattleCommand;
+  std::vector<BattlePlayerData*> playerData;
+  std::vector<BattleEnemyData*> enemyMonsterData;
+  BattleCharacterBase* activeCharacter = nullptr;
+  BattlePlayerData* commandSelectPlayer = nullptr;
+  std::vector<BattleCharacterBase*> battleEntryCharacters;
+  int commandSelectedMemberCount = 0;
+  int commandExecuteMemberCount = 0;
+  std::int32_t displayedStatusAilments = StatusAilments::NONE;
+  std::vector<RecoveryStatusInfo> recoveryStatusInfo;
+  int playerEscapeFailedCount = 0;
+  BackGroundStyle backGroundStyle = BackGroundStyle::FillColor;
+  xna::Color backGroundColor{0, 0, 0, 0};
+  int backGroundImageId = -1;
+  Engine::TweenFloat statusUpdateTweener;
+  Engine::TweenListManager<float, Engine::TweenFloat> openingBackgroundImageScaleTweener;
+  BattleRandom battleRandom;
+  std::unique_ptr<BattleEventHost> battleEvents;
+  int idNumber = 7;
+
+ private:
+  void clearCombatants();
+  void buildIconTable();
+  void drawFadeFill();
+  void drawFullScene();
+
+  Makers makers_;
+  std::unique_ptr<BattleField> field_;
+  // Every combatant made since the last BattleStart or ReleaseImageData.
+  std::vector<std::unique_ptr<BattleCharacterBase>> combatants_;
+  BattleObserver* observer_ = nullptr;
+  int turn_ = 0;
+};
+
+}  // namespace Orvel::Battle

@@ -1,0 +1,59 @@
+#pragma once
+// A tape of the heroes' decisions, for headless battles (orvel-battle --tape, the player's
+// --battle-tape). One decision a line, "TURN HERO ACTION [NAME] [TARGET]", '#' starting a
+// comment:
+//   TURN    1, 2, ... or '*' (any turn);  HERO  0 to 3 (the start place)
+//   ACTION  attack, guard, charge, escape, back (the first command row of that type);
+//           skill NAME, item NAME (the menu row, then the named entry); command N (row N,
+//           from 0); cancel (the cancel key)
+//   TARGET  mK (the monster with UniqueID K) or hI (the hero at start place I)
+// Each opening of a hero's menu takes the next unused line for that turn and hero, then that
+// hero's '*' line; when both run out the hero attacks the first standing monster with its
+// first ATTACK row. More than 16 openings for one hero in one turn stop the battle.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Orvel::Battle {
+
+class BattleTape {
+ public:
+  static constexpr int MAX_OPENINGS = 16;
+
+  enum class Action { attack, guard, charge, escape, back, skill, item, command, cancel };
+  struct Target {
+    bool monster = true;  // mK, else hI
+    int index = 0;
+  };
+  struct Line {
+    int lineNumber = 0;
+    std::optional<int> turn;  // none: '*'
+    int hero = 0;
+    Action action = Action::attack;
+    std::string name;  // skill and item entries
+    int row = 0;       // command N
+    std::optional<Target> target;
+  };
+
+  // Reads the tape; false with "FILE:LINE: what is wrong" in error.
+  static bool parse(const std::string& text, const std::string& file, BattleTape& out, std::string& error);
+  static bool load(const std::string& path, BattleTape& out, std::string& error);
+
+  // The decision for the next opening of hero's menu in turn; none: the default attack.
+  // Counts the openings; tooManyOpenings() then tells the battle to stop.
+  std::optional<Line> next(int turn, int hero);
+  bool tooManyOpenings() const { return tooMany_; }
+  const std::vector<Line>& lines() const { return lines_; }
+  static const char* actionName(Action action);
+
+ private:
+  std::vector<Line> lines_;
+  std::vector<bool> used_;
+  struct Count {
+    int turn, hero, openings;
+  };
+  std::vector<Count> counts_;
+  bool tooMany_ = false;
+};
+
+}  // namespace Orvel::Battle

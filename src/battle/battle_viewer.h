@@ -1,0 +1,168 @@
+#pragma once
+// The contract between the battle logic and whatever shows the battle. The driver owns one
+// viewer for its whole life and calls its eight virtual operations; the state machine, the
+// command menu, the rules and the battle event host also call the non-virtual operations
+// and touch the public fields below. The 2D view (battleview) derives from it, and the 3D
+// view from that. This base shows nothing: its virtual operations keep the state the
+// battle's waits poll and draw nothing.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/battle_damage_text_info.h"
+#include "battle/battle_enemy_data.h"
+#include "battle/battle_player_data.h"
+#include "battle/battle_types.h"
+#include "battle/character_face_image_drawer.h"
+#include "binding/coroutine.h"
+#include "data/guid.h"
+#include "services/blinker.h"
+#include "services/effect_drawer.h"
+#include "services/text_drawer.h"
+#include "services/tween.h"
+#include "services/vr_camera_data.h"
+#include "services/window_drawer.h"
+#include "xna/rectangle.h"
+#include "xna/vector2.h"
+
+namespace Orvel::Common {
+class Catalog;
+namespace Rom {
+class GameSettings;
+}
+}  // namespace Orvel::Common
+
+namespace Orvel::Engine {
+class GameMain;
+}
+
+namespace Orvel::Battle {
+
+class BattleSequenceManager;
+
+class BattleViewer {
+ public:
+  using PlayerList = std::vector<BattlePlayerData*>;
+  using EnemyList = std::vector<BattleEnemyData*>;
+  using EffectDrawerPtr = std::unique_ptr<Engine::EffectDrawer>;
+
+  // The 17 icon templates, in the order the icon lists are built: buffs, debuffs, ailments.
+  enum Template {
+    PowerUp,
+    VitalityUp,
+    MagicUp,
+    SpeedUp,
+    DexterityUp,
+    EvationUp,
+    PowerDown,
+    VitalityDown,
+    MagicDown,
+    SpeedDown,
+    DexterityDown,
+    EvationDown,
+    SleepStatus,
+    PoisonStatus,
+    ConfusionStatus,
+    FascinationStatus,
+    ParalysisStatus,
+    TemplateCount,
+  };
+  // The effect record name that loads each template.
+  static const std::array<const char*, TemplateCount> kTemplateNames;
+
+  static constexpr int FADE_LIMIT_COUNT = 0;
+  static inline const xna::Vector2 StatusWindowSize{192, 72};
+
+  explicit BattleViewer(Engine::GameMain* owner);
+  virtual ~BattleViewer();
+  BattleViewer(const BattleViewer&) = delete;
+  BattleViewer& operator=(const BattleViewer&) = delete;
+
+  // ---- virtual operations, in slot order ----
+  virtual void LoadResourceData(Common::Catalog* catalog, const Common::Rom::GameSettings* gameSettings);
+  virtual void BattleStart(const PlayerList& playerData, const EnemyList& enemyMonsterData);
+  virtual void Update(const PlayerList& playerData, const EnemyList& enemyMonsterData);
+  virtual void Draw(const PlayerList& playerData, const EnemyList& enemyMonsterData);
+  virtual void DrawWindows(const PlayerList& playerData);
+  // A step that ends at its first advance (the 3D view loads its stage here).
+  virtual Vantor::Coroutine SetBackGround(const Common::Guid& battleBg);
+  virtual void SetupVrCameraData(bool bUpdateInfo);
+  // None on the 2D screen, though the object exists.
+  virtual Engine::VrCameraData* GetVrCameraData();
+
+  // ---- non-virtual operations ----
+  void setOwner(BattleSequenceManager* driver) { owner = driver; }
+  bool IsEffectEndPlay() const;
+  bool IsFadeEnd() const { return fadeoutEnemyList.empty() && fadeinEnemyList.empty(); }
+  bool IsPlayDamageTextAnimation() const { return !damageTextList.empty(); }
+  void AddFadeOutCharacter(BattleCharacterBase* c) { fadeoutEnemyList.push_back(c); }
+  void AddFadeInCharacter(BattleCharacterBase* c) { fadeinEnemyList.push_back(c); }
+  void SetBattlePlayerEffect(const Common::Guid& effect, BattleCharacterBase* target);
+  void SetBattleMonsterEffect(const Common::Guid& effect, BattleCharacterBase* target);
+  // Rewinds the player when it holds that effect already, else loads it (a GUID of no record
+  // leaves it empty, which counts as ended).
+  void SetBattleEffect(Engine::EffectDrawer& effectDrawer, const Common::Guid& effect, BattleCharacterBase* target);
+  void SetPlayerStatusEffect(BattlePlayerData* player);
+  void SetMonsterStatusEffect(BattleEnemyData* monster);
+  // A new player of the record, rewound and advanced once.
+  EffectDrawerPtr CreateEffectDrawer(const Common::Rom::Effect* rom);
+  std::vector<EffectDrawerPtr> GetPositiveEnhanceEffects(const BattleCharacterBase& c);
+  std::vector<EffectDrawerPtr> GetNegativeEnhanceEffects(const BattleCharacterBase& c);
+  std::vector<EffectDrawerPtr> GetStatusEffect(const BattleCharacterBase& c);
+  void refreshLayout(const PlayerList& playerData, const EnemyList& enemyMonsterData);
+  void ReleaseResourceData();
+  void OpenWindow(WindowType windowType);
+  void CloseWindow() { displayWindow = WindowType::None; }
+  // A null, empty or blank text is ignored.
+  void SetDisplayMessage(const std::string& text, WindowType windowType);
+  void RegisterChoiceWindowItems(WindowType) {}
+  void AddDamageTextInfo(BattleDamageTextInfo info);
+  void SetupDamageTextAnimation();
+  void SetDamageTextInfo(std::vector<BattleDamageTextInfo> list) { damageTextList = std::move(list); }
+  // One frame of the popups' timers (the first step of the window drawing): only the first
+  // set-up popup of each combatant runs; a popup whose characters all reached 40 leaves.
+  void stepDamageTexts();
+
+  // The 2D slots: the screen point of a monster's arrangement, its scale by the number of
+  // monsters, and its destination rectangle.
+  static xna::Vector2 GetMonsterDrawPosition(const BattleEnemyData& monster);
+  static float GetMonsterDrawScale(const BattleEnemyData& monster, int enemyCount);
+  static xna::Rectangle GetMonsterDrawRect(const BattleEnemyData& monster, float scale);
+
+  // ---- fields, in declaration order ----
+  Engine::GameMain* game = nullptr;
+  WindowType displayWindow = WindowType::None;
+  std::unique_ptr<Engine::WindowDrawer> windowDrawer;
+  std::unique_ptr<Engine::TextDrawer> textDrawer;
+  CharacterFaceImageDrawer characterFaceImageDrawer;
+  xna::Vector2 CommandWindowBasePosition;
+  bool BallonImageReverse = false;
+  Common::Catalog* catalog = nullptr;
+  EffectDrawerPtr playerEffectDrawer;
+  EffectDrawerPtr monsterEffectDrawer;
+  std::array<EffectDrawerPtr, TemplateCount> templates;
+  BattleEnemyData* prevSelectedMonster = nullptr;
+  Engine::TweenVector2 tweenBattleCommandWindowScale;
+  Engine::Blinker choiceWindowCursolColor;
+  std::string displayMessageText;
+  int damageNumberImageId = -1;
+  std::vector<BattleDamageTextInfo> damageTextList;
+  std::vector<BattleCharacterBase*> effectDrawTargetPlayerList;
+  std::vector<BattleCharacterBase*> effectDrawTargetMonsterList;
+  std::vector<BattleCharacterBase*> fadeoutEnemyList;
+  std::vector<BattleCharacterBase*> fadeinEnemyList;
+  int serifImageId = -1;
+  Engine::Blinker blinker;
+  Engine::TweenFloat openingMonsterScaleTweener;
+  Engine::TweenColor openingColorTweener;
+  BattleSequenceManager* owner = nullptr;
+  std::unique_ptr<Engine::VrCameraData> m_VrCameraData;
+
+ protected:
+  // Steps 3 to 5 of the 2D update: the two battle effects, then the image fades (with their
+  // "imageAlpha- : " and "imageAlpha+ : " trace lines).
+  void stepEffectsAndFades();
+};
+
+}  // namespace Orvel::Battle

@@ -1,0 +1,26 @@
+#include "battleview/battle_makers.h"
+
+#include "battleview/battle_viewer.h"
+#include "binding/vantor_entry.h"
+
+namespace Orvel::BattleView {
+
+Battle::BattleSequenceManager::Makers driverMakers(const BattleOptions& options) {
+  Battle::BattleSequenceManager::Makers m;
+  m.viewer = [](Engine::GameMain* owner, bool) -> std::unique_ptr<Battle::BattleViewer> {
+    return std::make_unique<BattleViewer>(owner);
+  };
+  m.seed = options.seed ? options.seed : Vantor::Entry::getRandomSeed();
+  m.tape = options.tape;
+  return m;
+}
+
+FieldBattleMaker fieldBattleMaker(const BattleOptions& options) {
+  return [options](Field::MapScene&, Engine::GameMain* owner,
+                   Common::Catalog* catalog) -> std::unique_ptr<Field::BattleSequenceManager> {
+    if (options.standIn) return nullptr;  // the field makes its stand-in
+    return std::make_unique<Battle::BattleSequenceManager>(owner, catalog, driverMakers(options));
+  };
+}
+
+}  // namespace Orvel::BattleView

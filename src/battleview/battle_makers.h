@@ -1,0 +1,30 @@
+#pragma once
+// The player's battle: the field scene's battle maker, making the real driver with the 2D
+// view (or, on request, the field's stand-in, whose battles end at once).
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "battle/battle_sequence_manager.h"
+#include "field/map_scene.h"
+
+namespace Orvel::BattleView {
+
+struct BattleOptions {
+  // The stand-in instead of the real driver.
+  bool standIn = false;
+  // The seed of the battle's random numbers; none: --seed, else system entropy.
+  std::optional<std::uint64_t> seed;
+  // The heroes' decisions (--battle-tape); none: the player chooses.
+  std::shared_ptr<Battle::BattleTape> tape;
+};
+
+// The driver's makers of the player: the 2D view, the null result screen and event host.
+Battle::BattleSequenceManager::Makers driverMakers(const BattleOptions& options = {});
+
+// A field-scene battle maker giving the real driver (or the stand-in).
+using FieldBattleMaker = decltype(Field::MapScene::Makers::battle);
+FieldBattleMaker fieldBattleMaker(const BattleOptions& options = {});
+
+}  // namespace Orvel::BattleView

@@ -1,0 +1,210 @@
+// orvel-battle run [options] | formula TEXT [options] | damage --attacker STATS --target STATS [options]
+//
+// Runs one battle headless, as the player starts (catalog, play data of a new game, frame
+// loop, scripted input) but on the null graphics backend, and prints it as one JSON object:
+// the battlers, the turns with their random draws, the outcome, the rewards, the party after
+// the battle, the images still held and the battle's log. formula and damage print the
+// battle formulas' working (their values come with the formulas' own issue).
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/app_entry.h"
+#include "app/title_scene.h"
+#include "battleview/battle_makers.h"
+#include "binding/entry_component.h"
+#include "data/catalog.h"
+#include "data/console_log.h"
+#include "data/game_settings.h"
+#include "data/json_writer.h"
+#include "data/util_files.h"
+#include "data/util_formula.h"
+#include "field/field_scene_maker.h"
+#include "host/player.h"
+#include "ui/field_window_makers.h"
+#include "run_options.h"
+#include "run_scene.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: orvel-battle run [--game DIR] [--hero SPEC]... [--monster SPEC]... [--map GUID [--area GUID]]\n"
+    "                        [--bg GUID[:X:Y]] [--layout X:Y,...] [--no-escape] [--no-gameover]\n"
+    "                        [--battle-type CLASSIC|MODERN] [--seed N] [--rolls FILE] [--tape FILE]\n"
+    "                        [--input FILE] [--fixed-dt S] [--max-turns N] [--until-state NAME[@TURN]]\n"
+    "                        [--max-frames N]\n"
+    "       orvel-battle formula TEXT [--attacker STATS] [--target STATS] [--attribute N] [--seed N]\n"
+    "                        [--rolls FILE] [--roll V]...\n"
+    "       orvel-battle damage --attacker STATS --target STATS [--attribute N] [--critical]\n"
+    "                        [--formula TEXT] [--seed N] [--rolls FILE] [--roll V]...\n"
+    "\n"
+    "run fights one battle on the null graphics backend and prints it as JSON. A hero SPEC is a\n"
+    "GUID or name, then ,level=N ,hp=N ,mp=N ,ailments=N; a monster SPEC a GUID or name, then\n"
+    ",hp=N. Without --hero, a new game's party. --seed defaults to 1. A tape holds lines\n"
+    "'TURN HERO ACTION [NAME] [TARGET]'; rolls are the random values used before the seed's.\n"
+    "Stops at the outcome, when turn --max-turns ends, at --until-state, or after --max-frames\n"
+    "(default 100000).\n"
+    "\n"
+    "Exit status: 0 with the JSON; 2 (one line on standard error, no JSON) for a bad option, game,\n"
+    "tape or rolls value, or a refused decision.\n";
+
+int usageError(const std::string& message) {
+  std::fprintf(stderr, "orvel-battle: %s\n\n%s", message.c_str(), kUsage);
+  return 2;
+}
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "orvel-battle: %s\n", message.c_str());
+  return 2;
+}
+
+std::string bundledGame() {
+  std::error_code ec;
+  std::filesystem::path beside = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "demo-game";
+  if (!ec && std::filesystem::is_regular_file(beside / "assets", ec)) return beside.string();
+#ifdef ORVEL_BUNDLED_GAME_DIR
+  return ORVEL_BUNDLED_GAME_DIR;
+#else
+  return beside.string();
+#endif
+}
+
+int runCommand(const std::vector<std::string>& args) {
+  orvel_battle::RunOptions options;
+  std::string error;
+  if (!orvel_battle::parseRunOptions(args, options, error)) return fail(error);
+  std::vector<std::string> player = {"--game", options.gameDir.empty() ? bundledGame() : options.gameDir, "--seed",
+                                     std::to_string(options.seed)};
+  if (!options.input.empty()) player.insert(player.end(), {"--input", options.input});
+  if (options.fixedDt) player.insert(player.end(), {"--fixed-dt", *options.fixedDt});
+  // The run stands where the title would: the logo is skipped.
+  player.push_back("/SkipLogo");
+
+  orvel_battle::RunResult result;
+  std::stringstream captured;
+  std::streambuf* out = std::cout.rdbuf(captured.rdbuf());
+  Orvel::Common::ConsoleLog::setPrefix("orvel-battle: ");
+  host::PlayerSettings settings;
+  settings.program = "orvel-battle";
+  settings.window.nullGraphics = true;
+  Orvel::BattleView::BattleOptions battle;
+  battle.seed = options.seed;
+  if (options.tape) battle.tape = std::make_shared<Orvel::Battle::BattleTape>(*options.tape);
+  const int status = host::runPlayer(
+      player,
+      [&](const host::Options& hostOptions) -> std::unique_ptr<host::Component> {
+        Orvel::Engine::GameMain::SceneMakers makers;
+        makers.title = [&](Orvel::Engine::GameMain& game, Orvel::Common::Catalog& catalog) {
+          if (options.battleType)
+            if (Orvel::Common::Rom::GameSettings* gs = catalog.getGameSettings())
+              gs->battleType = *options.battleType == "MODERN" ? Orvel::Common::Rom::GameSettings::BattleType::MODERN
+                                                               : Orvel::Common::Rom::GameSettings::BattleType::CLASSIC;
+          return std::make_unique<orvel_battle::RunScene>(game, catalog, options, result, captured);
+        };
+        // The player's field makers: its windows and its battle driver.
+        Orvel::Field::MapScene::Makers field = Orvel::UI::fieldWindowMakers();
+        field.battle = Orvel::BattleView::fieldBattleMaker(battle);
+        makers.map = Orvel::Field::fieldSceneMaker(field);
+        return std::make_unique<Vantor::EntryComponent>(
+            hostOptions.gameDir, hostOptions.gameArgs,
+            std::make_unique<Orvel::Engine::AppEntry>(std::move(makers),
+                                                      std::vector<const Orvel::Engine::StateSource*>{}));
+      },
+      Orvel::Common::Util::gameFolderProblem, settings);
+  std::cout.rdbuf(out);
+  if (status == host::kExitUsage) return 2;
+  if (!result.error.empty()) return fail(result.error);
+  if (!result.done) return fail("the game ended before its battle could be reported");
+  std::cout << result.json << "\n";
+  return 0;
+}
+
+// formula and damage: their command lines and JSON; the evaluation comes with the formulas.
+int formulaCommand(const std::vector<std::string>& args) {
+  if (args.empty() || args[0].rfind("--", 0) == 0) return usageError("formula needs a TEXT");
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool valued = a == "--attacker" || a == "--target" || a == "--attribute" || a == "--seed" || a == "--rolls" ||
+                        a == "--roll";
+    if (!valued) return fail("unknown option '" + a + "'");
+    if (i + 1 >= args.size()) return fail(a + " needs a value");
+    ++i;
+  }
+  Orvel::Common::JsonWriter json;
+  const std::vector<std::string> tokens = Orvel::Common::Util::ParseFormula(args[0]);
+  json.beginObject();
+  json.key("tokens");
+  json.beginArray();
+  for (const std::string& t : tokens) json.string(t);
+  json.endArray();
+  json.key("rpn");
+  json.beginArray();
+  for (const std::string& t : Orvel::Common::Util::SortToRPN(tokens)) json.string(t);
+  json.endArray();
+  json.key("value");
+  json.null();
+  json.key("randomDraws");
+  json.beginArray();
+  json.endArray();
+  json.key("log");
+  json.beginArray();
+  json.string("the formula's evaluation is not built yet");
+  json.endArray();
+  json.endObject();
+  std::cout << json.text() << "\n";
+  return 0;
+}
+
+int damageCommand(const std::vector<std::string>& args) {
+  bool attacker = false, target = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--critical") continue;
+    const bool valued = a == "--attacker" || a == "--target" || a == "--attribute" || a == "--formula" ||
+                        a == "--seed" || a == "--rolls" || a == "--roll";
+    if (!valued) return fail("unknown option '" + a + "'");
+    if (i + 1 >= args.size()) return fail(a + " needs a value");
+    attacker = attacker || a == "--attacker";
+    target = target || a == "--target";
+    ++i;
+  }
+  if (!attacker || !target) return fail("damage needs --attacker STATS and --target STATS");
+  Orvel::Common::JsonWriter json;
+  json.beginObject();
+  for (const char* k : {"damage", "value", "base", "element", "roll", "popup", "ailment"}) {
+    json.key(k);
+    json.null();
+  }
+  json.key("randomDraws");
+  json.beginArray();
+  json.endArray();
+  json.key("log");
+  json.beginArray();
+  json.string("the weapon damage is not built yet");
+  json.endArray();
+  json.endObject();
+  std::cout << json.text() << "\n";
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args = host::splitOptionValues(std::vector<std::string>(argv + 1, argv + argc));
+  if (args.empty()) return usageError("no sub-command (run, formula or damage)");
+  if (args[0] == "--help" || args[0] == "-h") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  const std::string command = args[0];
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (command == "run") return runCommand(rest);
+  if (command == "formula") return formulaCommand(rest);
+  if (command == "damage") return damageCommand(rest);
+  return usageError("unknown sub-command '" + command + "'");
+}

@@ -1,0 +1,54 @@
+#pragma once
+// orvel-battle run's command line: what to fight, how to decide and when to stop.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/battle_tape.h"
+#include "battle/battle_types.h"
+#include "xna/point.h"
+
+namespace orvel_battle {
+
+struct HeroSpec {
+  std::string text;  // as given, for error lines
+  std::string ref;   // GUID or name
+  std::optional<int> level, hp, mp, ailments;
+};
+
+struct MonsterSpec {
+  std::string text;
+  std::string ref;
+  std::optional<int> hp;
+};
+
+struct RunOptions {
+  std::string gameDir;
+  std::vector<HeroSpec> heroes;
+  std::vector<MonsterSpec> monsters;
+  std::string map, area;
+  std::optional<std::string> bg;  // GUID
+  int bgX = 0, bgY = 0;
+  std::vector<xna::Point> layout;
+  bool noEscape = false;
+  bool noGameover = false;
+  std::optional<std::string> battleType;  // CLASSIC or MODERN
+  std::uint64_t seed = 1;
+  std::vector<double> rolls;
+  std::optional<Orvel::Battle::BattleTape> tape;
+  std::string input;
+  std::optional<std::string> fixedDt;
+  std::optional<int> maxTurns;
+  std::optional<Orvel::Battle::BattleState> untilState;
+  std::optional<int> untilTurn;
+  int maxFrames = 100000;
+};
+
+// Reads the words after "run"; false with one line (naming the file and line for a tape or
+// rolls file) in error.
+bool parseRunOptions(const std::vector<std::string>& args, RunOptions& out, std::string& error);
+// The values of a rolls file: numbers separated by blanks or lines, '#' starting a comment.
+bool parseRolls(const std::string& text, const std::string& file, std::vector<double>& out, std::string& error);
+
+}  // namespace orvel_battle

@@ -1,0 +1,299 @@
+#include "run_scene.h"
+
+#include <algorithm>
+
+#include "battle/battle_report.h"
+#include "data/catalog.h"
+#include "data/game_data_manager.h"
+#include "data/game_settings.h"
+#include "data/json_writer.h"
+#include "data/party.h"
+#include "data/rom_hero.h"
+#include "data/rom_monster.h"
+#include "field/map_scene.h"
+#include "host/runtime.h"
+#include "services/graphics.h"
+
+namespace orvel_battle {
+
+using namespace Orvel;
+using Battle::BattleSequenceManager;
+
+namespace {
+
+// A record of class T named by its GUID, else by its name.
+template <class T>
+T* findRecord(Common::Catalog& catalog, const std::string& ref) {
+  if (auto guid = Common::Guid::Parse(ref))
+    if (T* t = catalog.getItemFromGuid<T>(*guid)) return t;
+  return catalog.getItemFromName<T>(ref);
+}
+
+}  // namespace
+
+RunScene::RunScene(Engine::GameMain& game, Common::Catalog& catalog, const RunOptions& options, RunResult& result,
+                   std::stringstream& captured)
+    : game_(game), catalog_(catalog), options_(options), result_(result), captured_(captured) {}
+
+RunScene::~RunScene() {
+  if (driver_) driver_->setObserver(nullptr);
+}
+
+void RunScene::fail(const std::string& error) {
+  if (result_.done) return;
+  result_.error = error;
+  result_.done = true;
+  if (host::Runtime* runtime = host::Runtime::current()) runtime->requestQuit();
+}
+
+void RunScene::addLog(const char* kind, const std::string& text) {
+  Common::JsonWriter json;
+  json.beginObject();
+  json.key("frame");
+  json.integer(frame_);
+  json.key("turn");
+  json.integer(driver_ && started_ ? driver_->turn() : 0);
+  json.key("kind");
+  json.string(kind);
+  json.key("text");
+  json.string(text);
+  json.endObject();
+  log_.push_back(json.text());
+}
+
+void RunScene::takeOutput() {
+  std::string line;
+  std::string text = captured_.str();
+  captured_.str("");
+  captured_.clear();
+  std::istringstream in(text);
+  while (std::getline(in, line)) addLog("trace", line);
+  for (const std::string& l : hostLines_.take()) addLog("host", l);
+}
+
+bool RunScene::start() {
+  auto* scene = Field::MapScene::fromGame(&game_);
+  driver_ = scene ? dynamic_cast<BattleSequenceManager*>(scene->battleSequenceManager.get()) : nullptr;
+  if (!driver_ || !game_.data || !game_.data->party) {
+    fail("the game has no field scene with a battle driver");
+    return false;
+  }
+  Common::GameData::Party& party = *game_.data->party;
+  if (!options_.heroes.empty()) {
+    party.members.clear();
+    for (const HeroSpec& spec : options_.heroes) {
+      auto* rom = findRecord<Common::Rom::Hero>(catalog_, spec.ref);
+      if (!rom) {
+        fail("--hero '" + spec.text + "': no hero of that GUID or name");
+        return false;
+      }
+      if (party.members.size() >= static_cast<std::size_t>(Common::GameData::Party::MAX_PARTY)) {
+        fail("--hero '" + spec.text + "': a party has at most 4 heroes");
+        return false;
+      }
+      auto hero = Common::GameData::Party::createHeroFromRom(catalog_, *rom);
+      if (spec.level) hero->SetLevel(*spec.level, catalog_);
+      if (spec.hp) hero->hitpoint = *spec.hp;
+      if (spec.mp) hero->magicpoint = *spec.mp;
+      if (spec.ailments) hero->statusAilments = *spec.ailments;
+      party.members.push_back(std::move(hero));
+    }
+  }
+  std::vector<Common::Guid> monsters;
+  if (!options_.map.empty()) {
+    // The field's encounter draw (MapEngine::GetEncountMonsters) is not built yet.
+    fail("--map: the field's random encounters are not built yet; give the monsters with --monster");
+    return false;
+  }
+  for (const MonsterSpec& spec : options_.monsters) {
+    auto* rom = findRecord<Common::Rom::Monster>(catalog_, spec.ref);
+    if (!rom) {
+      fail("--monster '" + spec.text + "': no monster of that GUID or name");
+      return false;
+    }
+    monsters.push_back(rom->guId);
+  }
+  Common::Rom::Map::BattleSetting setting;
+  if (options_.bg) {
+    auto guid = Common::Guid::Parse(*options_.bg);
+    if (!guid) {
+      fail("--bg '" + *options_.bg + "': not a GUID");
+      return false;
+    }
+    setting.battleBg = *guid;
+    setting.battleBgCenterX = options_.bgX;
+    setting.battleBgCenterY = options_.bgY;
+  }
+  if (Engine::Graphics::sInstance)
+    for (const auto& [id, def] : Engine::Graphics::sInstance->mTextureDictionary)
+      imagesBefore_.emplace_back(id, def.refCount);
+  driver_->setObserver(this);
+  for (double v : options_.rolls) driver_->battleRandom.force(v);
+  turns_.push_back(Turn{});
+  driver_->BattleStart(party, monsters, setting, !options_.noEscape, !options_.noGameover, options_.layout);
+  started_ = true;
+  return true;
+}
+
+void RunScene::Update() {
+  if (result_.done) return;
+  ++frame_;
+  if (!started_) {
+    // The first frame starts the battle, as the battle-test scene's first update does.
+    start();
+    return;
+  }
+  if (driver_->IsDrawingBattleScene() || driver_->IsPlayingBattleEffect()) driver_->Update();
+}
+
+void RunScene::Draw() {
+  if (result_.done || !driver_ || !started_) return;
+  if (driver_->IsDrawingBattleScene() || driver_->IsPlayingBattleEffect()) driver_->Draw();
+  takeOutput();
+  if (const auto& misfit = driver_->battleRandom.misfit()) return fail("--rolls: " + *misfit);
+  if (driver_->tape() && driver_->tape()->tooManyOpenings())
+    return fail("--tape: a hero's menu opened more than 16 times in one turn");
+  const int turn = driver_->turn();
+  if (driver_->BattleResult() != Battle::BattleResultState::NonFinish && !driver_->IsPlayingBattleEffect())
+    return stop("outcome");
+  if (options_.maxTurns && turn > *options_.maxTurns) return stop("turns");
+  if (options_.untilState && driver_->battleState == *options_.untilState &&
+      (!options_.untilTurn || *options_.untilTurn == turn))
+    return stop("state");
+  if (frame_ >= options_.maxFrames) return stop("frames");
+}
+
+std::string RunScene::battlersJson() const {
+  Common::JsonWriter json;
+  Battle::writeBattlers(json, *driver_);
+  return json.text();
+}
+
+void RunScene::onCombatantsMade(BattleSequenceManager& driver) {
+  for (std::size_t i = 0; i < options_.monsters.size() && i < driver.enemyMonsterData.size(); ++i)
+    if (options_.monsters[i].hp) driver.enemyMonsterData[i]->HitPoint = *options_.monsters[i].hp;
+}
+
+void RunScene::onBattleStart(BattleSequenceManager&) { battlersAtStart_ = battlersJson(); }
+
+void RunScene::onTurnStart(BattleSequenceManager&, int turn) {
+  if (!turns_.empty()) turns_.back().end = battlersJson();
+  Turn t;
+  t.number = turn;
+  turns_.push_back(std::move(t));
+}
+
+void RunScene::onMessage(const std::string& text) { addLog("message", text); }
+
+void RunScene::onSound(const char* name) { addLog("sound", name); }
+
+void RunScene::onDraw(const Battle::BattleRandom::Draw& d) {
+  if (turns_.empty()) turns_.push_back(Turn{});
+  Common::JsonWriter json;
+  json.beginObject();
+  json.key("state");
+  json.integer(d.state);
+  json.key("purpose");
+  json.string(Battle::randomPurposeName(d.purpose));
+  json.key("for");
+  if (d.who && driver_)
+    json.string(driver_->keyOf(d.who));
+  else
+    json.null();
+  json.key("kind");
+  json.string(d.isDouble ? "NextDouble" : "Next");
+  json.key("bound");
+  if (d.isDouble)
+    json.null();
+  else
+    json.integer(d.bound);
+  json.key("value");
+  json.number(d.value);
+  json.endObject();
+  turns_.back().draws.push_back(json.text());
+}
+
+int RunScene::imagesHeldSinceStart() const {
+  if (!Engine::Graphics::sInstance) return 0;
+  int held = 0;
+  for (const auto& [id, def] : Engine::Graphics::sInstance->mTextureDictionary) {
+    int before = 0;
+    for (const auto& [bid, count] : imagesBefore_)
+      if (bid == id) before = count;
+    held += std::max(0, def.refCount - before);
+  }
+  return held;
+}
+
+void RunScene::stop(const char* why) {
+  BattleSequenceManager& d = *driver_;
+  if (!turns_.empty() && turns_.back().end.empty()) turns_.back().end = battlersJson();
+  const Battle::BattleResultState outcome = d.BattleResult();
+  const Battle::BattleState state = d.battleState;
+  d.ReleaseImageData();
+  takeOutput();
+  Common::JsonWriter json;
+  json.beginObject();
+  json.key("seed");
+  json.integer(static_cast<std::int64_t>(options_.seed));
+  json.key("battleType");
+  json.string(game_.IsBattle2D() ? "CLASSIC" : "MODERN");
+  json.key("battlers");
+  json.raw(battlersAtStart_.empty() ? "[]" : battlersAtStart_);
+  json.key("turns");
+  json.beginArray();
+  for (const Turn& t : turns_) {
+    json.beginObject();
+    json.key("turn");
+    json.integer(t.number);
+    for (const char* empty : {"recoveries", "commands", "order", "actions"}) {
+      json.key(empty);
+      json.beginArray();
+      json.endArray();
+    }
+    json.key("randomDraws");
+    json.beginArray();
+    for (const std::string& draw : t.draws) json.raw(draw);
+    json.endArray();
+    json.key("end");
+    json.raw(t.end.empty() ? "[]" : t.end);
+    json.endObject();
+  }
+  json.endArray();
+  json.key("outcome");
+  json.string(Battle::battleResultName(outcome));
+  json.key("stopped");
+  json.string(why);
+  json.key("state");
+  json.beginObject();
+  json.key("state");
+  json.integer(static_cast<int>(state));
+  json.key("stateName");
+  json.string(Battle::battleStateName(state));
+  json.endObject();
+  json.key("frames");
+  json.integer(frame_);
+  json.key("rewards");
+  Battle::writeRewards(json, d);
+  json.key("party");
+  if (game_.data && game_.data->party) {
+    json.beginObject();
+    Common::JsonFieldSink sink(json);
+    game_.data->party->describe(sink);
+    json.endObject();
+  } else {
+    json.null();
+  }
+  json.key("imagesHeld");
+  json.integer(imagesHeldSinceStart());
+  json.key("log");
+  json.beginArray();
+  for (const std::string& entry : log_) json.raw(entry);
+  json.endArray();
+  json.endObject();
+  result_.json = json.text();
+  result_.done = true;
+  if (host::Runtime* runtime = host::Runtime::current()) runtime->requestQuit();
+}
+
+}  // namespace orvel_battle

@@ -1,0 +1,76 @@
+#pragma once
+// orvel-battle run's scene: it stands in the title's place, so the game starts as the player
+// does, and fights one battle on the driver of the field scene that the player's makers
+// made (without a map): each frame what the battle-test scene does for one battle, without
+// restarts. At the stop it releases the battle and keeps the report.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/game_main.h"
+#include "app/scenes.h"
+#include "battle/battle_observer.h"
+#include "battle/battle_sequence_manager.h"
+#include "data/console_log.h"
+#include "run_options.h"
+
+namespace orvel_battle {
+
+// What the run gives back to main: the JSON, or the error line and exit code 2.
+struct RunResult {
+  std::string json;
+  std::string error;
+  bool done = false;
+};
+
+class RunScene : public Orvel::Engine::TitleScene, public Orvel::Battle::BattleObserver {
+ public:
+  RunScene(Orvel::Engine::GameMain& game, Orvel::Common::Catalog& catalog, const RunOptions& options, RunResult& result,
+           std::stringstream& captured);
+  ~RunScene() override;
+
+  void initialize() override {}
+  void Update() override;
+  void Draw() override;
+
+  // The observer's points.
+  void onCombatantsMade(Orvel::Battle::BattleSequenceManager& driver) override;
+  void onBattleStart(Orvel::Battle::BattleSequenceManager& driver) override;
+  void onTurnStart(Orvel::Battle::BattleSequenceManager& driver, int turn) override;
+  void onMessage(const std::string& text) override;
+  void onSound(const char* name) override;
+  void onDraw(const Orvel::Battle::BattleRandom::Draw& draw) override;
+
+ private:
+  struct Turn {
+    int number = 1;
+    std::vector<std::string> draws;  // JSON objects
+    std::string end;                 // JSON array of battlers; empty while the turn runs
+  };
+  bool start();
+  void fail(const std::string& error);
+  void stop(const char* why);
+  void addLog(const char* kind, const std::string& text);
+  void takeOutput();
+  int imagesHeldSinceStart() const;
+  std::string battlersJson() const;
+
+  Orvel::Engine::GameMain& game_;
+  Orvel::Common::Catalog& catalog_;
+  const RunOptions& options_;
+  RunResult& result_;
+  std::stringstream& captured_;
+  Orvel::Common::ConsoleLog::Capture hostLines_;
+  Orvel::Battle::BattleSequenceManager* driver_ = nullptr;
+  bool started_ = false;
+  int frame_ = 0;
+  std::vector<std::pair<int, int>> imagesBefore_;  // image id, reference count
+  std::string battlersAtStart_;
+  std::vector<Turn> turns_;
+  std::vector<std::string> log_;  // JSON objects
+};
+
+}  // namespace orvel_battle
