@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -201,6 +202,35 @@ TEST_F(OrvelBattle, RefusedInputEndsWithOneLineAndNoJson) {
     EXPECT_EQ(r.exitCode, 2) << c.args;
     EXPECT_EQ(r.out, "") << c.args;
     EXPECT_EQ(r.err, c.error) << c.args;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The player's battle options: the tape is read before the game starts; until the field
+// starts a battle the state report's "battle" is null.
+TEST_F(OrvelBattle, PlayerTakesABattleTape) {
+  std::ofstream(dir.file("empty.tape")) << "";
+  std::ofstream(dir.file("bad.tape")) << "1 0 attack\n* 9 guard\n";
+  const std::string game = "--game " + (dir.path() / "game").string();
+  const auto bad = testing_support::runTool("orvel-player", game + " --battle-tape " + dir.file("bad.tape"), kEnv);
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_EQ(bad.err, "orvel-player: " + dir.file("bad.tape") + ":2: the hero must be 0 to 3, not '9'\n");
+  for (const std::string& option :
+       {"--battle-tape " + dir.file("empty.tape"), std::string("--battle-stand-in"), std::string()}) {
+    const auto r = testing_support::runTool(
+        "orvel-player",
+        game + " " + option + " --fixed-dt 0.0166667 --frames 4 --state 3:" + dir.file("state.json") + " /SkipTitle",
+        "SDL_VIDEODRIVER=offscreen " + kEnv);
+    ASSERT_EQ(r.exitCode, 0) << option << r.err;
+    std::ifstream in(dir.file("state.json"));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto state = testing_support::parseJson(text);
+    ASSERT_TRUE(state) << text;
+    ASSERT_NE(state->get("battle"), nullptr) << option;
+    EXPECT_TRUE((*state)["battle"].isNull()) << option;
   }
 }
 
