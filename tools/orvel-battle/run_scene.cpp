@@ -35,14 +35,15 @@ RunScene::RunScene(Engine::GameMain& game, Common::Catalog& catalog, const RunOp
                    std::stringstream& captured)
     : game_(game), catalog_(catalog), options_(options), result_(result), captured_(captured) {}
 
-RunScene::~RunScene() {
-  if (driver_) driver_->setObserver(nullptr);
-}
+// The field scene (and its driver) may go before this scene: the driver forgets its
+// observer when the run ends, not here.
+RunScene::~RunScene() = default;
 
 void RunScene::fail(const std::string& error) {
   if (result_.done) return;
   result_.error = error;
   result_.done = true;
+  if (driver_) driver_->setObserver(nullptr);
   if (host::Runtime* runtime = host::Runtime::current()) runtime->requestQuit();
 }
 
@@ -293,6 +294,7 @@ void RunScene::stop(const char* why) {
   json.endObject();
   result_.json = json.text();
   result_.done = true;
+  d.setObserver(nullptr);
   if (host::Runtime* runtime = host::Runtime::current()) runtime->requestQuit();
 }
 
