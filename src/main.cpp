@@ -16,6 +16,7 @@
 #include "data/util_files.h"
 #include "field/field_scene_maker.h"
 #include "host/player.h"
+#include "script/script_runner_maker.h"
 #include "ui/field_window_makers.h"
 #include "ui/window_state_source.h"
 
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
         Orvel::Engine::GameMain::SceneMakers makers = Orvel::Title::frameSceneMakers();
         Orvel::Field::MapScene::Makers field = Orvel::UI::fieldWindowMakers();
         field.battle = Orvel::BattleView::fieldBattleMaker(battle);
+        field.runner = Orvel::Script::runnerMaker();
         makers.map = Orvel::Field::fieldSceneMaker(field);
         return std::make_unique<Vantor::EntryComponent>(
             options.gameDir, options.gameArgs,

@@ -359,7 +359,22 @@ void MapScene::writeFieldState(Common::JsonWriter& json) const {
   json.key("lock");
   json.integer(playerLocked_);
   writeCameraState(json);
+  json.key("exclusive");
+  if (!exclusiveRunner)
+    json.null();
+  else if (exclusiveRunner == dummyRunner || !exclusiveRunner->script)
+    json.string("placeholder");
+  else
+    json.string(exclusiveRunner->key.ToString());
+  json.key("exclusiveInverse");
+  json.boolean(exclusiveInverse);
   json.endObject();
+
+  // Every registered runner, in run order.
+  json.key("scripts");
+  json.beginArray();
+  for (const RunnerPtr& runner : runnerDic.getList()) runner->writeState(json);
+  json.endArray();
 }
 
 }  // namespace Orvel::Field

@@ -1,6 +1,9 @@
 #include "field/script_runner.h"
 
+#include "data/event.h"
+#include "data/json_writer.h"
 #include "field/map_character.h"
+#include "field/map_scene.h"
 
 namespace Orvel::Field {
 
@@ -25,6 +28,47 @@ bool ScriptRunner::isParallelTriggers() const {
     default:
       return false;
   }
+}
+
+void ScriptRunner::writeState(Common::JsonWriter& json) const {
+  static constexpr const char* kStates[] = {"Stopped", "Paused", "Running", "DeepPaused"};
+  static constexpr const char* kRemoves[] = {"NONE", "ON_EXIT", "ON_COMPLETE_CURRENT_LINE"};
+  json.beginObject();
+  json.key("script");
+  json.string(key.ToString());
+  json.key("event");
+  if (mapChr && mapChr->rom)
+    json.string(mapChr->rom->guId.ToString());
+  else
+    json.null();
+  json.key("kind");
+  json.string(Common::enumName(Trigger()));
+  json.key("line");
+  json.integer(line());
+  json.key("state");
+  json.string(kStates[static_cast<int>(state())]);
+  json.key("waiting");
+  json.boolean(waiting());
+  json.key("command");
+  if (const Common::Rom::Script::Command* c = currentCommand())
+    json.string(Common::enumName(c->type));
+  else
+    json.null();
+  json.key("stack");
+  json.beginArray();
+  for (int at : loopStack()) json.integer(at);
+  json.endArray();
+  json.key("remove");
+  json.string(kRemoves[static_cast<int>(removeTrigger)]);
+  json.key("holds");
+  json.beginArray();
+  if (owner) {
+    if (owner->excludedScript.get() == this) json.string("window");
+    if (owner->cameraControlledScript.get() == this) json.string("camera");
+    if (owner->exclusiveRunner.get() == this) json.string("exclusive");
+  }
+  json.endArray();
+  json.endObject();
 }
 
 }  // namespace Orvel::Field

@@ -3,13 +3,17 @@
 // and implements this; the field scene makes its runners through MapScene::Makers and owns
 // them in its registry. The data the field reads of every runner lives here.
 #include <memory>
+#include <vector>
 
 #include "data/guid.h"
 #include "data/script.h"
 
-namespace Orvel::Common::GameData {
+namespace Orvel::Common {
+class JsonWriter;
+namespace GameData {
 class Event;
-}  // namespace Orvel::Common::GameData
+}  // namespace GameData
+}  // namespace Orvel::Common
 
 namespace Orvel::Field {
 
@@ -45,6 +49,16 @@ class ScriptRunner {
   virtual void save(Common::GameData::Event& ev) const = 0;
   virtual void load(const Common::GameData::Event& stat) = 0;
   virtual ScriptState state() const = 0;
+
+  // What the state report shows of a runner beyond the fields here: the current line index,
+  // whether a waiter is installed, the line being executed (null before the first) and the
+  // loop stack, bottom first. A runner that keeps none answers 0, false, null, empty.
+  virtual int line() const { return 0; }
+  virtual bool waiting() const { return false; }
+  virtual const Common::Rom::Script::Command* currentCommand() const { return nullptr; }
+  virtual std::vector<int> loopStack() const { return {}; }
+  // The runner's entry in the state report's "scripts" (an object).
+  void writeState(Common::JsonWriter& json) const;
 
   // The script's trigger; NONE without a script.
   Common::Rom::Script::Trigger Trigger() const;

@@ -184,7 +184,10 @@ TEST_F(MapChangeTest, TheStateReportShowsTheFieldOnlyOnTheMap) {
   scene.mapCharList.push_back(sign);
   testing_support::JsonValue after = json();
   const testing_support::JsonValue& f = after["field"];
-  EXPECT_EQ(f.keys(), (std::vector<std::string>{"map", "loading", "hero", "events", "lock", "camera"}));
+  EXPECT_EQ(f.keys(), (std::vector<std::string>{"map", "loading", "hero", "events", "lock", "camera", "exclusive",
+                                                "exclusiveInverse"}));
+  EXPECT_TRUE(f["exclusive"].isNull());
+  EXPECT_TRUE(after["scripts"].items.empty());
   EXPECT_EQ(f["map"].text, kMap.ToString());
   EXPECT_EQ(f["hero"]["x"].number, 5);
   EXPECT_EQ(f["hero"]["y"].number, 6);

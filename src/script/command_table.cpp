@@ -1,0 +1,15 @@
+#include "script/command_table.h"
+
+namespace Orvel::Script {
+
+const CommandTable& CommandTable::standard() {
+  // Each command family adds its kinds here as it is built; the structure markers (FIELD,
+  // ENDIF, BLANK, COMMENT) and the passed-over kinds stay empty.
+  static const CommandTable table = [] {
+    CommandTable t;
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace Orvel::Script

@@ -1,0 +1,246 @@
+#include "script/script_runner.h"
+
+#include <cmath>
+
+#include "data/character.h"
+#include "data/event.h"
+#include "data/start_settings.h"
+#include "field/map_character.h"
+#include "field/tick_source.h"
+#include "script/battle_event_controller.h"
+#include "script/command_table.h"
+
+namespace Orvel::Script {
+
+using TriggerKind = Common::Rom::Script::Trigger;
+using FuncType = Common::Rom::Script::Command::FuncType;
+
+ScriptRunner::ScriptRunner(Field::MapScene* owner, std::shared_ptr<Field::MapCharacter> mapChr,
+                           const Common::Rom::Script* script, const CommandTable* commands)
+    : Field::ScriptRunner(owner, std::move(mapChr), script),
+      commands_(commands ? commands : &CommandTable::standard()) {}
+
+ScriptRunner::~ScriptRunner() = default;
+
+const std::vector<ScriptRunner::Command>& ScriptRunner::lines() const {
+  static const std::vector<Command> none;
+  return script ? script->commands : none;
+}
+
+Field::TickSource* ScriptRunner::ticks() const { return owner ? &owner->ticks() : nullptr; }
+
+std::string ScriptRunner::lockName() const { return mapChr && mapChr->rom ? mapChr->rom->name : std::string(); }
+
+Field::MapCharacter* ScriptRunner::selfChr() const {
+  return mapChr && mapChr->isCommonEvent ? followChr.get() : mapChr.get();
+}
+
+Common::Guid ScriptRunner::localGuid() const { return mapChr && mapChr->rom ? mapChr->rom->guId : Common::Guid(); }
+
+BattleEventController* ScriptRunner::battleEvents() const { return dynamic_cast<BattleEventController*>(owner); }
+
+bool ScriptRunner::isFinished() const { return cur >= static_cast<int>(lines().size()) && !waiter; }
+
+int ScriptRunner::calcDir(const Field::MapCharacter& tgt, const Field::MapCharacter& chr, bool reverse) {
+  float dx = chr.x - tgt.x;
+  float dz = chr.z - tgt.z;
+  if (reverse) {
+    dx = -dx;
+    dz = -dz;
+  }
+  if (std::fabs(dx) > std::fabs(dz)) return dx < 0 ? 3 : 2;
+  return dz < 0 ? 1 : 0;
+}
+
+// ---- start, step, end ----
+
+bool ScriptRunner::Run() {
+  if (runState != ScriptState::Stopped) return false;
+  cur = -1;
+  runState = ScriptState::Running;
+  waiter = nullptr;
+  // A talked-to character with a character graphic turns toward the hero.
+  const Field::MapScene::CharacterPtr& hero = owner ? owner->GetHero() : nullptr;
+  if (Trigger() == TriggerKind::TALK && mapChr && hero &&
+      dynamic_cast<const Common::Rom::Character*>(mapChr->character) != nullptr)
+    mapChr->setDirection(calcDir(*hero, *mapChr, false), false, false);
+  if (!isParallelTriggers() && owner) owner->LockControl(11, lockName());
+  return true;
+}
+
+bool ScriptRunner::Update() {
+  // A line may remove this runner from the registry; it lives to the end of its step.
+  const std::shared_ptr<ScriptRunner> keep = weak_from_this().lock();
+  if (runState != ScriptState::Running) return false;
+  if (waiter && waiter()) return false;
+
+  const std::vector<Command>& code = lines();
+  const int count = static_cast<int>(code.size());
+  // A runner marked for removal before its first step skips its whole script.
+  if (cur < 0) cur = removeTrigger != RemoveTrigger::NONE ? count : 0;
+  if (cur >= count || code[static_cast<std::size_t>(cur)].type != FuncType::DIALOGUE) hideDialogueCharacters();
+
+  Field::TickSource* clock = ticks();
+  const std::int64_t start = clock ? clock->now() : 0;
+  waiter = nullptr;
+  endStep_ = false;
+  for (bool first = true;; first = false) {
+    if (isFinished() || removeTrigger == RemoveTrigger::ON_COMPLETE_CURRENT_LINE) return endOfScript();
+    if (!first && clock && clock->now() - start > sTimeoutTick) return false;
+    // A handler that jumps before the first line (or a restored index below it) runs from
+    // the first line rather than outside the script.
+    if (cur < 0) cur = 0;
+    curCommand = &code[static_cast<std::size_t>(cur)];
+    if (const CommandTable::Handler* handler = commands_->find(curCommand->type)) (*handler)(*this, *curCommand);
+    if (clock) clock->advance(TICKS_PER_LINE);
+    ++cur;
+    if (waiter) return false;
+    // A held mutex cannot be freed inside this step: its line runs again next step.
+    if (endStep_) {
+      endStep_ = false;
+      return false;
+    }
+    // A line that stopped or paused this runner (a map change, a page change) ends the
+    // step: a stopped runner runs no more lines and gives no count back twice.
+    if (runState != ScriptState::Running) return false;
+  }
+}
+
+bool ScriptRunner::endOfScript() {
+  if (!isParallelTriggers() && owner) owner->UnlockControl(12, lockName());
+  runState = ScriptState::Stopped;
+  const TriggerKind t = Trigger();
+  const bool restarts = t == TriggerKind::AUTO_REPEAT || t == TriggerKind::PARALLEL ||
+                        t == TriggerKind::BATTLE_PARALLEL;
+  if (restarts && removeTrigger == RemoveTrigger::NONE) {
+    Run();
+    return true;
+  }
+  if (removeTrigger == RemoveTrigger::NONE) return isFinished();
+  finalize();
+  // Only this runner leaves: a later runner of the same script keeps its place.
+  if (owner && owner->runnerDic.Item(key).get() == this) owner->runnerDic.Remove(key);
+  return isFinished();
+}
+
+void ScriptRunner::finalize() {
+  const bool wasStopped = runState == ScriptState::Stopped;
+  // Stopped first: an action that reaches this runner again finds it stopped and gives no
+  // second count back.
+  runState = ScriptState::Stopped;
+  if (!wasStopped && !isParallelTriggers() && owner) owner->UnlockControl(11, lockName());
+  // A paused runner's actions run too: left queued, they would keep the camera mutex, the
+  // camera-command flag and half-done tints for good.
+  if (!wasStopped) {
+    hideDialogueCharacters();
+    while (!finalizerQueue.empty()) {
+      Finalizer action = finalizerQueue.front();
+      finalizerQueue.pop_front();
+      if (action && *action) (*action)();
+    }
+  }
+  unloadSound();
+  unloadBattleEffect();
+  runState = ScriptState::Stopped;
+}
+
+// ---- pause and resume ----
+
+void ScriptRunner::Pause(bool callByAuto) {
+  if (runState == ScriptState::Running)
+    runState = callByAuto ? ScriptState::DeepPaused : ScriptState::Paused;
+  else if (runState == ScriptState::DeepPaused && !callByAuto)
+    runState = ScriptState::Paused;
+}
+
+void ScriptRunner::Resume(bool callByAuto) {
+  if ((runState == ScriptState::DeepPaused && callByAuto) || (runState == ScriptState::Paused && !callByAuto))
+    runState = ScriptState::Running;
+}
+
+// ---- mutexes ----
+
+bool ScriptRunner::ScriptMutexLock(RunnerPtr& mutex) {
+  if (mutex) {
+    --cur;
+    endStep_ = true;
+    return true;
+  }
+  mutex = weak_from_this().lock();
+  return false;
+}
+
+bool ScriptRunner::CheckScriptMutexLock(const RunnerPtr& mutex) {
+  if (!mutex) return false;
+  --cur;
+  endStep_ = true;
+  return true;
+}
+
+void ScriptRunner::ScriptMutexUnlock(RunnerPtr& mutex) {
+  if (mutex.get() == this) mutex = nullptr;
+}
+
+// ---- clean-up actions ----
+
+ScriptRunner::Finalizer ScriptRunner::makeFinalizer(std::function<void()> action) {
+  return std::make_shared<const std::function<void()>>(std::move(action));
+}
+
+void ScriptRunner::addFinalizer(Finalizer finalizer) {
+  if (finalizer) finalizerQueue.push_back(std::move(finalizer));
+}
+
+void ScriptRunner::executeFinalizer(const Finalizer& finalizer) {
+  for (auto it = finalizerQueue.begin(); it != finalizerQueue.end(); ++it) {
+    if (*it != finalizer) continue;
+    // Out of the queue before it runs, so nothing it starts can run it a second time.
+    Finalizer action = *it;
+    finalizerQueue.erase(it);
+    if (*action) (*action)();
+    return;
+  }
+}
+
+// ---- save and restore ----
+
+void ScriptRunner::save(Common::GameData::Event& ev) const {
+  ev.scriptState = static_cast<Common::GameData::Event::ScriptState>(runState);
+  // A copy: the saved record must not follow the script as it runs on.
+  ev.scriptStack = stack;
+  ev.scriptCur = cur;
+}
+
+void ScriptRunner::load(const Common::GameData::Event& stat) {
+  const int saved = static_cast<int>(stat.scriptState);
+  // A state outside the four (a damaged save) restores as stopped.
+  const ScriptState next = saved >= 0 && saved <= 3 ? static_cast<ScriptState>(saved) : ScriptState::Stopped;
+  if (!isParallelTriggers() && owner) {
+    if (next != ScriptState::Stopped && runState == ScriptState::Stopped)
+      owner->LockControl(10, lockName());
+    else if (next == ScriptState::Stopped && runState != ScriptState::Stopped)
+      owner->UnlockControl(10, lockName());
+  }
+  runState = next;
+  stack = stat.scriptStack;
+  cur = stat.scriptCur;
+}
+
+// ---- hooks of later command families ----
+
+void ScriptRunner::hideDialogueCharacters() {
+  // The dialogue command places portraits through dialoguePushedRunner; it takes them away
+  // here once it exists.
+}
+
+void ScriptRunner::unloadSound() {
+  // The sound commands hand the release of loadedSeId to a task here (and clear it); until
+  // they exist no runner loads a sound.
+}
+
+void ScriptRunner::unloadBattleEffect() {
+  // The effect commands hand the release of efDrawer to a task here.
+  efDrawer.reset();
+}
+
+}  // namespace Orvel::Script

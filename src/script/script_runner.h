@@ -1,0 +1,134 @@
+#pragma once
+// The interpreter of one event script for one map character or common event. The field
+// scene keeps one per active page in its registry and steps it once per frame: a step runs
+// lines until the script ends, a command installs a waiter (polled once per step while its
+// effect lasts), or the step's budget is spent. A blocking runner (any trigger outside the
+// parallel set) holds one count of the scene's player-control lock while it is not stopped.
+//
+// Made through the field's runner maker (script_runner_maker.h) and owned by the scene's
+// registry through shared pointers, so a runner stays alive while one of its own lines
+// removes it.
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/guid.h"
+#include "data/script.h"
+#include "field/map_scene.h"
+#include "field/script_runner.h"
+
+namespace Orvel::Engine {
+class EffectDrawer;
+}
+
+namespace Orvel::Script {
+
+class BattleEventController;
+class CommandTable;
+
+class ScriptRunner : public Field::ScriptRunner, public std::enable_shared_from_this<ScriptRunner> {
+ public:
+  using Command = Common::Rom::Script::Command;
+  using RunnerPtr = Field::MapScene::RunnerPtr;
+  // Reports true while the effect of the command that installed it is under way.
+  using Waiter = std::function<bool()>;
+  // A clean-up action; its identity (the pointer) is what executeFinalizer looks for.
+  using Finalizer = std::shared_ptr<const std::function<void()>>;
+
+  // The status command's stat.
+  enum class HeroStatusType { HITPOINT = 0, MAGICPOINT = 1, ATTACKPOWER = 2, Defense = 3, MAGIC = 4, SPEED = 5 };
+
+  static constexpr int COND_EQUAL = 0;
+  static constexpr int COND_NOT_EQUAL = 1;
+  // What one dispatched line costs on a clock that only lines move (--fixed-dt): a step then
+  // runs 301 lines under the 30 ms budget and 50,001 under the 5 s one on every machine.
+  static constexpr std::int64_t TICKS_PER_LINE = 1000;
+
+  // script may be null (an idle runner). commands: the dispatch table; null takes the
+  // standard one.
+  ScriptRunner(Field::MapScene* owner, std::shared_ptr<Field::MapCharacter> mapChr, const Common::Rom::Script* script,
+               const CommandTable* commands = nullptr);
+  ~ScriptRunner() override;
+
+  bool Run() override;
+  bool Update() override;
+  void finalize() override;
+  void Pause(bool callByAuto) override;
+  void Resume(bool callByAuto) override;
+  void save(Common::GameData::Event& ev) const override;
+  void load(const Common::GameData::Event& stat) override;
+  ScriptState state() const override { return runState; }
+  int line() const override { return cur; }
+  bool waiting() const override { return static_cast<bool>(waiter); }
+  const Command* currentCommand() const override { return curCommand; }
+  std::vector<int> loopStack() const override { return stack; }
+
+  // The index is past the last line and no waiter is pending.
+  bool isFinished() const;
+
+  // The script mutexes (mutex is the scene's excludedScript or cameraControlledScript).
+  // Lock: held by anyone, this runner included, moves cur back one line, ends the step after
+  // this line and answers true; free, takes it and answers false.
+  bool ScriptMutexLock(RunnerPtr& mutex);
+  // Held: moves cur back one line, ends the step after this line and answers true.
+  bool CheckScriptMutexLock(const RunnerPtr& mutex);
+  // Frees it only when this runner holds it.
+  void ScriptMutexUnlock(RunnerPtr& mutex);
+
+  // Clean-up actions of commands whose effect outlasts their line.
+  static Finalizer makeFinalizer(std::function<void()> action);
+  void addFinalizer(Finalizer finalizer);
+  // Runs that very action when it is still queued (and takes it out); else nothing.
+  void executeFinalizer(const Finalizer& finalizer);
+
+  // The character this event acts as: followChr for a common event, mapChr otherwise.
+  Field::MapCharacter* selfChr() const;
+  // The GUID that keys event-local switches and variables: mapChr's event record (a common
+  // event's own record); empty without one.
+  Common::Guid localGuid() const;
+  // The battle-time event host this runner runs in, or null on the field.
+  BattleEventController* battleEvents() const;
+  // The name the lock trace carries: mapChr's event record name, or "".
+  std::string lockName() const;
+
+  // Direction in which chr faces tgt (with reverse, away): the axis where they are strictly
+  // farther apart in x than in z gives right 3 / left 2, otherwise down 1 / up 0.
+  static int calcDir(const Field::MapCharacter& tgt, const Field::MapCharacter& chr, bool reverse);
+
+  // Hooks the message, effect and sound commands fill in.
+  void hideDialogueCharacters();
+  void unloadSound();
+  void unloadBattleEffect();
+
+  // The lines of the script (none without one).
+  const std::vector<Command>& lines() const;
+
+  // ---- fields, in declared order (the rest are the field's) ----
+  ScriptState runState = ScriptState::Stopped;
+  // The loop stack: the line index of each open LOOP line, innermost at the back.
+  std::vector<int> stack;
+  // The current line; -1 after a start, before the first step.
+  int cur = 0;
+  // Per label number: the loop stack at the label with the label's own line on top.
+  std::array<std::optional<std::vector<int>>, Common::Rom::Script::MAX_LABEL> labels;
+  Waiter waiter;
+  std::deque<Finalizer> finalizerQueue;
+  const Command* curCommand = nullptr;
+  int loadedSeId = -1;
+  std::shared_ptr<Engine::EffectDrawer> efDrawer;
+
+ private:
+  bool endOfScript();
+  Field::TickSource* ticks() const;
+
+  const CommandTable* commands_;
+  // Set by a mutex test that found the mutex held: the step ends after the line.
+  bool endStep_ = false;
+};
+
+}  // namespace Orvel::Script
