@@ -33,7 +33,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: orvel-battle run [--game DIR] [--hero SPEC]... [--monster SPEC]... [--map GUID [--area GUID]]\n"
+    "usage: orvel-battle run [--game DIR] [--hero HERO]... [--monster MONSTER]... [--map GUID [--area GUID]]\n"
     "                        [--bg GUID[:X:Y]] [--layout X:Y,...] [--no-escape] [--no-gameover]\n"
     "                        [--battle-type CLASSIC|MODERN] [--seed N] [--rolls FILE] [--tape FILE]\n"
     "                        [--input FILE] [--fixed-dt S] [--max-turns N] [--until-state NAME[@TURN]]\n"
@@ -43,8 +43,8 @@ constexpr const char* kUsage =
     "       orvel-battle damage --attacker STATS --target STATS [--attribute N] [--critical]\n"
     "                        [--formula TEXT] [--seed N] [--rolls FILE] [--roll V]...\n"
     "\n"
-    "run fights one battle on the null graphics backend and prints it as JSON. A hero SPEC is a\n"
-    "GUID or name, then ,level=N ,hp=N ,mp=N ,ailments=N; a monster SPEC a GUID or name, then\n"
+    "run fights one battle on the null graphics backend and prints it as JSON. A HERO is a\n"
+    "GUID or name, then ,level=N ,hp=N ,mp=N ,ailments=N; a MONSTER a GUID or name, then\n"
     ",hp=N. Without --hero, a new game's party. --seed defaults to 1. A tape holds lines\n"
     "'TURN HERO ACTION [NAME] [TARGET]'; rolls are the random values used before the seed's.\n"
     "Stops at the outcome, when turn --max-turns ends, at --until-state, or after --max-frames\n"

@@ -37,12 +37,12 @@ bool readFile(const std::string& path, std::string& text, std::string& error) {
   return true;
 }
 
-// SPEC = REF[,key=N]...; the keys allowed are those given.
-bool readSpec(const std::string& option, const std::string& spec, const std::vector<std::string>& keys,
-              std::string& ref, std::vector<std::optional<int>*> values, std::string& error) {
-  std::vector<std::string> parts = split(spec, ',');
+// An option value REF[,key=N]...; the keys allowed are those given.
+bool readRefOption(const std::string& option, const std::string& text, const std::vector<std::string>& keys,
+                   std::string& ref, std::vector<std::optional<int>*> values, std::string& error) {
+  std::vector<std::string> parts = split(text, ',');
   if (parts.empty() || parts[0].empty()) {
-    error = option + " '" + spec + "': no GUID or name";
+    error = option + " '" + text + "': no GUID or name";
     return false;
   }
   ref = parts[0];
@@ -55,13 +55,13 @@ bool readSpec(const std::string& option, const std::string& spec, const std::vec
         known = true;
         int v = 0;
         if (eq == std::string::npos || !readInt(parts[i].substr(eq + 1), v) || v < 0) {
-          error = option + " '" + spec + "': " + key + " needs a whole number from 0";
+          error = option + " '" + text + "': " + key + " needs a whole number from 0";
           return false;
         }
         *values[k] = v;
       }
     if (!known) {
-      error = option + " '" + spec + "': unknown key '" + key + "'";
+      error = option + " '" + text + "': unknown key '" + key + "'";
       return false;
     }
   }
@@ -117,14 +117,14 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
       if (!value(v)) return false;
       HeroSpec h;
       h.text = v;
-      if (!readSpec(a, v, {"level", "hp", "mp", "ailments"}, h.ref, {&h.level, &h.hp, &h.mp, &h.ailments}, error))
+      if (!readRefOption(a, v, {"level", "hp", "mp", "ailments"}, h.ref, {&h.level, &h.hp, &h.mp, &h.ailments}, error))
         return false;
       o.heroes.push_back(h);
     } else if (a == "--monster") {
       if (!value(v)) return false;
       MonsterSpec m;
       m.text = v;
-      if (!readSpec(a, v, {"hp"}, m.ref, {&m.hp}, error)) return false;
+      if (!readRefOption(a, v, {"hp"}, m.ref, {&m.hp}, error)) return false;
       o.monsters.push_back(m);
     } else if (a == "--map") {
       if (!value(o.map)) return false;
