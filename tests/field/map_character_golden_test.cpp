@@ -13,6 +13,7 @@
 #include "host/gl.h"
 #include "host/render3d.h"
 #include "host/scene_render.h"
+#include "support/camera_frame.h"
 #include "support/golden_3d.h"
 
 namespace field_test {
@@ -56,20 +57,9 @@ class CharacterGolden : public CharacterGraphicsTest {
     for (MapCharacter* c : drawn) c->Update(live.get(), yaw, false);
     live->draw(scn);
     for (MapCharacter* c : drawn) EXPECT_TRUE(c->draw(scn));
-    host::Runtime& rt = testing_support::testRuntime();
-    host::gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
-    host::gl().Viewport(0, 0, rt.windowWidth(), rt.windowHeight());
-    host::gl().ClearColor(0, 0, 0, 1);
-    host::gl().Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    host::Renderer3D renderer;
-    host::renderCameras(host::SceneManager::instance(), renderer, kW, kH);
-    int fw = 0, fh = 0;
-    auto full = rt.readPixels(fw, fh);
-    std::vector<uint8_t> out(static_cast<size_t>(kW) * kH * 4);
-    for (int y = 0; y < kH; ++y)
-      std::copy_n(&full[(static_cast<size_t>(fh - kH + y) * fw) * 4], static_cast<size_t>(kW) * 4,
-                  &out[static_cast<size_t>(y) * kW * 4]);
-    return out;
+    // Cleared to black, as these goldens were drawn.
+    return testing_support::drawCameras(host::SceneManager::instance(), testing_support::testRuntime(), kW, kH, 0, 0,
+                                        0);
   }
   MapCharacter& standing(const Orvel::Common::Rom::ResourceItem* graphic, int x, int z) {
     MapCharacter& c = character(graphic);

@@ -21,6 +21,7 @@
 #include "map/map_object_instance.h"
 #include "map_test_fixture.h"
 #include "services/fog_param.h"
+#include "support/camera_frame.h"
 #include "support/golden_3d.h"
 #include "support/test_runtime.h"
 
@@ -63,20 +64,9 @@ class MapPlacementGolden : public testing_support::MapTest {
     d.setShadowCenter(target);
     d.afterViewPositionFixProc(scn);
     d.draw(scn);
-    host::Runtime& rt = testing_support::testRuntime();
-    host::gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
-    host::gl().Viewport(0, 0, rt.windowWidth(), rt.windowHeight());
-    host::gl().ClearColor(0, 0, 0, 1);
-    host::gl().Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    host::Renderer3D renderer;
-    host::renderCameras(host::SceneManager::instance(), renderer, kW, kH);
-    int fw = 0, fh = 0;
-    auto full = rt.readPixels(fw, fh);
-    std::vector<uint8_t> px(static_cast<size_t>(kW) * kH * 4);
-    for (int y = 0; y < kH; ++y)
-      std::copy_n(&full[(static_cast<size_t>(fh - kH + y) * fw) * 4], static_cast<size_t>(kW) * 4,
-                  &px[static_cast<size_t>(y) * kW * 4]);
-    return px;
+    // Cleared to black, as these goldens were drawn.
+    return testing_support::drawCameras(host::SceneManager::instance(), testing_support::testRuntime(), kW, kH, 0, 0,
+                                        0);
   }
   // The pixel under a game-space point, projected by the host camera as it stands.
   std::vector<int> under(const std::vector<uint8_t>& px, Vector3 g) {

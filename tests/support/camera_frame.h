@@ -16,12 +16,13 @@
 
 namespace testing_support {
 
-// Draws every camera of the scenes over the sky colour (0.2, 0.3, 0.4) into the window and
-// returns its bottom-left w x h pixels, top row first.
-inline std::vector<uint8_t> drawCameras(host::SceneManager& scenes, host::Runtime& rt, int w, int h) {
+// Draws every camera of the scenes over the clear colour (the sky colour (0.2, 0.3, 0.4)
+// unless given) into the window and returns its bottom-left w x h pixels, top row first.
+inline std::vector<uint8_t> drawCameras(host::SceneManager& scenes, host::Runtime& rt, int w, int h,
+                                        float clearR = 0.2f, float clearG = 0.3f, float clearB = 0.4f) {
   host::gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
   host::gl().Viewport(0, 0, rt.windowWidth(), rt.windowHeight());
-  host::gl().ClearColor(0.2f, 0.3f, 0.4f, 1);
+  host::gl().ClearColor(clearR, clearG, clearB, 1);
   host::gl().Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   host::Renderer3D renderer;
   host::renderCameras(scenes, renderer, w, h);
