@@ -56,9 +56,21 @@ void MapEngine::updateEventHeightMap() {}
 
 MapCharacter* MapEngine::checkCharCollision(const MapCharacter*, int, int) { return nullptr; }
 
-void MapEngine::UpdatePlayer(Engine::MapData*, float) {}
+void MapEngine::checkEncountAndRunNotCollidableEvent(bool&, bool&) {}
 
-void MapEngine::draw() {}
+bool MapEngine::runEvent(MapCharacter*) { return false; }
+
+MapCharacter* MapEngine::getOtherChacaterFromMap(const MapCharacter*, int, int, bool) { return nullptr; }
+
+bool MapEngine::checkAndRunTalkableScript() { return false; }
+
+bool MapEngine::checkAndRunCollisionScriptFromEvent(MapCharacter*, int) { return false; }
+
+void MapEngine::applyCharacterMoveToEventHeightMap(MapCharacter*, int) {}
+
+void MapEngine::updateFollowers() {}
+
+void MapEngine::ResumeMapBGM() {}
 
 void MapEngine::createFollowers(int, int) {}
 

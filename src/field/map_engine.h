@@ -64,10 +64,45 @@ class MapEngine {
   // The character in the way of self's step by (dx, dz), or null; it comes with the event
   // triggers, and finds no one until then.
   MapCharacter* checkCharCollision(const MapCharacter* self, int dx, int dz);
-  // Player control, once per field frame.
+
+  // ---- the trigger checks that player control calls; they come with the event triggers
+  // and find and start nothing until then ----
+  // The cell entry of the hero: touch events, else the encounter count.
+  void checkEncountAndRunNotCollidableEvent(bool& isEncount, bool& hitcollisionEvent);
+  // Starts tgt's touch runner; whether the hero stays held by it.
+  bool runEvent(MapCharacter* tgt);
+  // The character in the cell next to self by (dx, dz), or null.
+  MapCharacter* getOtherChacaterFromMap(const MapCharacter* self, int dx, int dz, bool ignoreHeight);
+  // Talk on the decide key: whether a talk script started.
+  bool checkAndRunTalkableScript();
+  // Touch by an event that a script moved.
+  bool checkAndRunCollisionScriptFromEvent(MapCharacter* self, int selfDir);
+  // Moves chr's entries in the per-cell table after a script step toward moveDir.
+  void applyCharacterMoveToEventHeightMap(MapCharacter* chr, int moveDir);
+  // The followers' walk after the hero's, and the field music back after a battle; they come
+  // with the followers and the battle start.
+  void updateFollowers();
+  void ResumeMapBGM();
+
+  // ---- player control (map_engine_player.cpp) ----
+  // Once per field frame: the poison effect, the control mode's walk, the followers and the
+  // hand-off at a battle's end.
   void UpdatePlayer(Engine::MapData* map, float yangle);
+  // Grid movement under the keys.
+  void procPlayerForLegacy(Engine::MapData* map, float yangle, bool isPoison);
+  // Free movement under the stick or the keys, relative to the camera.
+  void procPlayerForFreeMove(bool isPoison);
+  // Free movement in the first-person view, the hero facing where the camera looks.
+  void procPlayerForFirstPerson(bool isPoison);
+  bool isViewMode() const;
   // The poison effect over the hero, in the 3D pass.
   void draw();
+  // One grid step of any character toward dir (0 up, 1 down, 2 left, 3 right) for a script;
+  // whether it moved. A character in the way only turns it.
+  bool MoveCharacter(MapCharacter* chr, int dir, Engine::MapData* map, bool runHit2Script, bool ignoreHeight);
+  // What a step that moved the hero does to the party: poisoned members lose 1 HP (never
+  // below 1), and a poison floor poisons every member not knocked out.
+  void applyStepPoison(bool isPoison);
   void clearPosLogList() { posLogList.clear(); }
   void createFollowers(int x, int y);
 
@@ -95,6 +130,12 @@ class MapEngine {
   std::unique_ptr<EventHeightMap> eventHeightMap;
   // Whether the pointer cursor is shown; process-wide.
   static inline bool cursorVisible = true;
+
+ private:
+  // Steps 10 and 11 of both free modes: the cell change with its collision, the free walk,
+  // the poison of a cell change and the bumps of blocked axes. askMotion: a "wait" after a
+  // bump asks whether the motion may change.
+  void freeStep(MapCharacter* hero, float moveX, float moveZ, bool isPoison, bool askMotion);
 };
 
 }  // namespace Orvel::Field

@@ -545,5 +545,6 @@ void MapScene::ShowBattleStartMessage() {
 void MapScene::RunFade() {}
 void MapScene::ProcGameOver() {}
 void MapScene::DrawGameOver() {}
+void MapScene::EndBattleMode(int) {}
 
 }  // namespace Orvel::Field

@@ -315,6 +315,8 @@ class MapScene : public Engine::MapScene, public Engine::StateSource {
   void RunFade();
   void ProcGameOver();
   void DrawGameOver();
+  // Leaves battle mode and applies the battle's result.
+  void EndBattleMode(int loseSwitch);
 
   // ---- fields, in declared order ----
   std::unique_ptr<MenuController> menuWindow_;
