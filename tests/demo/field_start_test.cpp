@@ -175,7 +175,8 @@ TEST(FieldStart, TheHeroStandsAtTheGroundHeightOfTheStartCell) {
   EXPECT_FLOAT_EQ(static_cast<float>(hero["height"].number), static_cast<float>(ground["value"].number));
   EXPECT_EQ(hero["pos"][1].number, hero["height"].number);
   EXPECT_EQ(hero["hide"].number, 0);
-  EXPECT_FLOAT_EQ(static_cast<float>(hero["speed"].number), 0.1f);
+  // The player control keeps the hero at the walking speed of a new game, level -1.
+  EXPECT_FLOAT_EQ(static_cast<float>(hero["speed"].number), 1.0f / 15);
   EXPECT_FALSE(hero["moving"].boolean);
   for (const JsonValue& e : s["field"]["events"].items) {
     EXPECT_EQ(e["height"].kind, JsonValue::Kind::Number);
