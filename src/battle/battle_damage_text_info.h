@@ -40,6 +40,9 @@ class BattleDamageTextInfo {
   BattleCharacterBase* targetCharacter = nullptr;
 };
 
+// "HitPointDamage", "CriticalDamage", ... (the member's name).
+const char* damageTextTypeName(BattleDamageTextInfo::TextType type);
+
 // Unicode number characters (decimal digits, letter numbers, other numbers) of the common
 // blocks.
 bool isNumberCharacter(char32_t c);

@@ -206,4 +206,27 @@ void BattleSequenceManager::writeState(Common::JsonWriter& json) const {
   json.endObject();
 }
 
+void writeDraw(Common::JsonWriter& json, const BattleRandom::Draw& d, const std::string* forKey) {
+  json.beginObject();
+  json.key("state");
+  json.integer(d.state);
+  json.key("purpose");
+  json.string(randomPurposeName(d.purpose));
+  json.key("for");
+  if (forKey)
+    json.string(*forKey);
+  else
+    json.null();
+  json.key("kind");
+  json.string(d.isDouble ? "NextDouble" : "Next");
+  json.key("bound");
+  if (d.isDouble)
+    json.null();
+  else
+    json.integer(d.bound);
+  json.key("value");
+  json.number(d.value);
+  json.endObject();
+}
+
 }  // namespace Orvel::Battle

@@ -18,5 +18,7 @@ void writeBattlers(Common::JsonWriter& json, const BattleSequenceManager& driver
                    const std::vector<const BattleCharacterBase*>& extra = {});
 // {exp, money, items [{guid, name}]}
 void writeRewards(Common::JsonWriter& json, const BattleSequenceManager& driver);
+// One random draw: {state, purpose, for (forKey, or null when none), kind, bound, value}.
+void writeDraw(Common::JsonWriter& json, const BattleRandom::Draw& draw, const std::string* forKey);
 
 }  // namespace Orvel::Battle

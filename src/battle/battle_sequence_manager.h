@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_damage_text_info.h"
 #include "battle/battle_enemy_data.h"
 #include "battle/battle_event_host.h"
 #include "battle/battle_field.h"
@@ -108,6 +109,24 @@ class BattleSequenceManager : public Field::BattleSequenceManager {
   // (one defeat sound when any starts).
   void CheckBattleCharacterDown();
   void ApplyDebugSetting();
+  // Ages one of a combatant's buff lists by one turn (see the free function of that name).
+  void UpdateEnhanceEffect(std::vector<EnhanceEffect>& enhanceEffects) { Battle::UpdateEnhanceEffect(enhanceEffects); }
+
+  // ---- weapon damage and battle formulas (the rules of battle_formula.h and
+  // weapon_damage.h over the combatants' stats and battleRandom) ----
+  // The HP damage of a weapon hit (negative: HP to add); appends its popup to textInfo.
+  int CalcAttackWithWeaponDamage(BattleCharacterBase* attacker, BattleCharacterBase* target,
+                                 AttackAttributeType attackAttribute, bool isCritical,
+                                 std::vector<BattleDamageTextInfo>& textInfo);
+  void setAttributeWithWeaponDamage(BattleCharacterBase* target, AttackAttributeType attackAttribute,
+                                    int elementAttack);
+  float EvalFormula(const std::string& formula, BattleCharacterBase* attacker, BattleCharacterBase* target,
+                    int attackAttribute);
+  float CalcRPN(const std::vector<std::string>& words, BattleCharacterBase* attacker, BattleCharacterBase* target,
+                int attackAttribute);
+  float parseBattleNum(const std::string& word, BattleCharacterBase* attacker, BattleCharacterBase* target,
+                       int attackAttribute) const;
+  float GetRandom(float max, float min);
 
   BattlePlayerData* addPlayerData(Common::GameData::Hero* hero);
   // None (one log line) for a GUID that names no monster. index >= 0 replaces the first

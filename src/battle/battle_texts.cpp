@@ -87,4 +87,23 @@ BattleDamageTextInfo::BattleDamageTextInfo(TextType textType, BattleCharacterBas
   IsNumberOnlyText = false;
 }
 
+const char* damageTextTypeName(BattleDamageTextInfo::TextType type) {
+  using T = BattleDamageTextInfo::TextType;
+  switch (type) {
+    case T::HitPointDamage:
+      return "HitPointDamage";
+    case T::MagicPointDamage:
+      return "MagicPointDamage";
+    case T::CriticalDamage:
+      return "CriticalDamage";
+    case T::HitPointHeal:
+      return "HitPointHeal";
+    case T::MagicPointHeal:
+      return "MagicPointHeal";
+    case T::Miss:
+      return "Miss";
+  }
+  return "";
+}
+
 }  // namespace Orvel::Battle

@@ -1,6 +1,8 @@
 #pragma once
 // One timed buff of a combatant: the charge and guard commands add them, the per-turn upkeep
 // ages them.
+#include <vector>
+
 #include "battle/battle_types.h"
 
 namespace Orvel::Battle {
@@ -28,5 +30,10 @@ class EnhanceEffect {
 };
 
 const char* enhanceEffectTypeName(EnhanceEffect::EnhanceEffectType type);
+
+// One turn of ageing for one of a combatant's buff lists: every record counts one more turn
+// and its strength becomes diff x strength (float, truncated toward zero); then a TurnEffect
+// at its duration and a DurationEffect at 0 or below are removed. CommandEffects stay.
+void UpdateEnhanceEffect(std::vector<EnhanceEffect>& enhanceEffects);
 
 }  // namespace Orvel::Battle
