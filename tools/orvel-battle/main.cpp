@@ -3,8 +3,8 @@
 // Runs one battle headless, as the player starts (catalog, play data of a new game, frame
 // loop, scripted input) but on the null graphics backend, and prints it as one JSON object:
 // the battlers, the turns with their random draws, the outcome, the rewards, the party after
-// the battle, the images still held and the battle's log. formula and damage print the
-// battle formulas' working (their values come with the formulas' own issue).
+// the battle, the images still held and the battle's log. formula and damage print one
+// formula's or one weapon hit's working (formula_command.h).
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -23,10 +23,10 @@
 #include "data/game_settings.h"
 #include "data/json_writer.h"
 #include "data/util_files.h"
-#include "data/util_formula.h"
 #include "field/field_scene_maker.h"
 #include "host/player.h"
 #include "ui/field_window_makers.h"
+#include "formula_command.h"
 #include "run_options.h"
 #include "run_scene.h"
 
@@ -38,9 +38,9 @@ constexpr const char* kUsage =
     "                        [--battle-type CLASSIC|MODERN] [--seed N] [--rolls FILE] [--tape FILE]\n"
     "                        [--input FILE] [--fixed-dt S] [--max-turns N] [--until-state NAME[@TURN]]\n"
     "                        [--max-frames N]\n"
-    "       orvel-battle formula TEXT [--attacker STATS] [--target STATS] [--attribute N] [--seed N]\n"
-    "                        [--rolls FILE] [--roll V]...\n"
-    "       orvel-battle damage --attacker STATS --target STATS [--attribute N] [--critical]\n"
+    "       orvel-battle formula TEXT [--game DIR] [--attacker STATS] [--target STATS] [--attribute N]\n"
+    "                        [--seed N] [--rolls FILE] [--roll V]...\n"
+    "       orvel-battle damage --attacker STATS --target STATS [--game DIR] [--attribute N] [--critical]\n"
     "                        [--formula TEXT] [--seed N] [--rolls FILE] [--roll V]...\n"
     "\n"
     "run fights one battle on the null graphics backend and prints it as JSON. A HERO is a\n"
@@ -49,6 +49,10 @@ constexpr const char* kUsage =
     "'TURN HERO ACTION [NAME] [TARGET]'; rolls are the random values used before the seed's.\n"
     "Stops at the outcome, when turn --max-turns ends, at --until-state, or after --max-frames\n"
     "(default 100000).\n"
+    "\n"
+    "STATS is key=N,... (atk def mgc spd hp mp mhp mmp eatk lv dex eva crit attr res0..res6\n"
+    "ail0..ail5 status charge guard: bases, charge and guard as buffs), optionally after\n"
+    "hero=NAME[:LEVEL] or monster=NAME of the game; without them a hero of no record at level 1.\n"
     "\n"
     "Exit status: 0 with the JSON; 2 (one line on standard error, no JSON) for a bad option, game,\n"
     "tape or rolls value, or a refused decision.\n";
@@ -124,74 +128,6 @@ int runCommand(const std::vector<std::string>& args) {
   return 0;
 }
 
-// formula and damage: their command lines and JSON; the evaluation comes with the formulas.
-int formulaCommand(const std::vector<std::string>& args) {
-  if (args.empty() || args[0].rfind("--", 0) == 0) return usageError("formula needs a TEXT");
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    const bool valued = a == "--attacker" || a == "--target" || a == "--attribute" || a == "--seed" || a == "--rolls" ||
-                        a == "--roll";
-    if (!valued) return fail("unknown option '" + a + "'");
-    if (i + 1 >= args.size()) return fail(a + " needs a value");
-    ++i;
-  }
-  Orvel::Common::JsonWriter json;
-  const std::vector<std::string> tokens = Orvel::Common::Util::ParseFormula(args[0]);
-  json.beginObject();
-  json.key("tokens");
-  json.beginArray();
-  for (const std::string& t : tokens) json.string(t);
-  json.endArray();
-  json.key("rpn");
-  json.beginArray();
-  for (const std::string& t : Orvel::Common::Util::SortToRPN(tokens)) json.string(t);
-  json.endArray();
-  json.key("value");
-  json.null();
-  json.key("randomDraws");
-  json.beginArray();
-  json.endArray();
-  json.key("log");
-  json.beginArray();
-  json.string("the formula's evaluation is not built yet");
-  json.endArray();
-  json.endObject();
-  std::cout << json.text() << "\n";
-  return 0;
-}
-
-int damageCommand(const std::vector<std::string>& args) {
-  bool attacker = false, target = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--critical") continue;
-    const bool valued = a == "--attacker" || a == "--target" || a == "--attribute" || a == "--formula" ||
-                        a == "--seed" || a == "--rolls" || a == "--roll";
-    if (!valued) return fail("unknown option '" + a + "'");
-    if (i + 1 >= args.size()) return fail(a + " needs a value");
-    attacker = attacker || a == "--attacker";
-    target = target || a == "--target";
-    ++i;
-  }
-  if (!attacker || !target) return fail("damage needs --attacker STATS and --target STATS");
-  Orvel::Common::JsonWriter json;
-  json.beginObject();
-  for (const char* k : {"damage", "value", "base", "element", "roll", "popup", "ailment"}) {
-    json.key(k);
-    json.null();
-  }
-  json.key("randomDraws");
-  json.beginArray();
-  json.endArray();
-  json.key("log");
-  json.beginArray();
-  json.string("the weapon damage is not built yet");
-  json.endArray();
-  json.endObject();
-  std::cout << json.text() << "\n";
-  return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -204,7 +140,7 @@ int main(int argc, char** argv) {
   const std::string command = args[0];
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (command == "run") return runCommand(rest);
-  if (command == "formula") return formulaCommand(rest);
-  if (command == "damage") return damageCommand(rest);
+  if (command == "formula") return orvel_battle::formulaCommand(rest, bundledGame());
+  if (command == "damage") return orvel_battle::damageCommand(rest, bundledGame());
   return usageError("unknown sub-command '" + command + "'");
 }

@@ -25,18 +25,6 @@ std::vector<std::string> split(const std::string& s, char sep) {
   return out;
 }
 
-bool readFile(const std::string& path, std::string& text, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": " + std::strerror(errno != 0 ? errno : ENOENT);
-    return false;
-  }
-  std::stringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return true;
-}
-
 // An option value REF[,key=N]...; the keys allowed are those given.
 bool readRefOption(const std::string& option, const std::string& text, const std::vector<std::string>& keys,
                    std::string& ref, std::vector<std::optional<int>*> values, std::string& error) {
@@ -69,6 +57,18 @@ bool readRefOption(const std::string& option, const std::string& text, const std
 }
 
 }  // namespace
+
+bool readFile(const std::string& path, std::string& text, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": " + std::strerror(errno != 0 ? errno : ENOENT);
+    return false;
+  }
+  std::stringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return true;
+}
 
 bool parseRolls(const std::string& text, const std::string& file, std::vector<double>& out, std::string& error) {
   std::istringstream in(text);

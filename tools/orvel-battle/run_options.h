@@ -48,6 +48,8 @@ struct RunOptions {
 // Reads the words after "run"; false with one line (naming the file and line for a tape or
 // rolls file) in error.
 bool parseRunOptions(const std::vector<std::string>& args, RunOptions& out, std::string& error);
+// The whole file; false with the path and the reason in error.
+bool readFile(const std::string& path, std::string& text, std::string& error);
 // The values of a rolls file: numbers separated by blanks or lines, '#' starting a comment.
 bool parseRolls(const std::string& text, const std::string& file, std::vector<double>& out, std::string& error);
 

@@ -191,26 +191,8 @@ void RunScene::onSound(const char* name) { addLog("sound", name); }
 void RunScene::onDraw(const Battle::BattleRandom::Draw& d) {
   if (turns_.empty()) turns_.push_back(Turn{});
   Common::JsonWriter json;
-  json.beginObject();
-  json.key("state");
-  json.integer(d.state);
-  json.key("purpose");
-  json.string(Battle::randomPurposeName(d.purpose));
-  json.key("for");
-  if (d.who && driver_)
-    json.string(driver_->keyOf(d.who));
-  else
-    json.null();
-  json.key("kind");
-  json.string(d.isDouble ? "NextDouble" : "Next");
-  json.key("bound");
-  if (d.isDouble)
-    json.null();
-  else
-    json.integer(d.bound);
-  json.key("value");
-  json.number(d.value);
-  json.endObject();
+  const std::string key = d.who && driver_ ? driver_->keyOf(d.who) : std::string();
+  Battle::writeDraw(json, d, key.empty() ? nullptr : &key);
   turns_.back().draws.push_back(json.text());
 }
 
