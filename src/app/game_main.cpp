@@ -414,6 +414,7 @@ std::string GameMain::stateJson(int frame) const {
   } else {
     json.null();
   }
+  writeAudioState(json);
   for (const StateSource* source : stateSources_) source->writeState(json);
   json.endObject();
   return json.text();

@@ -25,6 +25,7 @@
 namespace Orvel::Common {
 class Catalog;
 class GameDataManager;
+class JsonWriter;
 namespace Rom {
 class GameSettings;
 class Se;
@@ -32,6 +33,10 @@ class Se;
 }  // namespace Orvel::Common
 
 namespace Orvel::Engine {
+
+// The "audio" member of the state report: "bgm" and "bgs", each {"guid", "volume",
+// "tempo"} as a save keeps it, or null when the channel is silent.
+void writeAudioState(Common::JsonWriter& json);
 
 class GameMain : public VantorBase::Task {
  public:
@@ -131,8 +136,9 @@ class GameMain : public VantorBase::Task {
   // change to the start settings. The title and battle-test scenes are made once.
   void DoReset(bool dataReset, bool loadMap);
   // The state report of the player's --state: one JSON object with "scene", "frame",
-  // "play" (the play data as the slot dump shows it; null before there is any) and the
-  // members of every state source.
+  // "play" (the play data as the slot dump shows it; null before there is any), "audio"
+  // (the music and background sound as a save would keep them) and the members of every
+  // state source.
   std::string stateJson(int frame) const;
   // Sources add their members after the frame's own; a source removes itself before it
   // goes (adding one twice or removing one not added does nothing).

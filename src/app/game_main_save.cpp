@@ -6,6 +6,7 @@
 #include "data/catalog.h"
 #include "data/console_log.h"
 #include "data/game_data_manager.h"
+#include "data/json_writer.h"
 #include "binding/sound.h"
 #include "data/map.h"
 #include "data/resource_item.h"
@@ -39,7 +40,34 @@ void saveSound(const AudioCore::SoundRef& playing, float master, Common::BgmPlay
   out.tempo = playing->sound->getTempo();
 }
 
+// One channel of the state report's "audio": what a save would keep, null when silent.
+void writeSound(Common::JsonWriter& json, const char* name, const AudioCore::SoundRef& playing, float master) {
+  json.key(name);
+  if (!playing) {
+    json.null();
+    return;
+  }
+  Common::BgmPlaySettings kept;
+  saveSound(playing, master, kept);
+  json.beginObject();
+  json.key("guid");
+  json.string(kept.currentBgm.ToString());
+  json.key("volume");
+  json.number(kept.volume);
+  json.key("tempo");
+  json.number(kept.tempo);
+  json.endObject();
+}
+
 }  // namespace
+
+void writeAudioState(Common::JsonWriter& json) {
+  json.key("audio");
+  json.beginObject();
+  writeSound(json, "bgm", Audio::GetNowBgm(false), Audio::getMasterBgmVolume());
+  writeSound(json, "bgs", Audio::GetNowBgs(), Audio::getMasterSeVolume());
+  json.endObject();
+}
 
 bool GameMain::DoSave(int index) {
   const Common::Rom::Map* map = mapScene ? mapScene->map() : nullptr;

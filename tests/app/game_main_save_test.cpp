@@ -19,6 +19,7 @@
 #include "host/audio_mixer.h"
 #include "host/packaged_resources.h"
 #include "services/audio.h"
+#include "support/json_value.h"
 #include "support/wav_bytes.h"
 #include "data/game_data_manager.h"
 #include "data/map.h"
@@ -473,6 +474,18 @@ TEST_F(SaveMusic, ThePlayingSoundsAreSavedRelativeToTheirMasterVolumes) {
   EXPECT_EQ(s.currentBgs.currentBgm, rain.guId);
   EXPECT_NEAR(s.currentBgs.volume, 0.5f, 1e-6);
   EXPECT_FLOAT_EQ(s.currentBgs.tempo, 0.75f);
+  // The state report shows what the save keeps.
+  {
+    auto report = testing_support::parseJson(game->stateJson(0));
+    ASSERT_TRUE(report);
+    const testing_support::JsonValue& audio = (*report)["audio"];
+    EXPECT_EQ(audio["bgm"].keys(), (std::vector<std::string>{"guid", "volume", "tempo"}));
+    EXPECT_EQ(audio["bgm"]["guid"].text, town.guId.ToString());
+    EXPECT_NEAR(audio["bgm"]["volume"].number, 0.6, 1e-6);
+    EXPECT_NEAR(audio["bgm"]["tempo"].number, 1.25, 1e-6);
+    EXPECT_EQ(audio["bgs"]["guid"].text, rain.guId.ToString());
+    EXPECT_NEAR(audio["bgs"]["volume"].number, 0.5, 1e-6);
+  }
 
   // With a master volume of 0 the saved volume keeps what it was.
   game->data->start->currentBgm.volume = 0.9f;

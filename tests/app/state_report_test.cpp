@@ -33,9 +33,13 @@ TEST_F(StateReportTest, TheFrameWritesSceneFrameAndPlayThenEverySourceInOrder) {
   // Before initialisation there is no play data.
   auto bare = testing_support::parseJson(game.stateJson(0));
   ASSERT_TRUE(bare);
-  EXPECT_EQ(bare->keys(), (std::vector<std::string>{"scene", "frame", "play"}));
+  EXPECT_EQ(bare->keys(), (std::vector<std::string>{"scene", "frame", "play", "audio"}));
   EXPECT_EQ((*bare)["scene"].text, "NONE");
   EXPECT_TRUE((*bare)["play"].isNull());
+  // Nothing plays.
+  EXPECT_EQ((*bare)["audio"].keys(), (std::vector<std::string>{"bgm", "bgs"}));
+  EXPECT_TRUE((*bare)["audio"]["bgm"].isNull());
+  EXPECT_TRUE((*bare)["audio"]["bgs"].isNull());
 
   game.initialize();
   game.data->party->money = 1234;
@@ -45,7 +49,7 @@ TEST_F(StateReportTest, TheFrameWritesSceneFrameAndPlayThenEverySourceInOrder) {
   game.addStateSource(&field);  // a second add changes nothing
   auto report = testing_support::parseJson(game.stateJson(41));
   ASSERT_TRUE(report) << game.stateJson(41);
-  EXPECT_EQ(report->keys(), (std::vector<std::string>{"scene", "frame", "play", "field", "windows"}));
+  EXPECT_EQ(report->keys(), (std::vector<std::string>{"scene", "frame", "play", "audio", "field", "windows"}));
   EXPECT_EQ((*report)["frame"].number, 41);
   EXPECT_EQ((*report)["play"].keys(), (std::vector<std::string>{"party", "system", "start"}));
   EXPECT_EQ((*report)["play"]["party"]["money"].number, 1234);
@@ -54,7 +58,7 @@ TEST_F(StateReportTest, TheFrameWritesSceneFrameAndPlayThenEverySourceInOrder) {
   game.removeStateSource(&field);  // not there any more: nothing
   report = testing_support::parseJson(game.stateJson(42));
   ASSERT_TRUE(report);
-  EXPECT_EQ(report->keys(), (std::vector<std::string>{"scene", "frame", "play", "windows"}));
+  EXPECT_EQ(report->keys(), (std::vector<std::string>{"scene", "frame", "play", "audio", "windows"}));
 }
 
 }  // namespace
