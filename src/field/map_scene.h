@@ -276,6 +276,32 @@ class MapScene : public Engine::MapScene, public Engine::StateSource {
   bool isMapChangeReserved() const { return !reservedMap.isEmpty(); }
   void playMapBgm();
   void loadCameraSettings(const Common::CameraSettings& camera);
+  // Puts saved events back on the characters of this map; entries of events it no longer
+  // has are skipped.
+  void loadEventState(const std::vector<Common::GameData::Event>& eventStates);
+  // What a map change took: the frames it spanned, the advances of the map and character
+  // loaders, and the longest frame's work on the scene's clock (ticks of 100 ns).
+  struct MapChangeStats {
+    int frames = 0;
+    int mapAdvances = 0;
+    int characterAdvances = 0;
+    std::int64_t longestFrameTicks = 0;
+  };
+  MapChangeStats lastMapChange;
+
+  // ---- events run from outside: the one-line "ExecEvent" scripts ----
+  // A new script that calls the event and waits for it; null for an empty GUID or when no
+  // registered runner shows that event.
+  std::unique_ptr<Common::Rom::Script> CreateScript(const Common::Guid& eventGuid);
+  // Runs a common event at once on the hero (stepped once; with immediate the called
+  // event's runner too); null when there is nothing to run.
+  RunnerPtr ExecCommon(const Common::Guid& guid, bool immediate);
+  // Runs the start settings' game-over event; EndExecEvent at once when there is none.
+  void ExecGameoverEvent();
+  // The hero rebuilt after a party change, where and as the old one stood.
+  void RefreshHeroMapChr();
+  // Shows the resource with that GUID on chr (none when it names no resource).
+  void ChangeGraphic(MapCharacter* mapChr, const Common::Guid& guid);
 
   // ---- camera ----
   const Common::Rom::ThirdPersonCameraSettings& getTpCamera() const;
@@ -408,6 +434,10 @@ class MapScene : public Engine::MapScene, public Engine::StateSource {
   void removeMapCharacters();
   void releaseImages();
   bool eligible(const RunnerPtr& runner) const;
+  // Step 12 of a map change: the saved music and background sound, else the map's rule.
+  void applyMapChangeMusic(const ChangeMapParams& p);
+  // A runner on the hero for a generated script, which it owns, registered under its GUID.
+  RunnerPtr makeExecRunner(std::unique_ptr<Common::Rom::Script> script);
 
   Makers makers_;
   std::shared_ptr<TickSource> ticks_;

@@ -1,4 +1,5 @@
 // The map change of the field scene, its reservation, and the field state a save reads.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -47,10 +48,33 @@ void MapScene::removeMapCharacters() {
   if (hero_ && !hero_->isCommonEvent) hero_ = nullptr;
 }
 
+namespace {
+
+// The 16 ms clock of a map change on the scene's tick source: the waiter says when the
+// frame's work is spent, the re-entry action starts the next frame's.
+class MapChangeClock {
+ public:
+  explicit MapChangeClock(const TickSource& ticks) : ticks_(ticks), start_(ticks.now()) {}
+  bool waiter() const { return ticks_.now() - start_ > MapScene::MAP_CHANGE_BUDGET_TICKS; }
+  void reenter() { start_ = ticks_.now(); }
+  std::int64_t spent() const { return ticks_.now() - start_; }
+
+ private:
+  const TickSource& ticks_;
+  std::int64_t start_;
+};
+
+}  // namespace
+
 Vantor::Coroutine MapScene::changeMapImpl(ChangeMapParams p) {
   const std::shared_ptr<bool> alive = alive_;
-  std::int64_t clockStart = ticks_->now();
-  const auto budgetSpent = [&] { return ticks_->now() - clockStart > MAP_CHANGE_BUDGET_TICKS; };
+  MapChangeClock clock(*ticks_);
+  lastMapChange = {};
+  // The frame's work ends: its length is kept for the benchmark.
+  const auto endFrame = [&] {
+    lastMapChange.longestFrameTicks = std::max(lastMapChange.longestFrameTicks, clock.spent());
+    ++lastMapChange.frames;
+  };
 
   // 1. Loading from here to the end; black unless a captured frame is shown.
   isLoading = true;
@@ -91,13 +115,16 @@ Vantor::Coroutine MapScene::changeMapImpl(ChangeMapParams p) {
   // 5. The live map, step by step within the budget.
   {
     Vantor::Coroutine inner = loadMapData(map_);
+    if (!inner.done()) ++lastMapChange.mapAdvances;
     while (!inner.done()) {
-      if (budgetSpent()) {
+      if (clock.waiter()) {
+        endFrame();
         co_await Vantor::NextFrame{};
         if (!*alive) co_return;
-        clockStart = ticks_->now();
+        clock.reenter();
       }
       inner.step();
+      ++lastMapChange.mapAdvances;
     }
   }
 
@@ -144,6 +171,12 @@ Vantor::Coroutine MapScene::changeMapImpl(ChangeMapParams p) {
     }
   }
 
+  // 11. The saved states of the map's events.
+  if (p.eventStates) loadEventState(*p.eventStates);
+
+  // 12. The saved music, else the map's.
+  applyMapChangeMusic(p);
+
   // 13. The camera: the map's mode and its third-person (or first-person) values.
   if (map_->cameraMode != oldMode || mapFixCamera_) changeCameraMode(map_->cameraMode);
   useLookAtTargetPos = false;
@@ -167,11 +200,16 @@ Vantor::Coroutine MapScene::changeMapImpl(ChangeMapParams p) {
   if (p.camera) loadCameraSettings(*p.camera);
   SyncCamera();
 
+  // 14. The saved screen sprites.
+  if (p.spriteStates) spManager->load(*p.spriteStates);
+
   // 15. The battle stage of the new map, one step a frame.
   if (battleSequenceManager) {
     Vantor::Coroutine prepare = battleSequenceManager->prepare();
     while (!prepare.done()) {
+      endFrame();
       co_await Vantor::NextFrame{};
+      clock.reenter();
       if (!*alive) co_return;
       prepare.step();
     }
@@ -188,6 +226,7 @@ Vantor::Coroutine MapScene::changeMapImpl(ChangeMapParams p) {
   // 18.
   isLoading = false;
   Engine::AppEntry::reserveClearFB();
+  endFrame();
 }
 
 void MapScene::ChangeMapTiny(const ChangeMapParams& params) {
@@ -211,8 +250,6 @@ void MapScene::ReservationChangeMap(const Guid& guid, int x, int y) {
   reservedY = y;
   IsMapChangedFrame = true;
 }
-
-void MapScene::playMapBgm() {}
 
 // ---- what a save reads ----
 

@@ -72,6 +72,8 @@ class ScriptRunner {
   // For a common event: the character on whose behalf it runs.
   std::shared_ptr<MapCharacter> followChr;
   const Common::Rom::Script* script;
+  // A generated script that is in no catalog ("ExecEvent") lives as long as its runner.
+  std::unique_ptr<const Common::Rom::Script> ownedScript;
   Common::Guid key;
   RemoveTrigger removeTrigger = RemoveTrigger::NONE;
 };

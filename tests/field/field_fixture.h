@@ -96,6 +96,7 @@ class RecordingMenu : public RecordingWindow<Orvel::Field::StandIn::MenuControll
  public:
   using RecordingWindow::RecordingWindow;
   void Show() override { j_.add(name_ + " show"); }
+  void RefreshPartyChr() override { j_.add(name_ + " refresh"); }
 };
 
 class RecordingSprites : public Orvel::Field::StandIn::SpriteManager {
