@@ -1,0 +1,116 @@
+// The field's state across a save and a load on the bundled demo game, through the player with
+// scripted keys and a fixed frame time: a new game starts with the start map's music; a load
+// puts back what the save saw (hero cell and facing, events, camera, lock word and music)
+// after the camera turned; the frames a map change takes are the same on every run.
+//
+// The field is shown from the fourth frame on; F1 saves slot 0 and F2 loads it (test play).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "content_resources.h"
+#include "demo_game.h"
+#include "support/json_value.h"
+#include "support/temp_dir.h"
+#include "support/tool_run.h"
+
+namespace {
+
+using testing_support::JsonValue;
+
+const std::string kDemo = std::string(ORVEL_BINARY_DIR) + "/demo-game";
+
+testing_support::ToolRun player(const std::string& args) {
+  return testing_support::runTool("orvel-player", "--game " + kDemo + " --fixed-dt 0.0166667 " + args,
+                                  "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ");
+}
+
+JsonValue readState(const std::string& path) {
+  std::ifstream in(path);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto v = testing_support::parseJson(text);
+  EXPECT_TRUE(v) << path << ": " << text;
+  return v ? *v : JsonValue{};
+}
+
+class FieldState : public ::testing::Test {
+ protected:
+  // Runs the player for frames frames with the keys script; a state after each frame of at.
+  std::vector<JsonValue> run(const std::string& keys, int frames, const std::vector<int>& at) {
+    const std::string script = dir.file("keys.txt");
+    std::ofstream(script) << keys;
+    std::string args =
+        "--frames " + std::to_string(frames) + " --save-dir " + dir.path().string() + " --input " + script;
+    for (int f : at) args += " --state " + std::to_string(f) + ":" + dir.file("s" + std::to_string(f) + ".json");
+    auto r = player(args + " /SkipTitle");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::vector<JsonValue> states;
+    for (int f : at) states.push_back(readState(dir.file("s" + std::to_string(f) + ".json")));
+    return states;
+  }
+  testing_support::TempDir dir;
+};
+
+// What a load must bring back of the field, in one comparable text.
+std::string restored(const JsonValue& s) {
+  const JsonValue& f = s["field"];
+  std::string out = "map " + f["map"].text + "\n";
+  const JsonValue& hero = f["hero"];
+  out += "hero " + std::to_string(hero["x"].number) + " " + std::to_string(hero["y"].number) + " dir " +
+         std::to_string(hero["dir"].number) + "\n";
+  for (const JsonValue& e : f["events"].items)
+    out += "event " + e["guid"].text + " " + std::to_string(e["x"].number) + " " + std::to_string(e["y"].number) +
+           " dir " + std::to_string(e["dir"].number) + " page " + std::to_string(e["page"].number) + "\n";
+  out += "lock " + std::to_string(f["lock"].number) + "\n";
+  const JsonValue& c = f["camera"];
+  out += "camera " + c["mode"].text;
+  for (const char* k : {"xangle", "yangle", "fovy", "dist", "eyeHeight"}) out += " " + std::to_string(c[k].number);
+  out += " fixed " + std::to_string(c["fixed"].boolean) + std::to_string(c["modeFixed"].boolean) + "\n";
+  const JsonValue& bgm = s["audio"]["bgm"];
+  out += "bgm " + (bgm.isNull() ? std::string("none") : bgm["guid"].text + " " + std::to_string(bgm["volume"].number) +
+                                                             " " + std::to_string(bgm["tempo"].number));
+  out += "\n";
+  return out;
+}
+
+TEST_F(FieldState, ANewGameStartsWithTheStartMapsMusic) {
+  auto s = run("", 10, {9});
+  const JsonValue& audio = s[0]["audio"];
+  ASSERT_FALSE(audio["bgm"].isNull());
+  EXPECT_EQ(audio["bgm"]["guid"].text, demo_game::stableGuid(demo_game::res::bgm("title")).ToString());
+  EXPECT_EQ(audio["bgm"]["volume"].number, 1);
+  EXPECT_EQ(audio["bgm"]["tempo"].number, 1);
+  // The village has no background sound.
+  EXPECT_TRUE(audio["bgs"].isNull());
+}
+
+TEST_F(FieldState, ALoadPutsBackWhatTheSaveSawAfterTheCameraTurned) {
+  // Saved in frame 6; E (yaw) held from 10 to 39 turns the camera by 60; loaded in frame 50.
+  auto s = run(
+      "5 key down F1\n6 key up F1\n"
+      "10 key down E\n40 key up E\n"
+      "49 key down F2\n50 key up F2\n",
+      70, {7, 45, 69});
+  const JsonValue &atSave = s[0], &turnedState = s[1], &loaded = s[2];
+  EXPECT_FALSE(loaded["field"]["loading"].boolean);
+  EXPECT_NE(restored(turnedState), restored(atSave));
+  EXPECT_EQ(restored(loaded), restored(atSave));
+}
+
+TEST_F(FieldState, AMapChangeTakesTheSameFramesOnEveryRun) {
+  // The load's change: loading from frame 50 until it ends; the same frames in two runs.
+  const std::string keys = "5 key down F1\n6 key up F1\n49 key down F2\n50 key up F2\n";
+  std::vector<int> frames;
+  for (int f = 50; f < 60; ++f) frames.push_back(f);
+  std::vector<bool> first, second;
+  for (const JsonValue& v : run(keys, 60, frames)) first.push_back(v["field"]["loading"].boolean);
+  for (const JsonValue& v : run(keys, 60, frames)) second.push_back(v["field"]["loading"].boolean);
+  EXPECT_EQ(first, second);
+  EXPECT_FALSE(first.back());
+}
+
+}  // namespace
