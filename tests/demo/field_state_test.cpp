@@ -42,8 +42,8 @@ class FieldState : public ::testing::Test {
   std::vector<JsonValue> run(const std::string& keys, int frames, const std::vector<int>& at) {
     const std::string script = dir.file("keys.txt");
     std::ofstream(script) << keys;
-    std::string args =
-        "--frames " + std::to_string(frames) + " --save-dir " + dir.path().string() + " --input " + script;
+    std::string args = "--frames " + std::to_string(frames) + " --save-dir " + dir.path().string() + " --input " +
+                       script;
     for (int f : at) args += " --state " + std::to_string(f) + ":" + dir.file("s" + std::to_string(f) + ".json");
     auto r = player(args + " /SkipTitle");
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -71,8 +71,9 @@ std::string restored(const JsonValue& s) {
   for (const char* k : {"xangle", "yangle", "fovy", "dist", "eyeHeight"}) out += " " + std::to_string(c[k].number);
   out += " fixed " + std::to_string(c["fixed"].boolean) + std::to_string(c["modeFixed"].boolean) + "\n";
   const JsonValue& bgm = s["audio"]["bgm"];
-  out += "bgm " + (bgm.isNull() ? std::string("none") : bgm["guid"].text + " " + std::to_string(bgm["volume"].number) +
-                                                             " " + std::to_string(bgm["tempo"].number));
+  out += "bgm " + (bgm.isNull() ? std::string("none")
+                                : bgm["guid"].text + " " + std::to_string(bgm["volume"].number) + " " +
+                                      std::to_string(bgm["tempo"].number));
   out += "\n";
   return out;
 }
