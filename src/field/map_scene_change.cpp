@@ -68,7 +68,9 @@ class MapChangeClock {
 
 Vantor::Coroutine MapScene::changeMapImpl(ChangeMapParams p) {
   const std::shared_ptr<bool> alive = alive_;
-  MapChangeClock clock(*ticks_);
+  // Held here: the clock outlives a scene that goes while the change waits for a frame.
+  const std::shared_ptr<TickSource> ticks = ticks_;
+  MapChangeClock clock(*ticks);
   lastMapChange = {};
   // The frame's work ends: its length is kept for the benchmark.
   const auto endFrame = [&] {
@@ -209,8 +211,8 @@ Vantor::Coroutine MapScene::changeMapImpl(ChangeMapParams p) {
     while (!prepare.done()) {
       endFrame();
       co_await Vantor::NextFrame{};
-      clock.reenter();
       if (!*alive) co_return;
+      clock.reenter();
       prepare.step();
     }
   }
