@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "binding/color.h"
+#include "binding/vector2.h"
 #include "data/guid.h"
 #include "field/event_height_map.h"
 #include "xna/color.h"
@@ -95,6 +96,10 @@ class MapEngine {
   // Free movement in the first-person view, the hero facing where the camera looks.
   void procPlayerForFirstPerson(bool isPoison);
   bool isViewMode() const;
+  // The move of a free-movement frame as (x, z): the stick (padX right, padY up) unless its
+  // squared length is below DEAD_ZONE, else the keys (keyX right minus left, keyY up minus
+  // down), as a unit vector times step, turned by the camera yaw (radians).
+  static VantorMath::Vector2 freeMoveDelta(float padX, float padY, int keyX, int keyY, float step, float yaw);
   // The poison effect over the hero, in the 3D pass.
   void draw();
   // One grid step of any character toward dir (0 up, 1 down, 2 left, 3 right) for a script;

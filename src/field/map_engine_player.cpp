@@ -285,22 +285,12 @@ void MapEngine::procPlayerForFreeMove(bool isPoison) {
   checkEncountAndRunNotCollidableEvent(encount, touched);
   if (encount) return;
 
-  float ax = Input::GetAxis("PAD_X");
-  float ay = Input::GetAxis("PAD_Y");
-  bool input = true;
-  if (ax * ax + ay * ay < DEAD_ZONE) {
-    ax = static_cast<float>(held(Keys::RIGHT)) - static_cast<float>(held(Keys::LEFT));
-    ay = static_cast<float>(held(Keys::UP)) - static_cast<float>(held(Keys::DOWN));
-    input = ax != 0 || ay != 0;
-  }
-  float moveX = 0, moveZ = 0;
-  if (input) {
-    const double len = std::sqrt(static_cast<double>(ax) * ax + static_cast<double>(ay) * ay);
-    const double nx = ax / len, ny = ay / len;
-    const double s = static_cast<double>(hero->mMoveStep) * Engine::GameMain::getRelativeParam60FPS();
-    moveX = static_cast<float>(s * (nx * std::cos(a) - ny * std::sin(a)));
-    moveZ = static_cast<float>(-s * (nx * std::sin(a) + ny * std::cos(a)));
-  }
+  const int keyX = static_cast<int>(held(Keys::RIGHT)) - static_cast<int>(held(Keys::LEFT));
+  const int keyY = static_cast<int>(held(Keys::UP)) - static_cast<int>(held(Keys::DOWN));
+  const VantorMath::Vector2 move = freeMoveDelta(Input::GetAxis("PAD_X"), Input::GetAxis("PAD_Y"), keyX, keyY,
+                                                 hero->mMoveStep * Engine::GameMain::getRelativeParam60FPS(),
+                                                 static_cast<float>(a));
+  float moveX = move.x, moveZ = move.y;
 
   const Pace pace = paceOf(owner);
   hero->ChangeSpeed(pace.speed());
@@ -318,6 +308,19 @@ void MapEngine::procPlayerForFreeMove(bool isPoison) {
 
   if (pressed(Keys::DECIDE) && checkAndRunTalkableScript() && hero->isChangeMotionAvailable())
     hero->playMotion("wait", 0.2f);
+}
+
+VantorMath::Vector2 MapEngine::freeMoveDelta(float padX, float padY, int keyX, int keyY, float step, float yaw) {
+  double ax = padX, ay = padY;
+  if (ax * ax + ay * ay < DEAD_ZONE) {
+    ax = keyX;
+    ay = keyY;
+    if (ax == 0 && ay == 0) return {0, 0};
+  }
+  const double len = std::sqrt(ax * ax + ay * ay);
+  const double nx = ax / len, ny = ay / len;
+  const double c = std::cos(static_cast<double>(yaw)), s = std::sin(static_cast<double>(yaw));
+  return {static_cast<float>(step * (nx * c - ny * s)), static_cast<float>(-step * (nx * s + ny * c))};
 }
 
 void MapEngine::procPlayerForFirstPerson(bool isPoison) {
