@@ -27,7 +27,10 @@ BattleViewer::BattleViewer(Engine::GameMain* owner) : game(owner) {
 
 BattleViewer::~BattleViewer() = default;
 
-void BattleViewer::LoadResourceData(Common::Catalog* c, const Common::Rom::GameSettings*) { catalog = c; }
+void BattleViewer::LoadResourceData(Common::Catalog* c, const Common::Rom::GameSettings*) {
+  catalog = c;
+  commandTargetSelector = CommandTargetSelecter();
+}
 
 void BattleViewer::BattleStart(const PlayerList&, const EnemyList&) {
   displayWindow = WindowType::None;

@@ -15,6 +15,8 @@
 #include "battle/battle_player_data.h"
 #include "battle/battle_types.h"
 #include "battle/character_face_image_drawer.h"
+#include "battle/choice_window_drawer.h"
+#include "battle/command_target_selecter.h"
 #include "binding/coroutine.h"
 #include "data/guid.h"
 #include "services/blinker.h"
@@ -158,6 +160,10 @@ class BattleViewer {
   Engine::TweenColor openingColorTweener;
   BattleSequenceManager* owner = nullptr;
   std::unique_ptr<Engine::VrCameraData> m_VrCameraData;
+  // The hero's command window (5 rows of 1 column; the driver sets the rows it fills).
+  ChoiceWindowDrawer battleCommandChoiceWindowDrawer{5, 1};
+  // Made anew, with nothing selected, each time the resources are loaded for a battle.
+  CommandTargetSelecter commandTargetSelector;
 
  protected:
   // Steps 3 to 5 of the 2D update: the two battle effects, then the image fades (with their
