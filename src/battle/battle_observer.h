@@ -19,6 +19,10 @@ class BattleObserver : public BattleRandom::Recorder {
   virtual void onBattleStart(BattleSequenceManager&) {}
   // When turn n + 1 begins (state 32 to 5); turn 1 begins at BattleStart.
   virtual void onTurnStart(BattleSequenceManager&, int) {}
+  // After state 5's recovery rolls (the driver's recoveryStatusInfo holds them).
+  virtual void onRecoveriesRolled(BattleSequenceManager&) {}
+  // After state 13: every combatant's command and targets, and the acting order.
+  virtual void onActingOrder(BattleSequenceManager&) {}
   // A battle message shown in a window.
   virtual void onMessage(const std::string&) {}
   // A system sound played, by its name ("defeat", "escape", ...).

@@ -6,6 +6,7 @@
 #include "data/json_writer.h"
 #include "data/rom_hero.h"
 #include "data/rom_monster.h"
+#include "data/skill.h"
 
 namespace Orvel::Battle {
 
@@ -128,6 +129,48 @@ void writeBattler(Common::JsonWriter& json, const BattleSequenceManager& driver,
   const BattleViewer& v = *driver.battleViewer;
   json.boolean(inList(v.fadeoutEnemyList, &c) || inList(v.fadeinEnemyList, &c));
   json.endObject();
+}
+
+void writeCommand(Common::JsonWriter& json, const BattleSequenceManager& driver, const BattleCharacterBase& c) {
+  json.beginObject();
+  json.key("key");
+  json.string(driver.keyOf(&c));
+  json.key("command");
+  json.string(battleCommandTypeName(c.selectedBattleCommandType));
+  json.key("skill");
+  if (c.selectedSkill)
+    json.string(c.selectedSkill->name);
+  else
+    json.null();
+  json.key("item");
+  if (c.selectedItem.item)
+    json.string(c.selectedItem.item->name);
+  else
+    json.null();
+  json.key("targets");
+  json.beginArray();
+  for (const BattleCharacterBase* t : c.targetCharacter) json.string(driver.keyOf(t));
+  json.endArray();
+  json.endObject();
+}
+
+const char* ailmentName(std::int32_t status) {
+  switch (status) {
+    case StatusAilments::POISON:
+      return "POISON";
+    case StatusAilments::SLEEP:
+      return "SLEEP";
+    case StatusAilments::PARALYSIS:
+      return "PARALYSIS";
+    case StatusAilments::CONFUSION:
+      return "CONFUSION";
+    case StatusAilments::FASCINATION:
+      return "FASCINATION";
+    case StatusAilments::DOWN:
+      return "DOWN";
+    default:
+      return "";
+  }
 }
 
 void writeBattlers(Common::JsonWriter& json, const BattleSequenceManager& driver,

@@ -16,6 +16,10 @@ void writeBattler(Common::JsonWriter& json, const BattleSequenceManager& driver,
 // (a replaced monster) follow with "left" true.
 void writeBattlers(Common::JsonWriter& json, const BattleSequenceManager& driver,
                    const std::vector<const BattleCharacterBase*>& extra = {});
+// {key, command, skill, item, targets}: what the combatant chose (names, null for none).
+void writeCommand(Common::JsonWriter& json, const BattleSequenceManager& driver, const BattleCharacterBase& c);
+// "SLEEP", "PARALYSIS", ... for one ailment bit; "" for anything else.
+const char* ailmentName(std::int32_t status);
 // {exp, money, items [{guid, name}]}
 void writeRewards(Common::JsonWriter& json, const BattleSequenceManager& driver);
 // One random draw: {state, purpose, for (forKey, or null when none), kind, bound, value}.

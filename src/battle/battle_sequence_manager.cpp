@@ -71,6 +71,8 @@ void BattleSequenceManager::clearCombatants() {
   commandSelectPlayer = nullptr;
   battleEntryCharacters.clear();
   recoveryStatusInfo.clear();
+  playerBattleCommand.clear();
+  madeCommands_.clear();
   if (battleViewer) {
     battleViewer->effectDrawTargetPlayerList.clear();
     battleViewer->effectDrawTargetMonsterList.clear();
@@ -266,25 +268,17 @@ void BattleSequenceManager::disposeEnemy(BattleEnemyData* enemyMonster) {
 void BattleSequenceManager::Update() {
   battleStateFrameCount += Engine::FrameClock::getRelativeParam60FPS();
   if (isDrawingBattleScene) battleEvents->update();
-  UpdateCommandSelect();
+  if (tape())
+    UpdateTapeCommandSelect();
+  else
+    UpdateCommandSelect();
   UpdateBattleState();
   for (BattlePlayerData* p : playerData) p->Update();
   for (BattleEnemyData* m : enemyMonsterData) m->Update();
   battleViewer->Update(playerData, enemyMonsterData);
 }
 
-void BattleSequenceManager::UpdateBattleState() {}
-
 void BattleSequenceManager::UpdateCommandSelect() {}
-
-void BattleSequenceManager::ChangeBattleState(BattleState nextBattleState) {
-  if (battleState == BattleState::BattleFinishCheck2 && nextBattleState == BattleState::PlayerTurnStart) {
-    ++turn_;
-    if (observer_) observer_->onTurnStart(*this, turn_);
-  }
-  battleState = nextBattleState;
-  battleStateFrameCount = 0;
-}
 
 void BattleSequenceManager::drawFadeFill() {
   const xna::Color c = fadeScreenColorTweener.CurrentValue;

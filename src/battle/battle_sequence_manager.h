@@ -38,6 +38,7 @@ class JsonWriter;
 namespace Rom {
 class GameSettings;
 class Item;
+class Skill;
 }  // namespace Rom
 }  // namespace Orvel::Common
 
@@ -99,12 +100,32 @@ class BattleSequenceManager : public Field::BattleSequenceManager {
 
   // ---- the battle's own operations ----
   BattleState GetBattleState() const { return battleState; }
+  // The only way the state machine changes state: the state's frame count starts again.
   void ChangeBattleState(BattleState nextBattleState);
-  // Filled by the state machine's and the command menu's issues.
+  // The state machine: runs the current state once. States 14 to 43 are filled by the
+  // command execution's and the battle end's issues.
   void UpdateBattleState();
+  // The command menu (filled by its own issue). While a tape is installed, Update calls the
+  // tape's command source in its place.
   void UpdateCommandSelect();
+  // The tape's command source: takes the next decision when the menu waits in CommandSelect.
+  void UpdateTapeCommandSelect();
+  // The 3D view's readiness; always true in 2D (the only view so far).
+  bool isReady3DCamera() const { return true; }
+  bool isReadyActor() const { return true; }
   std::vector<BattleCharacterBase*> createBattleCharacterList() const;
   void SetBattleStatusData(BattlePlayerData* player);
+  void SetNextBattleStatus(BattlePlayerData* player);
+  // True when the shown hit points changed.
+  bool UpdateBattleStatusData(BattlePlayerData* player);
+  // Whether one side has won (a battle event's reserved result comes first).
+  BattleResultState CheckBattleFinish();
+  // The target list of the character's selected command as it is confirmed.
+  std::vector<BattleCharacterBase*> GetTargetCharacters(BattleCharacterBase* character);
+  // Ages and prunes one combatant's buff list (once per turn).
+  void UpdateEnhanceEffect(std::vector<EnhanceEffect>& enhanceEffects);
+  // Whether the hero holds the items a skill costs (true until skill costs are built).
+  bool isQualifiedSkillCostItem(const BattlePlayerData* hero, const Common::Rom::Skill* skill) const;
   // Knocks out the combatants without hit points and starts the fading of fallen monsters
   // (one defeat sound when any starts).
   void CheckBattleCharacterDown();
@@ -206,6 +227,17 @@ class BattleSequenceManager : public Field::BattleSequenceManager {
   int idNumber = 7;
 
  private:
+  // The phases of the state machine, one function each.
+  void updateOpening();
+  void updateTurnStart();
+  void updateCommandPhase();
+  void SetEnemyBattleCommand();
+  void updateLaterStates() {}
+  // State 13's parts.
+  void chooseMonsterAction(BattleEnemyData* monster);
+  void buildActingOrder();
+  // State 11's closing of a hero's turn.
+  void closeHeroTurn(BattlePlayerData* hero);
   void clearCombatants();
   void buildIconTable();
   void drawFadeFill();
@@ -215,6 +247,9 @@ class BattleSequenceManager : public Field::BattleSequenceManager {
   std::unique_ptr<BattleField> field_;
   // Every combatant made since the last BattleStart or ReleaseImageData.
   std::vector<std::unique_ptr<BattleCharacterBase>> combatants_;
+  // The commands the battle makes itself (the escape and back rows, the monsters' guard and
+  // charge), kept as long as the combatants that refer to them.
+  std::vector<std::unique_ptr<Common::Rom::BattleCommand>> madeCommands_;
   BattleObserver* observer_ = nullptr;
   int turn_ = 0;
 };

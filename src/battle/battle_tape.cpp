@@ -110,6 +110,10 @@ bool BattleTape::load(const std::string& path, BattleTape& out, std::string& err
   return parse(text.str(), path, out, error);
 }
 
+void BattleTape::refuse(const std::string& what) {
+  if (!refusal_) refusal_ = what;
+}
+
 std::optional<BattleTape::Line> BattleTape::next(int turn, int hero) {
   Count* count = nullptr;
   for (Count& c : counts_)

@@ -43,6 +43,10 @@ class BattleTape {
   // Counts the openings; tooManyOpenings() then tells the battle to stop.
   std::optional<Line> next(int turn, int hero);
   bool tooManyOpenings() const { return tooMany_; }
+  // A decision the menu would refuse: the first one, described ("line N: ..."); the battle
+  // then takes the default decision (orvel-battle stops).
+  void refuse(const std::string& what);
+  const std::optional<std::string>& refusal() const { return refusal_; }
   const std::vector<Line>& lines() const { return lines_; }
   static const char* actionName(Action action);
 
@@ -54,6 +58,7 @@ class BattleTape {
   };
   std::vector<Count> counts_;
   bool tooMany_ = false;
+  std::optional<std::string> refusal_;
 };
 
 }  // namespace Orvel::Battle
