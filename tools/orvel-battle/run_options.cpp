@@ -178,6 +178,7 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
       Orvel::Battle::BattleTape tape;
       if (!Orvel::Battle::BattleTape::load(v, tape, error)) return false;
       o.tape = std::move(tape);
+      o.tapePath = v;
     } else if (a == "--input") {
       if (!value(o.input)) return false;
     } else if (a == "--fixed-dt") {

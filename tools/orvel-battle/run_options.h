@@ -37,6 +37,7 @@ struct RunOptions {
   std::uint64_t seed = 1;
   std::vector<double> rolls;
   std::optional<Orvel::Battle::BattleTape> tape;
+  std::string tapePath;
   std::string input;
   std::optional<std::string> fixedDt;
   std::optional<int> maxTurns;

@@ -154,6 +154,8 @@ void RunScene::Draw() {
   if (const auto& misfit = driver_->battleRandom.misfit()) return fail("--rolls: " + *misfit);
   if (driver_->tape() && driver_->tape()->tooManyOpenings())
     return fail("--tape: a hero's menu opened more than 16 times in one turn");
+  if (driver_->tape() && driver_->tape()->refusal())
+    return fail("--tape " + options_.tapePath + ": " + *driver_->tape()->refusal());
   const int turn = driver_->turn();
   if (driver_->BattleResult() != Battle::BattleResultState::NonFinish && !driver_->IsPlayingBattleEffect())
     return stop("outcome");
@@ -182,6 +184,37 @@ void RunScene::onTurnStart(BattleSequenceManager&, int turn) {
   Turn t;
   t.number = turn;
   turns_.push_back(std::move(t));
+}
+
+void RunScene::onRecoveriesRolled(BattleSequenceManager& driver) {
+  if (turns_.empty()) turns_.push_back(Turn{});
+  Common::JsonWriter json;
+  json.beginArray();
+  for (const Battle::RecoveryStatusInfo& r : driver.recoveryStatusInfo) {
+    json.beginObject();
+    json.key("key");
+    json.string(driver.keyOf(r.character));
+    json.key("ailment");
+    json.string(Battle::ailmentName(r.status));
+    json.endObject();
+  }
+  json.endArray();
+  turns_.back().recoveries = json.text();
+}
+
+void RunScene::onActingOrder(BattleSequenceManager& driver) {
+  if (turns_.empty()) turns_.push_back(Turn{});
+  Common::JsonWriter commands;
+  commands.beginArray();
+  for (const Battle::BattleCharacterBase* c : driver.createBattleCharacterList())
+    Battle::writeCommand(commands, driver, *c);
+  commands.endArray();
+  turns_.back().commands = commands.text();
+  Common::JsonWriter order;
+  order.beginArray();
+  for (const Battle::BattleCharacterBase* c : driver.battleEntryCharacters) order.string(driver.keyOf(c));
+  order.endArray();
+  turns_.back().order = order.text();
 }
 
 void RunScene::onMessage(const std::string& text) { addLog("message", text); }
@@ -229,11 +262,14 @@ void RunScene::stop(const char* why) {
     json.beginObject();
     json.key("turn");
     json.integer(t.number);
-    for (const char* empty : {"recoveries", "commands", "order", "actions"}) {
-      json.key(empty);
-      json.beginArray();
-      json.endArray();
+    for (const auto& [k, v] :
+         {std::pair{"recoveries", &t.recoveries}, {"commands", &t.commands}, {"order", &t.order}}) {
+      json.key(k);
+      json.raw(v->empty() ? "[]" : *v);
     }
+    json.key("actions");
+    json.beginArray();
+    json.endArray();
     json.key("randomDraws");
     json.beginArray();
     for (const std::string& draw : t.draws) json.raw(draw);

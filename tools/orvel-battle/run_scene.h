@@ -40,6 +40,8 @@ class RunScene : public Orvel::Engine::TitleScene, public Orvel::Battle::BattleO
   void onCombatantsMade(Orvel::Battle::BattleSequenceManager& driver) override;
   void onBattleStart(Orvel::Battle::BattleSequenceManager& driver) override;
   void onTurnStart(Orvel::Battle::BattleSequenceManager& driver, int turn) override;
+  void onRecoveriesRolled(Orvel::Battle::BattleSequenceManager& driver) override;
+  void onActingOrder(Orvel::Battle::BattleSequenceManager& driver) override;
   void onMessage(const std::string& text) override;
   void onSound(const char* name) override;
   void onDraw(const Orvel::Battle::BattleRandom::Draw& draw) override;
@@ -48,7 +50,10 @@ class RunScene : public Orvel::Engine::TitleScene, public Orvel::Battle::BattleO
   struct Turn {
     int number = 1;
     std::vector<std::string> draws;  // JSON objects
-    std::string end;                 // JSON array of battlers; empty while the turn runs
+    std::string recoveries;          // JSON arrays; empty: none yet
+    std::string commands;
+    std::string order;
+    std::string end;  // JSON array of battlers; empty while the turn runs
   };
   bool start();
   void fail(const std::string& error);
