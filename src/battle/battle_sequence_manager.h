@@ -122,8 +122,6 @@ class BattleSequenceManager : public Field::BattleSequenceManager {
   BattleResultState CheckBattleFinish();
   // The target list of the character's selected command as it is confirmed.
   std::vector<BattleCharacterBase*> GetTargetCharacters(BattleCharacterBase* character);
-  // Ages and prunes one combatant's buff list (once per turn).
-  void UpdateEnhanceEffect(std::vector<EnhanceEffect>& enhanceEffects);
   // Whether the hero holds the items a skill costs (true until skill costs are built).
   bool isQualifiedSkillCostItem(const BattlePlayerData* hero, const Common::Rom::Skill* skill) const;
   // Knocks out the combatants without hit points and starts the fading of fallen monsters

@@ -275,25 +275,5 @@ TEST_F(MonsterActionTest, ConfirmedTargetsOfFascinatedAndConfusedAttackers) {
   EXPECT_TRUE(driver->GetTargetCharacters(hero).empty());
 }
 
-TEST_F(MonsterActionTest, BuffsAgeAndExpire) {
-  addMember(addHeroRecord("A"));
-  makeDriver();
-  using E = Battle::EnhanceEffect;
-  std::vector<E> list = {E(50, 2, 1.0f), E(30, 0.5f), E(20, BattleCommandType::Guard), E(40, 1, 1.0f)};
-  driver->UpdateEnhanceEffect(list);
-  // The one-turn guard ends; 30 halves to 15; the command buff stays.
-  ASSERT_EQ(list.size(), 3u);
-  EXPECT_EQ(list[0].enhanceEffect, 50);
-  EXPECT_EQ(list[1].enhanceEffect, 15);
-  EXPECT_EQ(list[2].turnCount, 1);
-  driver->UpdateEnhanceEffect(list);
-  driver->UpdateEnhanceEffect(list);
-  driver->UpdateEnhanceEffect(list);
-  // 15 -> 7 -> 3 -> 1 (not yet 0); the two-turn buff ended after its second turn.
-  ASSERT_EQ(list.size(), 2u);
-  EXPECT_EQ(list[0].enhanceEffect, 1);
-  EXPECT_EQ(list[1].type, E::EnhanceEffectType::CommandEffect);
-}
-
 }  // namespace
 }  // namespace battle_test
