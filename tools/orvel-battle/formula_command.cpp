@@ -37,12 +37,6 @@ int fail(const std::string& message) {
   return 2;
 }
 
-bool readInt(const std::string& s, int& out) {
-  const char* end = s.data() + s.size();
-  auto r = std::from_chars(s.data(), end, out);
-  return !s.empty() && r.ec == std::errc() && r.ptr == end;
-}
-
 // The game that hero= and monster= name, loaded on first use.
 class Game {
  public:
@@ -77,14 +71,6 @@ class Game {
   Common::Catalog catalog_;
   std::unique_ptr<Common::GameData::Party> party_;
 };
-
-// A record of class T named by its GUID, else by its name.
-template <class T>
-T* findRecord(Common::Catalog& catalog, const std::string& ref) {
-  if (auto guid = Common::Guid::Parse(ref))
-    if (T* t = catalog.getItemFromGuid<T>(*guid)) return t;
-  return catalog.getItemFromName<T>(ref);
-}
 
 // One side: a combatant with what it refers to.
 struct Side {
@@ -269,11 +255,7 @@ bool parseOptions(const std::vector<std::string>& args, std::size_t from, bool d
       }
       o.attribute = n;
     } else if (a == "--seed") {
-      auto r = std::from_chars(v.data(), v.data() + v.size(), o.seed);
-      if (v.empty() || r.ec != std::errc() || r.ptr != v.data() + v.size()) {
-        error = "--seed needs a whole number from 0, not '" + v + "'";
-        return false;
-      }
+      if (!readSeed(v, o.seed, error)) return false;
     } else if (a == "--rolls") {
       std::string text;
       if (!readFile(v, text, error) || !parseRolls(text, v, o.rolls, error)) return false;

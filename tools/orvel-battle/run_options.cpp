@@ -10,12 +10,6 @@ namespace orvel_battle {
 
 namespace {
 
-bool readInt(const std::string& s, int& out) {
-  const char* end = s.data() + s.size();
-  auto r = std::from_chars(s.data(), end, out);
-  return !s.empty() && r.ec == std::errc() && r.ptr == end;
-}
-
 std::vector<std::string> split(const std::string& s, char sep) {
   std::vector<std::string> out;
   std::string part;
@@ -57,6 +51,21 @@ bool readRefOption(const std::string& option, const std::string& text, const std
 }
 
 }  // namespace
+
+bool readInt(const std::string& s, int& out) {
+  const char* end = s.data() + s.size();
+  auto r = std::from_chars(s.data(), end, out);
+  return !s.empty() && r.ec == std::errc() && r.ptr == end;
+}
+
+bool readSeed(const std::string& v, std::uint64_t& out, std::string& error) {
+  auto r = std::from_chars(v.data(), v.data() + v.size(), out);
+  if (v.empty() || r.ec != std::errc() || r.ptr != v.data() + v.size()) {
+    error = "--seed needs a whole number from 0, not '" + v + "'";
+    return false;
+  }
+  return true;
+}
 
 bool readFile(const std::string& path, std::string& text, std::string& error) {
   std::ifstream in(path, std::ios::binary);
@@ -161,12 +170,7 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
       }
       o.battleType = v;
     } else if (a == "--seed") {
-      if (!value(v)) return false;
-      auto r = std::from_chars(v.data(), v.data() + v.size(), o.seed);
-      if (v.empty() || r.ec != std::errc() || r.ptr != v.data() + v.size()) {
-        error = "--seed needs a whole number from 0, not '" + v + "'";
-        return false;
-      }
+      if (!value(v) || !readSeed(v, o.seed, error)) return false;
     } else if (a == "--rolls") {
       std::string text;
       if (!value(v) || !readFile(v, text, error) || !parseRolls(text, v, o.rolls, error)) {

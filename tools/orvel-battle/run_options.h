@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/battle_tape.h"
+#include "data/catalog.h"
 #include "battle/battle_types.h"
 #include "xna/point.h"
 
@@ -48,7 +49,19 @@ struct RunOptions {
 
 // Reads the words after "run"; false with one line (naming the file and line for a tape or
 // rolls file) in error.
+// A record of class T named by its GUID, else by its name; null when none.
+template <class T>
+T* findRecord(Orvel::Common::Catalog& catalog, const std::string& ref) {
+  if (auto guid = Orvel::Common::Guid::Parse(ref))
+    if (T* t = catalog.getItemFromGuid<T>(*guid)) return t;
+  return catalog.getItemFromName<T>(ref);
+}
+
 bool parseRunOptions(const std::vector<std::string>& args, RunOptions& out, std::string& error);
+// A whole decimal number (a sign allowed) filling s.
+bool readInt(const std::string& s, int& out);
+// --seed's value; false with the error line.
+bool readSeed(const std::string& v, std::uint64_t& out, std::string& error);
 // The whole file; false with the path and the reason in error.
 bool readFile(const std::string& path, std::string& text, std::string& error);
 // The values of a rolls file: numbers separated by blanks or lines, '#' starting a comment.

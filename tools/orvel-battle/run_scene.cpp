@@ -19,18 +19,6 @@ namespace orvel_battle {
 using namespace Orvel;
 using Battle::BattleSequenceManager;
 
-namespace {
-
-// A record of class T named by its GUID, else by its name.
-template <class T>
-T* findRecord(Common::Catalog& catalog, const std::string& ref) {
-  if (auto guid = Common::Guid::Parse(ref))
-    if (T* t = catalog.getItemFromGuid<T>(*guid)) return t;
-  return catalog.getItemFromName<T>(ref);
-}
-
-}  // namespace
-
 RunScene::RunScene(Engine::GameMain& game, Common::Catalog& catalog, const RunOptions& options, RunResult& result,
                    std::stringstream& captured)
     : game_(game), catalog_(catalog), options_(options), result_(result), captured_(captured) {}
