@@ -1,7 +1,8 @@
 // The field's state across a save and a load on the bundled demo game, through the player with
 // scripted keys and a fixed frame time: a new game starts with the start map's music; a load
 // puts back what the save saw (hero cell and facing, events, camera, lock word and music)
-// after the camera turned; the frames a map change takes are the same on every run.
+// after the camera turned and the hero walked on; the frames a map change takes are the same
+// on every run.
 //
 // The field is shown from the fourth frame on; F1 saves slot 0 and F2 loads it (test play).
 #include <gtest/gtest.h>
@@ -89,16 +90,26 @@ TEST_F(FieldState, ANewGameStartsWithTheStartMapsMusic) {
   EXPECT_TRUE(audio["bgs"].isNull());
 }
 
-TEST_F(FieldState, ALoadPutsBackWhatTheSaveSawAfterTheCameraTurned) {
-  // Saved in frame 6; E (yaw) held from 10 to 39 turns the camera by 60; loaded in frame 50.
+TEST_F(FieldState, ALoadPutsBackWhatTheSaveSawAfterTheCameraTurnedAndTheHeroWalkedOn) {
+  // Left from frame 8 walks the hero off the start cell; saved in frame 31; E (yaw) held from
+  // 35 to 64 turns the camera by 60; Up from 66 walks on; loaded in frame 100.
   auto s = run(
-      "5 key down F1\n6 key up F1\n"
-      "10 key down E\n40 key up E\n"
-      "49 key down F2\n50 key up F2\n",
-      70, {7, 45, 69});
-  const JsonValue &atSave = s[0], &turnedState = s[1], &loaded = s[2];
+      "8 key down Left\n24 key up Left\n"
+      "30 key down F1\n31 key up F1\n"
+      "35 key down E\n65 key up E\n"
+      "66 key down Up\n84 key up Up\n"
+      "99 key down F2\n100 key up F2\n",
+      120, {7, 32, 98, 119});
+  const JsonValue &start = s[0], &atSave = s[1], &walkedOn = s[2], &loaded = s[3];
+  EXPECT_NE(atSave["field"]["hero"]["x"].number, start["field"]["hero"]["x"].number);
+  // The keys walk relative to the turned camera.
+  const auto cell = [](const JsonValue& v) {
+    return std::to_string(v["field"]["hero"]["x"].number) + "," + std::to_string(v["field"]["hero"]["y"].number);
+  };
+  EXPECT_NE(cell(walkedOn), cell(atSave));
+  EXPECT_NE(walkedOn["field"]["camera"]["yangle"].number, atSave["field"]["camera"]["yangle"].number);
   EXPECT_FALSE(loaded["field"]["loading"].boolean);
-  EXPECT_NE(restored(turnedState), restored(atSave));
+  EXPECT_NE(restored(walkedOn), restored(atSave));
   EXPECT_EQ(restored(loaded), restored(atSave));
 }
 
