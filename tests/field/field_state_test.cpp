@@ -9,6 +9,7 @@
 #include "binding/scene_util.h"
 #include "binding/sound.h"
 #include "data/bgm.h"
+#include "data/map_object.h"
 #include "data/util_files.h"
 #include "field_fixture.h"
 #include "host/audio_clip_library.h"
@@ -498,6 +499,53 @@ TEST_F(MusicTest, SavedMusicComesBackAndWithoutABackgroundSoundStatusThatChannel
       EXPECT_FLOAT_EQ(now->sound->getVolume(), 0.5f);
       EXPECT_FLOAT_EQ(now->sound->getTempo(), 1.25f);
     }
+  }
+}
+
+}  // namespace
+}  // namespace field_test
+
+namespace field_test {
+namespace {
+
+TEST_F(FieldStateTest, AGivenHeroHeightOverridesTheMapsOnlyFromZeroUp) {
+  // A roof 4 high that can be stood on, over the start cell (3, 4) of the flat map at height
+  // 1: the map puts the hero on top (5); a given height of 0 or more is where the hero's
+  // first update starts from: 0 and 6 snap to the top, 2 heads for the ground under the
+  // roof (1), a drop that eases over the frames after the change.
+  struct Case {
+    float height;
+    float want;
+  };
+  for (const Case c : {Case{-1, 5}, Case{0, 5}, Case{2, 2}, Case{6, 5}}) {
+    SCOPED_TRACE(c.height);
+    scenes.clear();
+    makeGame();
+    map->setSize(8, 8);
+    for (int x = 0; x < 8; ++x)
+      for (int z = 0; z < 8; ++z) map->setTerrainHeight(x, z, 1);
+    auto roof = std::make_unique<Common::Rom::MapObject>();
+    roof->resizeCollisionMap(1);
+    roof->collisionMap.set(1, 1, {4, true});
+    roof->updateMinMax();
+    roof->isFoothold = true;
+    const Common::Guid roofGuid = roof->guId;
+    catalog->addItem(std::move(roof), Common::Catalog::OVERWRITE_RULES::ALWAYS);
+    auto ref = std::make_shared<Common::Rom::Map::MapObjectRef>();
+    ref->guId = roofGuid;
+    ref->x = 3;
+    ref->y = 4;
+    map->addMapObject(ref);
+    MapScene& scene = makeScene();
+    MapScene::ChangeMapParams p = toMap();
+    p.x = 3;
+    p.y = 4;
+    p.height = c.height;
+    scene.ChangeMap(p);
+    finishRoutines();
+    ASSERT_NE(scene.GetHero(), nullptr);
+    ASSERT_TRUE(scene.mapDrawer->getCellIsRoof(3, 4));
+    EXPECT_FLOAT_EQ(scene.GetHero()->y, c.want);
   }
 }
 
