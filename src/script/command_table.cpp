@@ -1,5 +1,8 @@
 #include "script/command_table.h"
 
+#include "script/control_commands.h"
+#include "script/variable_commands.h"
+
 namespace Orvel::Script {
 
 const CommandTable& CommandTable::standard() {
@@ -7,6 +10,8 @@ const CommandTable& CommandTable::standard() {
   // ENDIF, BLANK, COMMENT) and the passed-over kinds stay empty.
   static const CommandTable table = [] {
     CommandTable t;
+    addControlCommands(t);
+    addVariableCommands(t);
     return t;
   }();
   return table;

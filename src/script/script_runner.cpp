@@ -2,9 +2,15 @@
 
 #include <cmath>
 
+#include <random>
+
+#include "app/game_main.h"
 #include "data/character.h"
 #include "data/event.h"
+#include "data/game_data_manager.h"
+#include "data/party.h"
 #include "data/start_settings.h"
+#include "data/system_data.h"
 #include "field/map_character.h"
 #include "field/tick_source.h"
 #include "script/battle_event_controller.h"
@@ -25,6 +31,53 @@ ScriptRunner::~ScriptRunner() = default;
 const std::vector<ScriptRunner::Command>& ScriptRunner::lines() const {
   static const std::vector<Command> none;
   return script ? script->commands : none;
+}
+
+// ---- the play state ----
+
+Engine::GameMain* ScriptRunner::game() const {
+  // A battle event host is a bare scene without an owner; the game is then the one running.
+  return owner && owner->owner ? owner->owner : Engine::GameMain::instance();
+}
+
+Common::GameData::Party* ScriptRunner::party() const {
+  Engine::GameMain* g = game();
+  return g && g->data ? g->data->party.get() : nullptr;
+}
+
+Common::GameData::SystemData* ScriptRunner::systemData() const {
+  Engine::GameMain* g = game();
+  return g && g->data ? g->data->system.get() : nullptr;
+}
+
+Common::Catalog* ScriptRunner::catalog() const {
+  Engine::GameMain* g = game();
+  return g ? g->catalog : nullptr;
+}
+
+int ScriptRunner::variable(int index) const {
+  const Common::GameData::SystemData* s = systemData();
+  return s ? s->GetVariable(index, localGuid()) : 0;
+}
+
+void ScriptRunner::setVariable(int index, int value) {
+  if (Common::GameData::SystemData* s = systemData()) s->SetVariable(index, value, localGuid());
+}
+
+bool ScriptRunner::switchOn(int index) const {
+  const Common::GameData::SystemData* s = systemData();
+  return s && s->GetSwitch(index, localGuid());
+}
+
+void ScriptRunner::setSwitch(int index, bool value) {
+  if (Common::GameData::SystemData* s = systemData()) s->SetSwitch(index, value, localGuid());
+}
+
+int ScriptRunner::random(std::int64_t max, std::int64_t min) {
+  if (max < min) std::swap(max, min);
+  if (max == min || !owner) return static_cast<int>(min);
+  std::uniform_int_distribution<std::int64_t> pick(min, max - 1);
+  return static_cast<int>(pick(owner->rnd));
 }
 
 Field::TickSource* ScriptRunner::ticks() const { return owner ? &owner->ticks() : nullptr; }

@@ -22,14 +22,26 @@
 #include "field/map_scene.h"
 #include "field/script_runner.h"
 
+namespace Orvel::Common {
+class Catalog;
+namespace GameData {
+class Hero;
+class Party;
+class SystemData;
+}  // namespace GameData
+}  // namespace Orvel::Common
+
 namespace Orvel::Engine {
 class EffectDrawer;
-}
+class GameMain;
+}  // namespace Orvel::Engine
 
 namespace Orvel::Script {
 
 class BattleEventController;
 class CommandTable;
+struct BattlerStatus;
+struct VariableSources;
 
 class ScriptRunner : public Field::ScriptRunner, public std::enable_shared_from_this<ScriptRunner> {
  public:
@@ -107,6 +119,55 @@ class ScriptRunner : public Field::ScriptRunner, public std::enable_shared_from_
 
   // The lines of the script (none without one).
   const std::vector<Command>& lines() const;
+
+  // ---- the play state the commands read and change (none without a game) ----
+  Engine::GameMain* game() const;
+  Common::GameData::Party* party() const;
+  Common::GameData::SystemData* systemData() const;
+  Common::Catalog* catalog() const;
+  // Variable and switch i with this runner's event-local key: 0..999 global, 65536..65545
+  // the event's own; any other index reads 0 or off and is not written.
+  int variable(int index) const;
+  void setVariable(int index, int value);
+  bool switchOn(int index) const;
+  void setSwitch(int index, bool value);
+  // A uniform integer in [min, max) from the scene's generator; min itself when the range is
+  // empty, and a reversed range is swapped (script data can give either).
+  int random(std::int64_t max, std::int64_t min);
+
+  // ---- control flow (control_commands.cpp) ----
+  // The IF line in curCommand.
+  bool FuncIf();
+  // cur moves to the next ELSE or ENDIF with curCommand's indent, or to the end.
+  void SearchElseOrEndIf();
+  // From the line after a CHOICES line (curCommand) to the chosen item's branch.
+  void SearchBranch(int branchIndex);
+  // cur moves to the ENDLOOP that closes the innermost open loop (nothing without one).
+  void SearchEndLoop();
+  // Registers label index at line with curStack, unless the slot is taken; numbers outside
+  // the table are ignored.
+  void PushLabel(int index, const std::vector<int>& curStack, int line);
+  // Registers every label after cur, replacing earlier registrations.
+  void SearchLabel(int index);
+  // Continues after the label's line with the loops open there; a label that exists
+  // nowhere leaves everything as it is.
+  void JumpLabel(int index);
+
+  // ---- variables, switches, money, items (variable_commands.cpp) ----
+  void FuncVariable(const VariableSources& sources);
+  void FuncItem();
+  void FuncMoney();
+
+  // ---- the status readers (status_readers.cpp) ----
+  // A value of a hero's play state; 0 without a hero.
+  int getPartyStatus(const Common::GameData::Hero* hero, Command::VarHeroSourceType kind) const;
+  // A value of a battler; party lists the heroes of the battle's party in order.
+  static int getBattleStatus(const BattlerStatus* battler, Command::VarHeroSourceType kind,
+                             const std::vector<const Common::GameData::Hero*>& party);
+  // The nearest integer, halves away from zero.
+  static int getRoundedInt(float p);
+  // 6 for DOWN, else 5 FASCINATION, 4 CONFUSION, 3 PARALYSIS, 2 SLEEP, 1 POISON, 0 none.
+  static int ailmentNumber(int flags);
 
   // ---- fields, in declared order (the rest are the field's) ----
   ScriptState runState = ScriptState::Stopped;

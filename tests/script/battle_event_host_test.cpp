@@ -3,46 +3,13 @@
 // for an event and for a common event.
 #include <gtest/gtest.h>
 
+#include "battle_host_double.h"
 #include "script_harness.h"
 
 namespace script_test {
 namespace {
 
 namespace Script = Orvel::Script;
-
-// A battle event host that answers every operation with nothing.
-class BattleHostDouble : public MapScene, public Script::BattleEventController {
- public:
-  explicit BattleHostDouble(MapScene::Makers makers) : MapScene(std::move(makers)) {}
-  void start(const Common::Guid&) override { ++starts; }
-  bool MoveCharacter(MapCharacter*, int, Orvel::Engine::MapData*, bool, bool) override { return false; }
-  void RefreshHeroMapChr(const Common::Rom::Hero*) override {}
-  std::shared_ptr<MemberChangeData> addRemoveMember(const Command&) override {
-    return std::make_shared<MemberChangeData>();
-  }
-  std::shared_ptr<MemberChangeData> addMonster(const Command&) override { return std::make_shared<MemberChangeData>(); }
-  void healBattleCharacter(const Command&, const Common::Guid&) override {}
-  void setNextAction(const Command&) override {}
-  void setBattleStatus(const Command&, bool) override {}
-  void healParty(const Command&) override {}
-  MapCharacter* getBattleActorMapChr(const Command&) override { return nullptr; }
-  void battleStop() override {}
-  bool battleUiVisibility() const override { return uiVisible; }
-  void setBattleUiVisibility(bool visible) override { uiVisible = visible; }
-  void addStatus(Common::GameData::Hero*, ScriptRunner::HeroStatusType, int) override {}
-  void fullRecovery(bool, bool) override {}
-  void refreshEquipmentEffect(Common::GameData::Hero*) override {}
-  bool existMember(const Common::Guid&) const override { return false; }
-  int getPartyNumber() const override { return 0; }
-  Common::Guid getEnemyGuid(int) const override { return {}; }
-  int getPartyStatus(Command::VarHeroSourceType, int) const override { return 0; }
-  int getEnemyStatus(Command::VarHeroSourceType, int) const override { return 0; }
-  int getStatus(Command::VarHeroSourceType, const Common::GameData::Hero*) const override { return 0; }
-  int getStatus(Command::IfHeroSourceType, int, const Common::GameData::Hero*) const override { return 0; }
-
-  bool uiVisible = true;
-  int starts = 0;
-};
 
 class BattleEventHostTest : public ScriptHarness {};
 
