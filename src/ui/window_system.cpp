@@ -58,6 +58,16 @@ const Common::GameData::SystemData* systemData() {
   return game && game->data ? game->data->system.get() : nullptr;
 }
 
+Common::Catalog* gameCatalog() {
+  const GameMain* game = GameMain::instance();
+  return game ? game->catalog : nullptr;
+}
+
+Common::GameData::Party* gameParty() {
+  const GameMain* game = GameMain::instance();
+  return game && game->data ? game->data->party.get() : nullptr;
+}
+
 bool resetsCursorOnShow() {
   const Common::GameData::SystemData* system = systemData();
   return system && system->cursorPosition == Common::GameData::SystemData::CursorPosition::NOT_KEEP;

@@ -5,9 +5,13 @@
 // sound plays and the options read as a new game's.
 #include "xna/vector2.h"
 
-namespace Orvel::Common::GameData {
+namespace Orvel::Common {
+class Catalog;
+namespace GameData {
+class Party;
 class SystemData;
-}
+}  // namespace GameData
+}  // namespace Orvel::Common
 
 namespace Orvel::UI {
 
@@ -18,6 +22,9 @@ void playSystemSound(SystemSound sound);
 
 // The play data's options; null without a game.
 const Common::GameData::SystemData* systemData();
+// The game's catalog and the play data's party; null without a game.
+Common::Catalog* gameCatalog();
+Common::GameData::Party* gameParty();
 // The cursor-memory option is "do not keep": windows put their cursor back on Show.
 bool resetsCursorOnShow();
 

@@ -10,6 +10,15 @@
 #include <iterator>
 #include <string>
 
+#include "data/catalog.h"
+#include "data/console_log.h"
+#include "data/game_data_hero.h"
+#include "data/game_data_manager.h"
+#include "data/item.h"
+#include "data/party.h"
+#include "data/util_files.h"
+#include "host/kv_store.h"
+#include "host/packaged_resources.h"
 #include "support/temp_dir.h"
 #include "support/tool_run.h"
 
@@ -63,6 +72,9 @@ TEST(OrvelUi, ABenchMistakeStopsWithItsLineAndReason) {
       {"0 money\n", "line 1: money needs show="},
       {"0 name-input layouts=a length=-1\n", "line 1: length must be a whole number from 0"},
       {"0 toast\n", "line 1: toast needs text="},
+      {"0 item-num num=3\n", "line 1: item-num needs item=, skill= or hero="},
+      {"0 equip-items hero=4 slot=0\n", "line 1: hero must be a party index from 0 to 3"},
+      {"0 digest states=true|false\n", "line 1: states must be four of true or false joined by '|'"},
   };
   for (const Case& c : cases) {
     const std::string path = dir.file("bad.bench");
@@ -326,3 +338,166 @@ TEST(OrvelUi, KeysAndTouchTypeTheSameNameAtBothSizes) {
 }
 
 }  // namespace
+
+namespace menu_bench {
+
+const std::string kDemo = std::string(ORVEL_BINARY_DIR) + "/demo-game";
+
+// Slot 1 of the store in dir, written with the play state's own slot writer: the demo's new
+// game with Bram poisoned and hurt, Cael knocked out, Dessa at level 99, and the inventory
+// holding five of every item of the game.
+void writeFixtureSlot(const testing_support::TempDir& dir) {
+  namespace Common = Orvel::Common;
+  using Hero = Common::GameData::Hero;
+  host::PackagedResources resources(kDemo);
+  Common::Catalog::sResourceDir = "assets/resources/";
+  Common::Catalog::sCommonResourceDir = "assets/resources/samples/common/";
+  ASSERT_TRUE(Common::Util::file.initialize(resources));
+  {
+    Common::Catalog catalog;
+    {
+      Common::ConsoleLog::Capture quiet;
+      catalog.load(false, std::nullopt);
+    }
+    Common::GameDataManager data;
+    data.inititalize(catalog);
+    Common::GameData::Party& party = *data.party;
+    ASSERT_EQ(party.members.size(), 4u);
+    party.members[1]->statusAilments = Hero::POISON;
+    party.members[1]->hitpoint = party.members[1]->maxHitpoint / 3;
+    party.members[2]->hitpoint = 0;
+    party.members[2]->statusAilments = Hero::DOWN;
+    party.members[3]->SetLevel(99, catalog);
+    party.members[3]->hitpoint -= 10;
+    party.members[0]->hitpoint -= 20;
+    for (const Common::Rom::Item* item : catalog.getFilteredItemList<Common::Rom::Item>(false))
+      party.AddItem(item->guId, 5);
+    auto store = host::KvStore::open(dir.path().string());
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(Common::GameDataManager::Save(data, 1, *store));
+    Common::Catalog::sInstance = nullptr;
+  }
+  host::MemoryResources none;
+  none.add("assets", std::string_view());
+  Common::Util::file.initialize(none);
+}
+
+// The text between the object of the window named name and the next window.
+std::string windowJson(const std::string& json, const std::string& name) {
+  const size_t at = json.find("\"name\":\"" + name + "\"");
+  if (at == std::string::npos) return "<none>";
+  const size_t end = json.find("{\"kind\":", at);
+  return json.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+testing_support::ToolRun onSlot(const testing_support::TempDir& dir, const std::string& args) {
+  return bench("--save-dir " + dir.path().string() + " --slot 1 " + args);
+}
+
+}  // namespace menu_bench
+
+TEST(OrvelUi, TheMenuWindowsMatchTheirGoldensAtBothSizes) {
+  using namespace menu_bench;
+  testing_support::TempDir slot;
+  writeFixtureSlot(slot);
+  for (const char* size : {"960x540", "1024x768"}) {
+    testing_support::TempDir dir;
+    const std::string sz = std::string("--size ") + size + " ";
+    // The digest choosing the whole party.
+    auto digest = onSlot(slot, sz + "--frames 21 --screenshot 20:" + dir.file("digest.png") +
+                                   " --state 20:" + dir.file("digest.json") + " " + kBench + "menu_digest.bench");
+    ASSERT_EQ(digest.exitCode, 0) << digest.err;
+    const std::string d = windowJson(readFile(dir.file("digest.json")), "menu.digest");
+    EXPECT_NE(d.find("\"text\":\"Bram\",\"enabled\":true,\"level\":1"), std::string::npos) << d;
+    EXPECT_NE(d.find("\"ailment\":\"Poison\""), std::string::npos) << d;
+    EXPECT_NE(d.find("\"ailment\":\"Fallen\""), std::string::npos) << d;
+    EXPECT_NE(d.find("\"level\":99"), std::string::npos) << d;
+    EXPECT_EQ(field(d, "allSelect"), "true");
+    expectGolden(dir.file("digest.png"), std::string("menu_digest_") + size + ".png");
+    // The status page mid-slide: Right in frame 20 (the clock at 1), the shot 8 frames on.
+    auto status = onSlot(slot, sz + "--frames 29 --input " + kBench +
+                                   "status_keys.input --screenshot 28:" + dir.file("status.png") +
+                                   " --state 28:" + dir.file("status.json") + " " + kBench + "menu_status.bench");
+    ASSERT_EQ(status.exitCode, 0) << status.err;
+    const std::string s = windowJson(readFile(dir.file("status.json")), "menu.status");
+    EXPECT_EQ(field(s, "hero"), "1") << s;
+    EXPECT_EQ(field(s, "slide"), "9") << s;
+    expectGolden(dir.file("status.png"), std::string("menu_status_slide_") + size + ".png");
+    // The item list: icons, counts, grey rows.
+    auto items = onSlot(
+        slot, sz + "--frames 21 --screenshot 20:" + dir.file("items.png") + " " + kBench + "menu_items.bench");
+    ASSERT_EQ(items.exitCode, 0) << items.err;
+    expectGolden(dir.file("items.png"), std::string("menu_items_") + size + ".png");
+    // The slots, then the candidates with the panel's rise and fall.
+    auto equip = onSlot(slot, sz + "--frames 61 --screenshot 20:" + dir.file("slots.png") +
+                                  " --screenshot 60:" + dir.file("candidates.png") +
+                                  " --state 60:" + dir.file("equip.json") + " " + kBench + "menu_equip.bench");
+    ASSERT_EQ(equip.exitCode, 0) << equip.err;
+    const std::string e = readFile(dir.file("equip.json"));
+    EXPECT_NE(windowJson(e, "menu.equipItem").find("\"text\":\"Chain Mail\""), std::string::npos) << e;
+    EXPECT_EQ(field(windowJson(e, "menu.itemNum"), "showDiff"), "true") << e;
+    expectGolden(dir.file("slots.png"), std::string("menu_equip_slots_") + size + ".png");
+    expectGolden(dir.file("candidates.png"), std::string("menu_equip_candidates_") + size + ".png");
+  }
+}
+
+TEST(OrvelUi, KeysThePadAndTouchPickTargetsPageListsAndSwitchHeroesAtBothSizes) {
+  using namespace menu_bench;
+  testing_support::TempDir slot;
+  writeFixtureSlot(slot);
+  struct Case {
+    const char* bench;
+    const char* window;
+    const char* input;
+    int frames;
+    const char* cursor;
+    const char* result;
+    const char* extraKey;
+    const char* extraValue;
+  } const cases[] = {
+      {"menu_targets.bench", "menu.digest", "digest_keys.input", 32, "3", "3", "returnBox", "0"},
+      {"menu_targets.bench", "menu.digest", "digest_pad.input", 32, "3", "3", "returnBox", "0"},
+      {"menu_targets.bench", "menu.digest", "digest_touch.input", 43, "3", "3", "returnBox", "0"},
+      {"menu_items.bench", "menu.itemList", "items_keys.input", 32, "13", "-1", "page", "1"},
+      {"menu_items.bench", "menu.itemList", "items_pad.input", 32, "13", "-1", "page", "1"},
+      {"menu_items.bench", "menu.itemList", "items_touch.input", 32, "13", "-1", "page", "1"},
+      {"menu_status.bench", "menu.status", "status_keys.input", 84, "0", "-2", "hero", "1"},
+      {"menu_status.bench", "menu.status", "status_pad.input", 84, "0", "-2", "hero", "1"},
+  };
+  for (const Case& c : cases)
+    for (const char* size : {"960x540", "1024x768"}) {
+      testing_support::TempDir dir;
+      const std::string state = dir.file("state.json");
+      auto run = onSlot(slot, std::string("--size ") + size + " --frames " + std::to_string(c.frames) + " --input " +
+                                  kBench + c.input + " --state " + std::to_string(c.frames - 1) + ":" + state + " " +
+                                  kBench + c.bench);
+      ASSERT_EQ(run.exitCode, 0) << run.err;
+      const std::string w = windowJson(readFile(state), c.window);
+      const std::string where = std::string(c.input) + " at " + size;
+      EXPECT_EQ(field(w, "cursor"), c.cursor) << where << ": " << w;
+      EXPECT_EQ(field(w, "result"), c.result) << where;
+      EXPECT_EQ(field(w, c.extraKey), c.extraValue) << where;
+    }
+}
+
+TEST(OrvelUi, ItemsAndSkillsUsedThroughTheBenchChangeThePartyInThePlayState) {
+  using namespace menu_bench;
+  testing_support::TempDir slot;
+  writeFixtureSlot(slot);
+  testing_support::TempDir dir;
+  const std::string before = dir.file("before.json"), after = dir.file("after.json");
+  auto run = onSlot(slot, "--frames 12 --state 4:" + before + " --state 11:" + after + " " + kBench + "menu_use.bench");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string a = readFile(before), b = readFile(after);
+  // Members in order: Aria, Bram (poisoned), Cael (knocked out), Dessa.
+  const auto member = [](const std::string& json, int i) {
+    size_t at = json.find("\"members\":");
+    for (int k = 0; k <= i && at != std::string::npos; ++k) at = json.find("\"rom\":", at + 1);
+    return at == std::string::npos ? std::string() : json.substr(at, json.find('}', at) - at);
+  };
+  EXPECT_EQ(field(member(b, 2), "statusAilments"), "0") << member(b, 2);
+  EXPECT_NE(field(member(b, 2), "hitpoint"), "0") << "revived";
+  EXPECT_EQ(field(member(a, 0), "hitpoint"), field(member(b, 0), "hitpoint")) << "the feather did nothing to Aria";
+  EXPECT_NE(field(member(a, 1), "hitpoint"), field(member(b, 1), "hitpoint")) << "potion and mend on Bram";
+  EXPECT_NE(field(member(a, 3), "magicpoint"), field(member(b, 3), "magicpoint")) << "Dessa paid for Mend";
+}

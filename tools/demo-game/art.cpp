@@ -948,3 +948,63 @@ Canvas splashImage() {
 }
 
 }  // namespace demo_game
+
+namespace demo_game {
+
+Canvas equipIcons() {
+  Canvas c(kEquipIconCell * 6, kEquipIconCell);
+  const Rgba steel = rgb(190, 200, 215), dark = rgb(110, 120, 140), gold = rgb(230, 190, 70), cloth = rgb(90, 130, 200);
+  // 0: accessory, a ring with a stone.
+  c.ring(16, 18, 9, 3, gold);
+  c.fillCircle(16, 8, 4, rgb(90, 200, 230));
+  // 1: a spare accessory mark, a pendant.
+  c.line(32 + 8, 4, 32 + 16, 14, gold);
+  c.line(32 + 24, 4, 32 + 16, 14, gold);
+  c.fillCircle(32 + 16, 20, 6, rgb(200, 80, 120));
+  // 2: head, a helmet.
+  c.fillEllipse(64 + 16, 18, 12, 11, steel);
+  c.fillRect(64 + 4, 20, 24, 5, dark);
+  c.fillRect(64 + 15, 6, 3, 14, gold);
+  // 3: shield.
+  c.fillPolygon({{96 + 5.f, 5.f}, {96 + 27.f, 5.f}, {96 + 27.f, 16.f}, {96 + 16.f, 29.f}, {96 + 5.f, 16.f}}, steel);
+  c.fillRect(96 + 14, 7, 4, 18, gold);
+  // 4: weapon, a sword.
+  c.line(128 + 6, 26, 128 + 24, 8, steel);
+  c.line(128 + 7, 26, 128 + 25, 8, steel);
+  c.line(128 + 5, 18, 128 + 14, 27, gold);
+  c.fillRect(128 + 4, 26, 4, 4, dark);
+  // 5: armour, a tunic.
+  c.fillPolygon({{160 + 6.f, 8.f},
+                 {160 + 12.f, 4.f},
+                 {160 + 20.f, 4.f},
+                 {160 + 26.f, 8.f},
+                 {160 + 24.f, 28.f},
+                 {160 + 8.f, 28.f}},
+                cloth);
+  c.fillRect(160 + 8, 16, 16, 3, gold);
+  c.outline(kInk);
+  return c;
+}
+
+Canvas systemIcons() {
+  Canvas c(kSystemIconCell * 8, kSystemIconCell * 2);
+  const int y = kSystemIconCell;
+  // Row 1, column 6: knocked out, a grey skull.
+  const int dx = 6 * kSystemIconCell;
+  c.fillEllipse(dx + 16, y + 13, 10, 9, rgb(225, 225, 215));
+  c.fillRect(dx + 10, y + 18, 12, 8, rgb(225, 225, 215));
+  c.fillCircle(dx + 12, y + 13, 3, kInk);
+  c.fillCircle(dx + 20, y + 13, 3, kInk);
+  c.line(dx + 13, y + 23, dx + 13, y + 26, kInk);
+  c.line(dx + 16, y + 23, dx + 16, y + 26, kInk);
+  c.line(dx + 19, y + 23, dx + 19, y + 26, kInk);
+  // Row 1, column 7: poisoned, purple bubbles.
+  const int px = 7 * kSystemIconCell;
+  c.fillCircle(px + 13, y + 19, 8, rgb(150, 80, 200));
+  c.fillCircle(px + 22, y + 10, 5, rgb(180, 110, 230));
+  c.fillCircle(px + 11, y + 16, 2, rgb(230, 200, 255));
+  c.outline(kInk);
+  return c;
+}
+
+}  // namespace demo_game

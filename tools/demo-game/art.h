@@ -79,6 +79,15 @@ constexpr int kKeyPlateW = 64;
 constexpr int kKeyPlateH = 32;
 Canvas keyPlate(const std::string& label);
 
+// The equipment window's slot kinds: 6 x 1 cells of kEquipIconCell (accessory, pendant, head,
+// shield, weapon, armour).
+constexpr int kEquipIconCell = 32;
+Canvas equipIcons();
+// The status marks: 8 x 2 cells of kSystemIconCell; the second row holds knocked out
+// (column 6) and poisoned (column 7).
+constexpr int kSystemIconCell = 32;
+Canvas systemIcons();
+
 Canvas titleLogo(const std::string& text);
 Canvas splashImage();
 

@@ -210,6 +210,9 @@ void addResources(Content& content, RecordFile& file) {
     addAsset(content, "res/system/type" + std::to_string(page) + ".png",
              keyPlate("PAGE" + std::to_string(page + 1)).png());
 
+  addAsset(content, "res/system/equip_icons.png", equipIcons().png());
+  addAsset(content, "res/icon/icon_system.png", systemIcons().png());
+
   // The icon sheet.
   addAsset(content, "res/icon/system_icons.png", iconSheet().png());
   addRecord<Rom::Icon>(file, res::kIcons, "System Icons", "res/icon/system_icons.png");

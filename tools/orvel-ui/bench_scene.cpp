@@ -1,10 +1,14 @@
 #include "bench_scene.h"
 
+#include <array>
 #include <cstdio>
 
 #include "data/catalog.h"
 #include "data/game_data_manager.h"
 #include "data/icon.h"
+#include "data/item.h"
+#include "data/party.h"
+#include "data/skill.h"
 #include "data/system_data.h"
 #include "host/runtime.h"
 #include "services/audio.h"
@@ -15,6 +19,7 @@
 #include "ui/detail_window.h"
 #include "ui/field_window_list.h"
 #include "ui/field_window_makers.h"
+#include "ui/menu_controller.h"
 #include "ui/paged_select_window.h"
 #include "ui/select_window.h"
 
@@ -93,6 +98,7 @@ BenchScene::BenchScene(Orvel::Engine::GameMain& game, Orvel::Common::Catalog& ca
 
 BenchScene::~BenchScene() {
   entries_.clear();
+  menu_.reset();
   field_.reset();
   for (int id : iconImages_) Graphics::UnloadImage(id);
 }
@@ -109,6 +115,8 @@ void BenchScene::initialize() {
 
   // The field scene loads its window frames and icons and initialises its windows itself.
   field_ = std::make_unique<Orvel::Field::MapScene>(Orvel::UI::fieldWindowMakers());
+  menu_ = std::make_unique<Orvel::UI::MenuController>(field_.get(), set_);
+  menu_->Initialize();
 }
 
 BenchScene::Entry* BenchScene::find(const std::string& name) {
@@ -244,6 +252,8 @@ void BenchScene::run(const BenchCommand& cmd) {
     if (cmd.has("bgmVolume") || cmd.has("seVolume"))
       Orvel::Engine::Audio::setMasterVolume(static_cast<float>(system->bgmVolume) / 100.0f,
                                             static_cast<float>(system->seVolume) / 100.0f);
+  } else if (!cmd.has("name")) {
+    runMenu(cmd);
   } else if (Entry* e = find(cmd.at("name"))) {
     CommonWindow& w = *e->window;
     if (cmd.kind == "show") {
@@ -275,6 +285,7 @@ void BenchScene::Update() {
   const int frame = rt ? rt->frameIndex() : 0;
   while (next_ < script_.commands.size() && script_.commands[next_].frame <= frame) run(script_.commands[next_++]);
   if (field_) field_->UpdateWindows();
+  if (menu_) menu_->UpdateWindows();
   for (auto& e : entries_) e->window->Update();
 }
 
@@ -282,6 +293,7 @@ void BenchScene::Draw() {
   Graphics::DrawFillRect(0, 0, Graphics::ScreenWidth(), Graphics::ScreenHeight(), 40, 48, 64, 255, 0);
   // The field's windows first.
   if (field_) field_->DrawWindows();
+  if (menu_) menu_->DrawWindows();
   for (auto& e : entries_) e->window->Draw();
 }
 
@@ -292,8 +304,176 @@ void BenchScene::writeState(Orvel::Common::JsonWriter& json) const {
 std::vector<Orvel::UI::NamedWindow> BenchScene::windows() const {
   std::vector<Orvel::UI::NamedWindow> out;
   if (field_) out = Orvel::UI::FieldWindowList(*field_).windows();
+  if (menu_) {
+    Orvel::UI::MenuController& m = *menu_;
+    const std::pair<const char*, const CommonWindow*> menuWindows[] = {
+        {"itemList", &m.itemList},   {"detail", &m.detail}, {"digest", &m.digest},       {"itemNum", &m.itemNum},
+        {"skillList", &m.skillList}, {"equip", &m.equip},   {"equipItem", &m.equipItem}, {"status", &m.status}};
+    for (const auto& [name, window] : menuWindows) out.push_back({std::string("menu.") + name, window});
+  }
   for (const auto& e : entries_) out.push_back({"bench." + e->name, e->window.get()});
   return out;
+}
+
+}  // namespace orvel_ui
+
+namespace orvel_ui {
+
+namespace {
+
+template <class T>
+const T* findRecord(const Orvel::Common::Catalog& catalog, const std::string& id) {
+  if (auto guid = Orvel::Common::Guid::Parse(id))
+    if (const T* r = catalog.getItemFromGuid<T>(*guid)) return r;
+  return catalog.getItemFromName<T>(id);
+}
+
+std::array<bool, 4> readStates(const std::string& value) {
+  std::array<bool, 4> states{true, true, true, true};
+  const std::vector<std::string> entries = splitList(value);
+  for (size_t i = 0; i < entries.size() && i < states.size(); ++i) states[i] = readBool(entries[i]).value_or(true);
+  return states;
+}
+
+}  // namespace
+
+void BenchScene::runMenu(const BenchCommand& cmd) {
+  using Orvel::Common::GameData::Party;
+  using Orvel::UI::MenuController;
+  MenuController& m = *menu_;
+  Party* party = game_.data ? game_.data->party.get() : nullptr;
+  if (!party) return;
+  const auto intOr = [&](const char* key, int fallback) { return cmd.has(key) ? *readInt(cmd.at(key)) : fallback; };
+  const auto boolOr = [&](const char* key, bool fallback) { return cmd.has(key) ? *readBool(cmd.at(key)) : fallback; };
+  const auto report = [&](const std::string& what) {
+    std::fprintf(stderr, "orvel-ui: line %d: %s\n", cmd.line, what.c_str());
+  };
+  // The caches the menu fills when it opens: the items', the equipment's and the skills'.
+  const auto cacheIcons = [&] {
+    m.itemList.CreateDic(party->items);
+    m.itemList.CreateDic(party->members);
+    m.skillList.CreateDic(party->members);
+  };
+  const auto memberOk = [&](int index) {
+    if (index < static_cast<int>(party->members.size())) return true;
+    report("the party has no member " + std::to_string(index));
+    return false;
+  };
+  // What the menu's opening holds (control, the scripts), as a use from the open menu has it.
+  const auto openFor = [&](MenuController::State s) {
+    if (MenuController::state != MenuController::State::HIDE) return;
+    field_->LockControl(-1, "");
+    field_->ExclusionAllEvents();
+    MenuController::state = s;
+  };
+
+  if (cmd.kind == "item-list") {
+    cacheIcons();
+    m.itemList.Show();
+  } else if (cmd.kind == "skill-list") {
+    if (!memberOk(intOr("hero", 0))) return;
+    cacheIcons();
+    m.skillList.heroIndex = intOr("hero", 0);
+    m.skillList.Show();
+  } else if (cmd.kind == "equip") {
+    if (!memberOk(intOr("hero", 0))) return;
+    cacheIcons();
+    m.equip.iconDic = m.itemList.iconDic;
+    m.equip.heroIndex = intOr("hero", 0);
+    m.equip.Show();
+  } else if (cmd.kind == "equip-items") {
+    const int hero = intOr("hero", 0);
+    if (!memberOk(hero)) return;
+    cacheIcons();
+    using Orvel::Common::Rom::ItemType;
+    static constexpr ItemType kSlotTypes[6] = {ItemType::WEAPON, ItemType::SHIELD,    ItemType::HEAD,
+                                               ItemType::ARMOR,  ItemType::ACCESSORY, ItemType::ACCESSORY};
+    m.equipItem.iconDic = m.itemList.iconDic;
+    m.equipItem.hero = party->members[static_cast<size_t>(hero)]->rom;
+    m.equipItem.targetType = kSlotTypes[intOr("slot", 0)];
+    m.equipItem.Show();
+  } else if (cmd.kind == "item-num") {
+    cacheIcons();
+    Orvel::UI::ItemNumWindow& panel = m.itemNum;
+    panel.stack.reset();
+    panel.skill = nullptr;
+    panel.imgId = -1;
+    if (cmd.has("item")) {
+      const Rom::Item* item = findRecord<Rom::Item>(catalog_, cmd.at("item"));
+      if (!item) return report("no item '" + cmd.at("item") + "'");
+      panel.stack = Party::ItemStack{item, cmd.has("num") ? intOr("num", 0) : party->GetItemNum(item->guId, false)};
+      panel.icon = item->icon;
+      if (auto it = m.itemList.iconDic.find(item->icon.guId); it != m.itemList.iconDic.end()) panel.imgId = it->second;
+    }
+    if (cmd.has("skill")) {
+      const Rom::Skill* skill = findRecord<Rom::Skill>(catalog_, cmd.at("skill"));
+      if (!skill) return report("no skill '" + cmd.at("skill") + "'");
+      panel.skill = skill;
+      panel.icon = skill->icon;
+      if (auto it = m.skillList.iconDic.find(skill->icon.guId); it != m.skillList.iconDic.end())
+        panel.imgId = it->second;
+    }
+    panel.restMp = boolOr("restMp", false);
+    panel.showDescription = boolOr("description", true);
+    if (cmd.has("hero")) {
+      if (!memberOk(intOr("hero", 0))) return;
+      // The cell takes the digest's row height, which its layout sets (the menu has shown the
+      // digest before any screen lends it to the panel).
+      if (m.digest.windowState == CommonWindow::WindowState::HIDE_WINDOW) m.digest.refreshLayoutInfo();
+      panel.status = &m.digest;
+      panel.statusIndex = intOr("hero", 0);
+      panel.showStatusDetail = boolOr("detail", false);
+    }
+    if (cmd.has("diff")) {
+      const Rom::Item* dest = findRecord<Rom::Item>(catalog_, cmd.at("diff"));
+      if (!dest && cmd.at("diff") != "none") return report("no item '" + cmd.at("diff") + "'");
+      panel.destItem = dest;
+      panel.showDiff = true;
+    }
+    panel.Show();
+  } else if (cmd.kind == "digest") {
+    // The controller sets these around Show, which resets the choice state.
+    m.digest.showReturn = boolOr("return", false);
+    m.digest.Show();
+    m.digest.selectable = boolOr("selectable", false);
+    m.digest.allSelect = boolOr("allSelect", false);
+    m.digest.disableDead = boolOr("disableDead", false);
+    if (cmd.has("states")) m.digest.selectableStates = readStates(cmd.at("states"));
+  } else if (cmd.kind == "status") {
+    if (!memberOk(intOr("hero", 0))) return;
+    cacheIcons();
+    m.status.iconDic = m.itemList.iconDic;
+    m.status.heroIndex = m.status.nextHeroIndex = intOr("hero", 0);
+    m.status.Show();
+  } else if (cmd.kind == "menu-hide") {
+    const std::string& w = cmd.at("window");
+    CommonWindow* window = w == "itemList"    ? static_cast<CommonWindow*>(&m.itemList)
+                           : w == "skillList" ? &m.skillList
+                           : w == "equip"     ? &m.equip
+                           : w == "equipItem" ? &m.equipItem
+                           : w == "itemNum"   ? &m.itemNum
+                           : w == "digest"    ? &m.digest
+                           : w == "status"    ? &m.status
+                                              : static_cast<CommonWindow*>(&m.detail);
+    window->Hide();
+  } else if (cmd.kind == "use-item") {
+    const Rom::Item* item = findRecord<Rom::Item>(catalog_, cmd.at("item"));
+    if (!item) return report("no item '" + cmd.at("item") + "'");
+    if (!memberOk(intOr("target", 0))) return;
+    openFor(MenuController::State::ITEMTARGET);
+    // The panel keeps the chosen stack; a stack used up stays chosen with count 0.
+    if (!m.itemNum.stack || m.itemNum.stack->item != item)
+      m.itemNum.stack = Party::ItemStack{item, party->GetItemNum(item->guId, false)};
+    m.UseItem(intOr("target", 0), *m.itemNum.stack);
+  } else if (cmd.kind == "use-skill") {
+    const Rom::Skill* skill = findRecord<Rom::Skill>(catalog_, cmd.at("skill"));
+    if (!skill) return report("no skill '" + cmd.at("skill") + "'");
+    if (!memberOk(intOr("user", 0)) || !memberOk(intOr("target", 0))) return;
+    openFor(MenuController::State::SKILLTARGET);
+    if (cmd.has("allSelect")) m.digest.allSelect = boolOr("allSelect", false);
+    if (cmd.has("states")) m.digest.selectableStates = readStates(cmd.at("states"));
+    m.UseSkill(party->members[static_cast<size_t>(intOr("user", 0))].get(), intOr("target", 0), skill);
+  }
 }
 
 }  // namespace orvel_ui

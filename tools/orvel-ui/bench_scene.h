@@ -18,6 +18,9 @@
 namespace Orvel::Field {
 class MapScene;
 }
+namespace Orvel::UI {
+class MenuController;
+}
 
 namespace orvel_ui {
 
@@ -41,6 +44,8 @@ class BenchScene : public Orvel::Engine::TitleScene, public Orvel::UI::WindowOwn
   void run(const BenchCommand& cmd);
   Entry* find(const std::string& name);
   void open(Entry& entry);
+  // The menu's windows and the field use of items and skills.
+  void runMenu(const BenchCommand& cmd);
 
   Orvel::Engine::GameMain& game_;
   Orvel::Common::Catalog& catalog_;
@@ -55,6 +60,8 @@ class BenchScene : public Orvel::Engine::TitleScene, public Orvel::UI::WindowOwn
   std::vector<int> iconImages_;
   // The field's windows (the bare form of the scene: no map, no map engine).
   std::unique_ptr<Orvel::Field::MapScene> field_;
+  // The main menu's windows, with the field scene as their parent.
+  std::unique_ptr<Orvel::UI::MenuController> menu_;
 };
 
 }  // namespace orvel_ui

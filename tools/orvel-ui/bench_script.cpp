@@ -91,6 +91,17 @@ const std::map<std::string, KindRule>& rules() {
       {"name-input", {{"layouts"}, {"length", "text", "height"}, false}},
       {"name-input-hide", {{}, {}, false}},
       {"set", {{}, {"messageSpeed", "cursorPosition", "bgmVolume", "seVolume", "saveAvailable"}, false}},
+      // The main menu's windows and the field use of items and skills.
+      {"item-list", {{}, {}, false}},
+      {"skill-list", {{"hero"}, {}, false}},
+      {"equip", {{"hero"}, {}, false}},
+      {"equip-items", {{"hero", "slot"}, {}, false}},
+      {"item-num", {{}, {"item", "skill", "num", "hero", "detail", "diff", "description", "restMp"}, false}},
+      {"digest", {{}, {"selectable", "allSelect", "disableDead", "return", "states"}, false}},
+      {"status", {{"hero"}, {}, false}},
+      {"menu-hide", {{"window"}, {}, false}},
+      {"use-item", {{"item", "target"}, {}, false}},
+      {"use-skill", {{"user", "target", "skill"}, {"allSelect", "states"}, false}},
   };
   return r;
 }
@@ -106,7 +117,30 @@ std::string checkValue(const std::string& key, const std::string& value) {
     return value == "NONE" || value == "MESSAGE" || value == "DIALOGUE" ? "" : "NONE, MESSAGE or DIALOGUE";
   if (key == "returnBox" || key == "saveAvailable" || key == "money-margin" || key == "show")
     return readBool(value) ? "" : "true or false";
-  if (key == "pos" || key == "height") return readInt(value) ? "" : "a whole number";
+  if (key == "pos" || key == "height" || key == "num") return readInt(value) ? "" : "a whole number";
+  if (key == "hero" || key == "target" || key == "user") {
+    auto n = readInt(value);
+    return n && *n >= 0 && *n <= 3 ? "" : "a party index from 0 to 3";
+  }
+  if (key == "slot") {
+    auto n = readInt(value);
+    return n && *n >= 0 && *n <= 5 ? "" : "an equipment slot from 0 to 5";
+  }
+  if (key == "selectable" || key == "allSelect" || key == "disableDead" || key == "return" || key == "detail" ||
+      key == "description" || key == "restMp")
+    return readBool(value) ? "" : "true or false";
+  if (key == "states") {
+    const std::vector<std::string> states = splitList(value);
+    if (states.size() != 4) return "four of true or false joined by '|'";
+    for (const std::string& e : states)
+      if (!readBool(e)) return "four of true or false joined by '|'";
+    return "";
+  }
+  if (key == "window")
+    return value == "itemList" || value == "skillList" || value == "equip" || value == "equipItem" ||
+                   value == "itemNum" || value == "digest" || value == "status" || value == "detail"
+               ? ""
+               : "itemList, skillList, equip, equipItem, itemNum, digest, status or detail";
   if (key == "length") {
     auto n = readInt(value);
     return n && *n >= 0 ? "" : "a whole number from 0";
@@ -214,8 +248,8 @@ bool BenchScript::parse(const std::string& text, BenchScript& out, std::string& 
                   "unknown command '" + cmd.kind +
                       "' (select, ask, detail, paged, show, hide, lock, unlock, resize, message, close-message, "
                       "choices, close-choices, money, toast, name-input, "
-                      "name-input-hide, set are "
-                      "known)");
+                      "name-input-hide, set, item-list, skill-list, equip, equip-items, item-num, digest, status, "
+                      "menu-hide, use-item, use-skill are known)");
     for (size_t i = 2; i < words.size(); ++i) {
       const size_t eq = words[i].find('=');
       if (eq == std::string::npos || eq == 0) return fail(error, line, "'" + words[i] + "' is not key=value");
@@ -231,6 +265,8 @@ bool BenchScript::parse(const std::string& text, BenchScript& out, std::string& 
       if (!cmd.args.count(key)) return fail(error, line, cmd.kind + " needs " + key + "=");
     if (cmd.kind == "set" && cmd.args.empty()) return fail(error, line, "set needs at least one option");
     if (cmd.kind == "resize" && cmd.args.size() == 1) return fail(error, line, "resize needs center= or size=");
+    if (cmd.kind == "item-num" && !cmd.has("item") && !cmd.has("skill") && !cmd.has("hero"))
+      return fail(error, line, "item-num needs item=, skill= or hero=");
     commands.push_back(std::move(cmd));
   }
   std::stable_sort(commands.begin(), commands.end(),
