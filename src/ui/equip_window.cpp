@@ -58,7 +58,8 @@ void EquipWindow::applyHeroIndex() {
   const std::string nothing = p && p->gs && p->gs->glossary ? p->gs->glossary->nothing : std::string();
   for (size_t i = 0; i < hero.equipments.size(); ++i) {
     const Common::Rom::Item* item = hero.equipments[i];
-    strs.push_back(fitName(item ? item->name : nothing, innerWidth - offsetX / 2 - 64));
+    // Cut for the narrowed rows, also when Show calls this before narrowing them.
+    strs.push_back(fitName(item ? item->name : nothing, fullInnerWidth_ - offsetX - offsetX / 2 - 64));
     flags.push_back(!(hero.rom && hero.rom->fixEquipments[i]));
     icons.push_back(item ? item->icon : Common::Rom::Icon::Ref());
   }

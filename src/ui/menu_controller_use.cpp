@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <random>
 
 #include "data/catalog.h"
 #include "data/game_data_hero.h"
@@ -248,7 +247,10 @@ float MenuController::random(float a, float b) {
   return v >= hi && hi > lo ? std::nextafter(hi, lo) : v;
 }
 
-double MenuController::nextRandom() { return parent ? std::generate_canonical<double, 53>(parent->rnd) : 0.0; }
+double MenuController::nextRandom() {
+  // The top 53 bits of the field's next 64-bit number, as the field's own draws take them.
+  return parent ? static_cast<double>(parent->rnd() >> 11) * 0x1.0p-53 : 0.0;
+}
 
 bool MenuController::execCommon(const Common::Guid&) {
   // The field cannot start a common event from outside a script yet.
