@@ -252,9 +252,8 @@ double MenuController::nextRandom() {
   return parent ? static_cast<double>(parent->rnd() >> 11) * 0x1.0p-53 : 0.0;
 }
 
-bool MenuController::execCommon(const Common::Guid&) {
-  // The field cannot start a common event from outside a script yet.
-  return false;
+bool MenuController::execCommon(const Common::Guid& guid) {
+  return parent && parent->ExecCommon(guid, false) != nullptr;
 }
 
 float MenuController::CalcRPN(const std::vector<std::string>& words, const Hero* user, const Hero* target,

@@ -100,7 +100,7 @@ TEST(DemoAssets, EveryAssetIsNamedByARecord) {
     // A face set names its folder.
     if (p.starts_with(weather)) continue;
     // The windows' fixed interface images are found by their paths too.
-    if (p.starts_with("res/system/")) continue;
+    if (p.starts_with("res/system/") || p == "res/icon/icon_system.png") continue;
     EXPECT_TRUE(named.count(p) == 1 || named.count(FileUtil::toLower(folderOf(a.path))) == 1) << a.path;
   }
 }

@@ -28,7 +28,7 @@ class MenuTest : public WindowTest {
   void addFiles() override {
     add("res/se/item.wav", testing_support::wavBytes(1, 44100, std::vector<int16_t>(44100, 3000)));
     add("res/se/skill.wav", testing_support::wavBytes(1, 44100, std::vector<int16_t>(44100, 4000)));
-    add("res/icon/icon_system.png", image(256, 64));
+    add("res/icon/icon_system.png", image(256, 128));
     add("res/system/equip_icons.png", image(192, 32));
     add("res/icon/icons.png", image(256, 128));
     add("res/face/a.png", image(96, 96));

@@ -987,7 +987,7 @@ Canvas equipIcons() {
 }
 
 Canvas systemIcons() {
-  Canvas c(kSystemIconCell * 8, kSystemIconCell * 2);
+  Canvas c(kSystemIconCell * 8, kSystemIconCell * 4);
   const int y = kSystemIconCell;
   // Row 1, column 6: knocked out, a grey skull.
   const int dx = 6 * kSystemIconCell;

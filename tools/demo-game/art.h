@@ -83,8 +83,8 @@ Canvas keyPlate(const std::string& label);
 // shield, weapon, armour).
 constexpr int kEquipIconCell = 32;
 Canvas equipIcons();
-// The status marks: 8 x 2 cells of kSystemIconCell; the second row holds knocked out
-// (column 6) and poisoned (column 7).
+// The status marks: 8 x 4 cells of kSystemIconCell (the icon sheets' size); the second row
+// holds knocked out (column 6) and poisoned (column 7).
 constexpr int kSystemIconCell = 32;
 Canvas systemIcons();
 
