@@ -39,15 +39,30 @@ std::string bundledGame() {
 int main(int argc, char** argv) {
   std::vector<std::string> args = host::splitOptionValues(std::vector<std::string>(argv + 1, argv + argc));
   // The battle's own options: --battle-tape FILE fights the battles with the real driver,
-  // the heroes deciding by the tape; --battle-stand-in keeps the stand-in, whose battles end
-  // at once (the default until the command menu is built).
+  // the heroes deciding by the tape; --battle-stand-in [RESULT[:EXP[:MONEY]]] keeps the
+  // stand-in, whose battles end at their first frame with that result (the default until the
+  // command menu is built: a win giving nothing).
   Orvel::BattleView::BattleOptions battle;
   battle.standIn = true;
   bool forceStandIn = false;
   for (size_t i = 0; i < args.size();) {
     if (args[i] == "--battle-stand-in") {
       forceStandIn = true;
-      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+      // An optional RESULT[:EXP[:MONEY]]: the next word unless it is another option.
+      size_t words = 1;
+      if (i + 1 < args.size() && !args[i + 1].starts_with("--") && !args[i + 1].starts_with("/")) {
+        Orvel::Field::BattleSequenceManagerStandIn probe;
+        if (!probe.choose(args[i + 1])) {
+          std::fprintf(stderr,
+                       "orvel-player: --battle-stand-in takes RESULT[:EXP[:MONEY]] (a battle result such as Win, "
+                       "Lose_GameOver or Escape, then whole numbers from 0), not '%s'\n",
+                       args[i + 1].c_str());
+          return host::kExitUsage;
+        }
+        battle.standInResult = args[i + 1];
+        words = 2;
+      }
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i + words));
     } else if (args[i] == "--battle-tape") {
       if (i + 1 >= args.size()) {
         std::fprintf(stderr, "orvel-player: --battle-tape needs a FILE\n");

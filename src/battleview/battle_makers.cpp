@@ -16,9 +16,13 @@ Battle::BattleSequenceManager::Makers driverMakers(const BattleOptions& options)
 }
 
 FieldBattleMaker fieldBattleMaker(const BattleOptions& options) {
-  return [options](Field::MapScene&, Engine::GameMain* owner,
+  return [options](Field::MapScene& scene, Engine::GameMain* owner,
                    Common::Catalog* catalog) -> std::unique_ptr<Field::BattleSequenceManager> {
-    if (options.standIn) return nullptr;  // the field makes its stand-in
+    if (options.standIn) {
+      auto standIn = std::make_unique<Field::BattleSequenceManagerStandIn>(&scene);
+      if (!options.standInResult.empty()) standIn->choose(options.standInResult);
+      return standIn;
+    }
     return std::make_unique<Battle::BattleSequenceManager>(owner, catalog, driverMakers(options));
   };
 }

@@ -14,6 +14,9 @@ namespace Orvel::BattleView {
 struct BattleOptions {
   // The stand-in instead of the real driver.
   bool standIn = false;
+  // How the stand-in's battles end: "RESULT[:EXP[:MONEY]]" (BattleSequenceManagerStandIn::
+  // choose); empty: a win giving nothing.
+  std::string standInResult;
   // The seed of the battle's random numbers; none: --seed, else system entropy.
   std::optional<std::uint64_t> seed;
   // The heroes' decisions (--battle-tape); none: the player chooses.

@@ -4,6 +4,7 @@
 // the stand-in's battles end at once.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ class Effect;
 }  // namespace Orvel::Common
 
 namespace Orvel::Field {
+
+class MapScene;
 
 class BattleSequenceManager {
  public:
@@ -85,6 +88,9 @@ class BattleSequenceManager {
 
   // Lose_Continue, Escape and Lose_Advanced_GameOver.
   bool isContinuable() const;
+  // The name of a result ("Win"), and the result of a name; none for another text.
+  static const char* resultName(BattleResultState result);
+  static std::optional<BattleResultState> resultFromName(const std::string& name);
 
   Notification BattleStartEvents;
   Notification BattleResultWinEvents;
@@ -92,13 +98,19 @@ class BattleSequenceManager {
   Notification BattleResultEscapeEvents;
 };
 
-// The stand-in: no picture, no stage to prepare; a battle ends at once with `endResult`.
+// The stand-in: no picture, no stage to prepare. BattleStart records its arguments and
+// leaves the battle unfinished; the first Update ends it with the chosen result (a lost
+// battle becomes Lose_Advanced_GameOver when the game-over settings revive), raises the
+// win or escape notification and steps the field's parallel scripts once.
 class BattleSequenceManagerStandIn : public BattleSequenceManager {
  public:
+  // owner: the field whose parallel scripts the end of a battle steps (may be null).
+  explicit BattleSequenceManagerStandIn(MapScene* owner = nullptr) : owner(owner) {}
+
   void BattleStart(Common::GameData::Party& party, const std::vector<Common::Guid>& monsters,
                    const Common::Rom::Map::BattleSetting& settings, bool escapeAvailable, bool gameoverOnLose,
                    const std::vector<xna::Point>& monsterLayout) override;
-  void Update() override {}
+  void Update() override;
   void Draw() override {}
   void finalize() override {}
   void ReleaseImageData() override;
@@ -110,13 +122,31 @@ class BattleSequenceManagerStandIn : public BattleSequenceManager {
   bool IsDrawingBattleScene() const override { return false; }
   BattleResultState BattleResult() const override { return result; }
   bool IsPlayingBattleEffect() const override { return false; }
-  int GetExp() const override { return 0; }
-  int DropMoney() const override { return 0; }
+  int GetExp() const override { return exp; }
+  int DropMoney() const override { return money; }
   void RegisterTestEffect(const std::string&, const Common::Rom::Effect*, const Common::Catalog&) override {}
   VantorGfx::Color GetFadeScreenColor() const override { return {0, 0, 0, 0}; }
 
+  // Reads "RESULT[:EXP[:MONEY]]" (a result name, two whole numbers from 0) into the chosen
+  // result and amounts; false, with nothing changed, when the text is not of that form.
+  bool choose(const std::string& text);
+
+  MapScene* owner = nullptr;
+  // What the battle ends with and gives.
   BattleResultState endResult = BattleResultState::Win;
+  int exp = 0;
+  int money = 0;
   BattleResultState result = BattleResultState::Standby;
+  // The arguments of the last BattleStart.
+  struct Started {
+    Common::GameData::Party* party = nullptr;
+    std::vector<Common::Guid> monsters;
+    const Common::Rom::Map::BattleSetting* settings = nullptr;
+    bool escapeAvailable = false;
+    bool gameoverOnLose = false;
+    std::vector<xna::Point> monsterLayout;
+  } started;
+  int battlesStarted = 0;
   Engine::VrCameraData vrCameraData;
 };
 

@@ -1,16 +1,23 @@
 #pragma once
-// The field's play logic, one per field scene: the hero's creation, the pointer-cursor flag
-// and the fields that player control, event pages and triggers, encounters and followers
-// use. Those behaviours come with their own issues; their entry points are here and do
-// nothing yet, so the scene's frame calls them in their places.
+// The field's play logic, one per field scene: the hero's creation, the pointer-cursor flag,
+// random encounters with the battle start (map_engine_encounter.cpp), the followers
+// (map_engine_followers.cpp), and the fields that player control and event pages use.
+// Behaviours that come with their own issues have their entry points here and do nothing
+// yet, so the scene's frame calls them in their places.
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "binding/color.h"
 #include "binding/vector2.h"
+#include "binding/vector3.h"
 #include "data/guid.h"
+#include "data/map.h"
+#include "data/start_settings.h"
+#include "binding/coroutine.h"
 #include "field/event_height_map.h"
+#include "services/audio.h"
 #include "xna/color.h"
 
 namespace Orvel::Engine {
@@ -19,6 +26,7 @@ class MapData;
 }  // namespace Orvel::Engine
 
 namespace Orvel::Common::Rom {
+class Bgm;
 class Bgs;
 }  // namespace Orvel::Common::Rom
 
@@ -29,15 +37,37 @@ class MapScene;
 
 class MapEngine {
  public:
-  // One follower and one entry of the hero's position log.
+  // A party member (or a plain graphic) walking behind the hero, with its own character in
+  // the scene's list (map_engine_followers.cpp).
   struct Follower {
-    std::shared_ptr<MapCharacter> chr;
+    // The follower for the party member at index; a character only while that member exists.
+    Follower(MapScene& scene, int index);
+    // The follower of a stored entry, its character built by recreate.
+    Follower(MapScene& scene, const Common::Followers::Entry& entry);
+    // A plain graphic; no character when guid names no resource record.
+    Follower(MapScene& scene, const Common::Guid& guid);
+    // Replaces the character with a new one for the entry (keeping its facing); false when
+    // the entry gives none.
+    bool recreate(MapScene& scene);
+    void updateMotion(const MapCharacter& hero);
+    // At the centre of cell (x, y), both horizontal offsets 0.
+    void setPosition(int x, int y);
+    void setVisibility(bool visible);
+    // Its character leaves the scene.
+    void finalize(MapScene& scene);
+
+    Common::Followers::Entry entry;
+    std::shared_ptr<MapCharacter> mapChr;
+    int prevIndex = 0;
   };
+  // One point of the hero's shown path, newest first in the log.
   struct PosLog {
+    VantorMath::Vector3 dirVec;
+    float dirRad = 0;
     float x = 0;
-    float y = 0;
     float z = 0;
-    int dir = 0;
+    // Distance from the next older entry.
+    float diff = 0;
   };
   // The direction keys and their bits, as the input facade names them.
   enum class KeyStates : int { NONE = 0, UP = 1, DOWN = 2, LEFT = 4, RIGHT = 8 };
@@ -80,10 +110,6 @@ class MapEngine {
   bool checkAndRunCollisionScriptFromEvent(MapCharacter* self, int selfDir);
   // Moves chr's entries in the per-cell table after a script step toward moveDir.
   void applyCharacterMoveToEventHeightMap(MapCharacter* chr, int moveDir);
-  // The followers' walk after the hero's, and the field music back after a battle; they come
-  // with the followers and the battle start.
-  void updateFollowers();
-  void ResumeMapBGM();
 
   // ---- player control (map_engine_player.cpp) ----
   // Once per field frame: the poison effect, the control mode's walk, the followers and the
@@ -108,8 +134,33 @@ class MapEngine {
   // What a step that moved the hero does to the party: poisoned members lose 1 HP (never
   // below 1), and a poison floor poisons every member not knocked out.
   void applyStepPoison(bool isPoison);
-  void clearPosLogList() { posLogList.clear(); }
+  // ---- followers (map_engine_followers.cpp) ----
   void createFollowers(int x, int y);
+  void updateFollowers();
+  void setFollowersVisible(bool flag, bool setToCurrent, bool forceHide);
+  void moveFollowersForFreeMove();
+  int getIndexByTotalStep(float step, int prev, float moveStep) const;
+  void startFollowerSort();
+  void pushFollower(int partyIndex);
+  void pushFollower(const Common::Guid& guid);
+  void endFollowerSort();
+  void clearPosLogList() { posLogList.clear(); }
+  // The shown flag of the stored followers (start settings); false without play data.
+  bool visibility() const;
+  void visibility(bool flag);
+
+  // ---- encounters and the battle start (map_engine_encounter.cpp) ----
+  void genEncountStep();
+  // On a cell entry that started no touch event: true when a battle starts.
+  bool procEncount();
+  bool updateBattleSetting();
+  std::vector<Common::Guid> GetEncountMonsters(const Common::Rom::Map::BattleSetting& setting);
+  Common::Guid ChoiceMonsterFromWeight(const std::vector<Common::Rom::Map::Encount>& list);
+  void PlayBattleBGM(const Common::Rom::Bgm* bgm, const Common::Rom::Bgs* bgs);
+  void PlayBattleWinBGM();
+  void ResumeMapBGM();
+  void RegisterBattleEvents();
+  Vantor::Coroutine battleStartImpl(std::vector<Common::Guid> enemies);
 
   bool IsCursorVisible() const { return cursorVisible; }
   void setCursorVisibility(bool flag, bool applyEverySeconds);
@@ -118,10 +169,10 @@ class MapEngine {
 
   std::vector<Follower> followers;
   std::vector<Follower> followersSortingBuffer;
-  std::vector<PosLog> posLogList;
+  std::deque<PosLog> posLogList;
   MapScene* owner = nullptr;
   xna::Color nowScreenColor;
-  std::shared_ptr<void> nowBgmSound;
+  Engine::AudioCore::SoundRef nowBgmSound;
   const Common::Rom::Bgs* nowBgsSound = nullptr;
   std::vector<Common::Guid> nowEnemies;
   std::unique_ptr<Engine::EffectDrawer> poisonEffect;

@@ -202,7 +202,7 @@ void MapScene::initializeMenu(bool withBattle) {
   spManager->setOwner(this);
   if (!withBattle) return;
   if (makers_.battle) battleSequenceManager = makers_.battle(*this, owner, catalog);
-  if (!battleSequenceManager) battleSequenceManager = std::make_unique<BattleSequenceManagerStandIn>();
+  if (!battleSequenceManager) battleSequenceManager = std::make_unique<BattleSequenceManagerStandIn>(this);
 }
 
 void MapScene::Reset() {
@@ -231,7 +231,8 @@ void MapScene::Update() {
   if (currentScriptRunner && currentScriptRunner->state() != ScriptRunner::ScriptState::Running) {
     runnerDic.Remove(currentScriptRunner->key);
     currentScriptRunner = nullptr;
-    if (EndExecEvent) EndExecEvent();
+    // A copy runs: the callback may clear itself.
+    if (std::function<void()> end = EndExecEvent) end();
   }
 
   if (!reservedMap.isEmpty()) {
@@ -493,8 +494,6 @@ bool MapScene::isCursorVisible() const { return mapEngine && mapEngine->IsCursor
 
 MapCharacter* MapScene::GetHeroForBattle(const Common::Rom::Hero*) { return hero_.get(); }
 
-void MapScene::DoGameOver() {}
-
 void MapScene::SetEffectColor(MapCharacter*, xna::Color) {}
 
 void MapScene::setHeroName(const Guid& hero, const std::string& nextHeroName) {
@@ -539,12 +538,5 @@ void MapScene::ShowBattleStartMessage() {
   Common::Rom::GameSettings* gs = owner && owner->catalog ? owner->catalog->getGameSettings() : nullptr;
   if (gs && gs->glossary) toastWindow->show(gs->glossary->battle_start);
 }
-
-// ---- steps of later issues ----
-
-void MapScene::RunFade() {}
-void MapScene::ProcGameOver() {}
-void MapScene::DrawGameOver() {}
-void MapScene::EndBattleMode(int) {}
 
 }  // namespace Orvel::Field

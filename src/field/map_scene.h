@@ -45,7 +45,10 @@
 
 namespace Orvel::Common {
 class Catalog;
+class GameOverSettings;
 namespace Rom {
+class Bgm;
+class Bgs;
 class Character;
 class Hero;
 }  // namespace Rom
@@ -268,6 +271,12 @@ class MapScene : public Engine::MapScene, public Engine::StateSource {
   void ShowBattleStartMessage();
   void ShowBattleEscapeMessage() {}
 
+  // Runs a step routine on the scene's runner (the makers' or the host's); its first step
+  // has run already.
+  void startRoutine(Vantor::Coroutine routine);
+  // False once the scene is gone; routines that outlive a frame test it after each wait.
+  std::shared_ptr<bool> aliveFlag() const { return alive_; }
+
   // ---- map change ----
   // Starts the map change on the host's step-routine runner; its first step runs at once.
   Vantor::Coroutine changeMapImpl(ChangeMapParams p);
@@ -337,12 +346,34 @@ class MapScene : public Engine::MapScene, public Engine::StateSource {
   // Step 14 of the frame: the yaw turns, and the yaw wrapped into [0, 360).
   void updateCameraScroll();
 
-  // ---- steps of the frame that come with later issues (empty until then) ----
+  // ---- fades, battle mode, game over and revival (map_scene_battle.cpp) ----
+  void StartFadeOut();
+  void StartFadeIn();
+  // One fade step; the end callback runs once and is cleared (it may start the next fade).
   void RunFade();
+  // Locks control; the runner that started the battle (none: the placeholder) takes the
+  // exclusive slot.
+  void StartBattleMode(RunnerPtr sender);
+  // Leaves battle mode and applies the driver's result; loseSwitch is not used.
+  void EndBattleMode(int loseSwitch);
+  void BattleWin();
+  const Common::Rom::Bgm* getMapBattleBgm() const;
+  const Common::Rom::Bgs* getMapBattleBgs() const;
   void ProcGameOver();
   void DrawGameOver();
-  // Leaves battle mode and applies the battle's result.
-  void EndBattleMode(int loseSwitch);
+  void procGameOverRivival(const Common::GameOverSettings& gameOverSettings);
+  void procGameOverAdvancedRivival(const Common::GameOverSettings& gameOverSettings);
+  void changePartyHpAndMp(const Common::GameOverSettings& gameOverSettings);
+  void MoveMap();
+  // Runs the start settings' game-over event; without one, EndExecEvent at once.
+  void ExecGameoverEvent();
+  // A uniform integer in [min, max) (bounds in either order; equal bounds give that value).
+  int GetRandom(int max, int min);
+  // A uniform number between the two bounds, the larger excluded.
+  float GetRandom(float max, float min);
+  // The "battle", "restStep", "fade", "screenColor", "gameOver" and "followers" members of
+  // the field's state report.
+  void writeBattleState(Common::JsonWriter& json) const;
 
   // ---- fields, in declared order ----
   std::unique_ptr<MenuController> menuWindow_;

@@ -21,8 +21,9 @@ namespace Orvel::Field {
 
 using Common::Guid;
 
-void MapScene::ChangeMap(const ChangeMapParams& params) {
-  Vantor::Coroutine routine = changeMapImpl(params);
+void MapScene::ChangeMap(const ChangeMapParams& params) { startRoutine(changeMapImpl(params)); }
+
+void MapScene::startRoutine(Vantor::Coroutine routine) {
   if (routine.done()) return;
   if (makers_.startRoutine)
     makers_.startRoutine(std::move(routine));
@@ -407,6 +408,7 @@ void MapScene::writeFieldState(Common::JsonWriter& json) const {
     json.string(exclusiveRunner->key.ToString());
   json.key("exclusiveInverse");
   json.boolean(exclusiveInverse);
+  writeBattleState(json);
   json.endObject();
 
   // Every registered runner, in run order.

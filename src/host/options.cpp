@@ -46,7 +46,9 @@ std::string usage() {
          "  --save-dir DIR          keep the save slots in DIR\n"
          "  --log                   write the host log to standard error\n"
          "  --battle-tape FILE      fight battles with the battle driver, heroes deciding by FILE\n"
-         "  --battle-stand-in       keep the stand-in battle driver (battles end at once)\n"
+         "  --battle-stand-in [RESULT[:EXP[:MONEY]]]\n"
+         "                          keep the stand-in battle driver: battles end at once with\n"
+         "                          RESULT (default Win), giving EXP and MONEY (default 0)\n"
          "\n"
          "Every option that takes a value also takes the form --option=VALUE. Words that start\n"
          "with '/' are test-play options and are passed to the game as they are.\n";

@@ -218,8 +218,13 @@ void expectOnTheMovedSlot(const testing_support::TempDir& dir, const JsonValue& 
                                        "--game " + kDemo + " --save-dir " + dir.path().string() + " dump 0 --json");
   ASSERT_EQ(dump.exitCode, 0) << dump.err;
   JsonValue slot = parse(dump.out);
-  for (const char* part : {"party", "system", "start"})
+  for (const char* part : {"party", "system"})
     EXPECT_EQ(canonical(s["play"][part], "playTime"), canonical(slot[part], "playTime")) << part;
+  // The start settings too, but for the followers: making the hero fills the slot's empty
+  // list with the four party places.
+  EXPECT_EQ(canonical(s["play"]["start"], "followers"), canonical(slot["start"], "followers"));
+  EXPECT_TRUE(slot["start"]["followers"]["list"].items.empty());
+  EXPECT_EQ(s["play"]["start"]["followers"]["list"].items.size(), 4u);
 }
 
 TEST(FieldStart, ALoadedSlotPutsTheHeroOnItsSavedCellWithThePlayDataOfTheSlot) {

@@ -185,7 +185,8 @@ TEST_F(MapChangeTest, TheStateReportShowsTheFieldOnlyOnTheMap) {
   testing_support::JsonValue after = json();
   const testing_support::JsonValue& f = after["field"];
   EXPECT_EQ(f.keys(), (std::vector<std::string>{"map", "loading", "hero", "events", "lock", "camera", "exclusive",
-                                                "exclusiveInverse"}));
+                                                "exclusiveInverse", "battle", "restStep", "fade", "screenColor",
+                                                "gameOver", "followers"}));
   EXPECT_TRUE(f["exclusive"].isNull());
   EXPECT_TRUE(after["scripts"].items.empty());
   EXPECT_EQ(f["map"].text, kMap.ToString());
