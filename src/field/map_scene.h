@@ -365,8 +365,6 @@ class MapScene : public Engine::MapScene, public Engine::StateSource {
   void procGameOverAdvancedRivival(const Common::GameOverSettings& gameOverSettings);
   void changePartyHpAndMp(const Common::GameOverSettings& gameOverSettings);
   void MoveMap();
-  // Runs the start settings' game-over event; without one, EndExecEvent at once.
-  void ExecGameoverEvent();
   // A uniform integer in [min, max) (bounds in either order; equal bounds give that value).
   int GetRandom(int max, int min);
   // A uniform number between the two bounds, the larger excluded.

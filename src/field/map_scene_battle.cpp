@@ -228,10 +228,13 @@ void MapScene::procGameOverAdvancedRivival(const Common::GameOverSettings& gameO
   EndFadeIn = [this] { ExecGameoverEvent(); };
   std::function<void()> before = EndExecEvent;
   EndExecEvent = [this, before] {
-    if (before) before();
-    EndExecEvent = nullptr;
-    UnlockControl(-1, "");
-    ExclusionAllEvents(nullptr, false);
+    // Clearing the callback destroys this closure: only locals are used after it.
+    MapScene* self = this;
+    const std::function<void()> earlier = before;
+    if (earlier) earlier();
+    self->EndExecEvent = nullptr;
+    self->UnlockControl(-1, "");
+    self->ExclusionAllEvents(nullptr, false);
   };
   StartFadeOut();
 }
@@ -271,17 +274,6 @@ void MapScene::MoveMap() {
     if (hero_) hero_->setPosition(static_cast<float>(s->x), static_cast<float>(s->y));
   }
   if (cameraControlMode == CameraControlMode::VIEW) resetViewCamera();
-}
-
-void MapScene::ExecGameoverEvent() {
-  const Common::GameOverSettings* s = gameOverSettingsOf(owner);
-  if (!s || s->eventGuid.isEmpty() || !GetScriptRunner(s->eventGuid)) {
-    invokeOnce(EndExecEvent);
-    return;
-  }
-  // The generated script that runs the event comes with the map change's event calls; until
-  // then the revival ends here as it does without an event.
-  invokeOnce(EndExecEvent);
 }
 
 // ---- random numbers ----

@@ -66,7 +66,8 @@ void MapScene::ExecGameoverEvent() {
   const Common::StartSettings* start = owner && owner->data ? owner->data->start.get() : nullptr;
   std::unique_ptr<Script> script = CreateScript(start ? start->gameOverSettings.eventGuid : Guid());
   if (!script) {
-    if (EndExecEvent) EndExecEvent();
+    // A copy runs: the callback may clear itself.
+    if (std::function<void()> end = EndExecEvent) end();
     return;
   }
   currentScriptRunner = makeExecRunner(std::move(script));

@@ -221,14 +221,14 @@ TEST_F(OrvelBattle, PlayerTakesABattleTape) {
   for (const std::string value : {"Won", "Win:-3", "Win:1:2:3"}) {
     const auto r = testing_support::runTool("orvel-player", game + " --battle-stand-in " + value, kEnv);
     EXPECT_EQ(r.exitCode, 2) << value;
-    EXPECT_EQ(r.err, "orvel-player: --battle-stand-in takes RESULT[:EXP[:MONEY]] (a battle result such as Win, "
-                     "Lose_GameOver or Escape, then whole numbers from 0), not '" +
-                         value + "'\n");
+    EXPECT_EQ(r.err,
+              "orvel-player: --battle-stand-in takes RESULT[:EXP[:MONEY]] (a battle result such as Win, "
+              "Lose_GameOver or Escape, then whole numbers from 0), not '" +
+                  value + "'\n");
   }
-  for (const std::string& option :
-       {"--battle-tape " + dir.file("empty.tape"), std::string("--battle-stand-in"),
-        std::string("--battle-stand-in=Lose_Continue:1:2"), std::string("--battle-stand-in Win /SkipLogo"),
-        std::string()}) {
+  for (const std::string& option : {"--battle-tape " + dir.file("empty.tape"), std::string("--battle-stand-in"),
+                                    std::string("--battle-stand-in=Lose_Continue:1:2"),
+                                    std::string("--battle-stand-in Win /SkipLogo"), std::string()}) {
     const auto r = testing_support::runTool(
         "orvel-player",
         game + " " + option + " --fixed-dt 0.0166667 --frames 4 --state 3:" + dir.file("state.json") + " /SkipTitle",

@@ -209,6 +209,10 @@ class FrameOrderTest : public FieldTest {
 TEST_F(FrameOrderTest, OneFrameCallsEachPartInItsPlace) {
   addRunner(*scene, "parallel", Trigger::PARALLEL);
   scene->isBattle_ = true;
+  // A battle still running: the player control does not end it.
+  auto* battle = dynamic_cast<RecordingBattle*>(scene->battleSequenceManager.get());
+  ASSERT_NE(battle, nullptr);
+  battle->result = Orvel::Field::BattleSequenceManager::BattleResultState::NonFinish;
   scene->Update();
   EXPECT_EQ(journal.events, (Steps{"parallel step", "toast update", "menu update", "shop update", "choices update",
                                    "message no keep", "message update", "money update", "input update", "trash update",
