@@ -310,6 +310,22 @@ TEST_F(StateMachineTest, AilingHeroesGetTheirCommandWithoutTheMenu) {
   EXPECT_TRUE(watcher.draws.empty()) << "not exactly confused: the cursor's choice, no draw";
 }
 
+TEST_F(StateMachineTest, AHeroWithoutCommandsIsNeverAskedAndStaysInTheOrder) {
+  auto& mute = addHeroRecord("Mute");
+  mute.battleCommandList.clear();
+  addMember(mute);
+  addMember(addHeroRecord("B"));
+  const Guid slime = addMonster("Slime", 10).guId;
+  make();
+  startAtCommandPhase({slime});
+  EXPECT_EQ(openings(), (std::vector<std::string>{"h1"}));
+  EXPECT_EQ(driver->playerData[0]->selectedBattleCommandType, BattleCommandType::Undecided);
+  // The second hero is the first who can choose: it gets the escape row.
+  EXPECT_EQ(driver->playerBattleCommand.back()->type, BattleCommand::CommandType::ESCAPE);
+  driver->Update();
+  EXPECT_EQ(keys(driver->battleEntryCharacters), (std::vector<std::string>{"h0", "h1", "m1"}));
+}
+
 TEST_F(StateMachineTest, CommandRowsEscapeForTheFirstSelectableBackForTheOthers) {
   auto& a = addHeroRecord("A");
   auto& b = addHeroRecord("B");
