@@ -117,8 +117,8 @@ class MenuController {
                               const Common::GameData::Hero* target, int attackAttribute);
   // A formula value as a whole number: truncated, 0 when not finite, held at the int range.
   static int formulaToInt(float value);
-  // lo + (hi - lo) x r for the smaller and larger of a and b, r the generator's next number;
-  // below hi also where the float sum rounds up to it.
+  // A number from the smaller toward the larger of a and b, drawn by the field; below the
+  // larger also where the float sum rounds up to it.
   float random(float a, float b);
 
   Field::MapScene* parent = nullptr;
@@ -135,10 +135,10 @@ class MenuController {
 
  protected:
   // The field's operations the uses need, which tests may replace: a common event started
-  // at once (true when a runner started), and the next number of the field's seeded
-  // generator in [0, 1).
+  // at once (true when a runner started), and a number of the field's seeded generator
+  // from lo toward hi.
   virtual bool execCommon(const Common::Guid& guid);
-  virtual double nextRandom();
+  virtual float drawRandom(float lo, float hi);
 
  private:
   Common::Catalog* catalog() const;

@@ -243,14 +243,11 @@ float MenuController::EvalFormula(const std::string& formula, const Hero* user, 
 
 float MenuController::random(float a, float b) {
   const float lo = std::min(a, b), hi = std::max(a, b);
-  const float v = static_cast<float>(lo + (static_cast<double>(hi) - lo) * nextRandom());
+  const float v = drawRandom(lo, hi);
   return v >= hi && hi > lo ? std::nextafter(hi, lo) : v;
 }
 
-double MenuController::nextRandom() {
-  // The top 53 bits of the field's next 64-bit number, as the field's own draws take them.
-  return parent ? static_cast<double>(parent->rnd() >> 11) * 0x1.0p-53 : 0.0;
-}
+float MenuController::drawRandom(float lo, float hi) { return parent ? parent->GetRandom(hi, lo) : lo; }
 
 bool MenuController::execCommon(const Common::Guid& guid) {
   return parent && parent->ExecCommon(guid, false) != nullptr;

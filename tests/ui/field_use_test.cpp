@@ -26,7 +26,7 @@ class LockedController : public MenuController {
   int started = 0;
 
  protected:
-  double nextRandom() override { return r; }
+  float drawRandom(float lo, float hi) override { return lo + (hi - lo) * static_cast<float>(r); }
   bool execCommon(const Guid&) override {
     ++started;
     return true;

@@ -485,19 +485,29 @@ TEST(OrvelUi, ItemsAndSkillsUsedThroughTheBenchChangeThePartyInThePlayState) {
   testing_support::TempDir slot;
   writeFixtureSlot(slot);
   testing_support::TempDir dir;
-  const std::string before = dir.file("before.json"), after = dir.file("after.json");
-  auto run = onSlot(slot, "--frames 12 --state 4:" + before + " --state 11:" + after + " " + kBench + "menu_use.bench");
+  // One state before the uses (frame 4) and one after each (frames 5 to 8).
+  std::string args = "--frames 10";
+  for (int f = 4; f <= 8; ++f) args += " --state " + std::to_string(f) + ":" + dir.file(std::to_string(f) + ".json");
+  auto run = onSlot(slot, args + " " + kBench + "menu_use.bench");
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  const std::string a = readFile(before), b = readFile(after);
-  // Members in order: Aria, Bram (poisoned), Cael (knocked out), Dessa.
-  const auto member = [](const std::string& json, int i) {
+  std::string s[9];
+  for (int f = 4; f <= 8; ++f) s[f] = readFile(dir.file(std::to_string(f) + ".json"));
+  // Members in order: Aria, Bram (poisoned, 18 of 55), Cael (knocked out), Dessa (level 99).
+  const auto member = [](const std::string& json, int i, const char* key) {
     size_t at = json.find("\"members\":");
     for (int k = 0; k <= i && at != std::string::npos; ++k) at = json.find("\"rom\":", at + 1);
-    return at == std::string::npos ? std::string() : json.substr(at, json.find('}', at) - at);
+    return at == std::string::npos ? std::string("<none>") : field(json.substr(at, json.find('}', at) - at), key);
   };
-  EXPECT_EQ(field(member(b, 2), "statusAilments"), "0") << member(b, 2);
-  EXPECT_NE(field(member(b, 2), "hitpoint"), "0") << "revived";
-  EXPECT_EQ(field(member(a, 0), "hitpoint"), field(member(b, 0), "hitpoint")) << "the feather did nothing to Aria";
-  EXPECT_NE(field(member(a, 1), "hitpoint"), field(member(b, 1), "hitpoint")) << "potion and mend on Bram";
-  EXPECT_NE(field(member(a, 3), "magicpoint"), field(member(b, 3), "magicpoint")) << "Dessa paid for Mend";
+  // Mend: Bram healed, Dessa paid.
+  EXPECT_NE(member(s[5], 1, "hitpoint"), member(s[4], 1, "hitpoint"));
+  EXPECT_NE(member(s[5], 3, "magicpoint"), member(s[4], 3, "magicpoint"));
+  // The potion: Bram at his maximum.
+  EXPECT_EQ(member(s[6], 1, "hitpoint"), "55");
+  EXPECT_EQ(member(s[6], 1, "statusAilments"), "1") << "a potion cures no poison";
+  // The feather: Cael back with half of his 30 HP.
+  EXPECT_EQ(member(s[7], 2, "statusAilments"), "0");
+  EXPECT_EQ(member(s[7], 2, "hitpoint"), "15");
+  // Again on Aria, who stands: nothing changes.
+  EXPECT_EQ(member(s[8], 0, "hitpoint"), member(s[7], 0, "hitpoint"));
+  EXPECT_EQ(s[8].substr(s[8].find("\"play\":"), 2000), s[7].substr(s[7].find("\"play\":"), 2000));
 }
