@@ -1,7 +1,8 @@
 // The field on the bundled demo game, through the player: "/SkipTitle" and New game on the
-// title start a new game on the start map (against a golden picture), a slot loaded with the
-// test-play key or with Continue on the title puts the hero on its saved cell, and a game
-// without map records still reaches the map scene. ORVEL_REGEN_GOLDEN=1 rewrites the golden.
+// title start a new game on the start map with its music (against a golden picture), a slot
+// loaded with the test-play key or with Continue on the title puts the hero on its saved cell,
+// and a game without map records still reaches the map scene. ORVEL_REGEN_GOLDEN=1 rewrites
+// the golden.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "content_resources.h"
 #include "data/camera_settings.h"
 #include "data/catalog.h"
 #include "data/game_data_manager.h"
@@ -292,6 +294,9 @@ TEST(FieldStart, NewGameOnTheTitleGoesToTheMapLikeSkipTitle) {
   EXPECT_EQ(s["field"]["hero"]["x"].number, start["x"].number);
   EXPECT_EQ(s["field"]["hero"]["y"].number, start["y"].number);
   EXPECT_EQ(s["field"]["hero"]["dir"].number, 1);
+  // The start map's music plays.
+  ASSERT_FALSE(s["audio"]["bgm"].isNull());
+  EXPECT_EQ(s["audio"]["bgm"]["guid"].text, demo_game::stableGuid(demo_game::res::bgm("title")).ToString());
 
   // The start map seen from its third-person camera: the brick square around the start cell
   // fills the middle, grass lies beyond it.
