@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <limits>
 #include <random>
 
 #include "app/game_main.h"
@@ -76,6 +77,10 @@ void ScriptRunner::setSwitch(int index, bool value) {
 int ScriptRunner::random(std::int64_t max, std::int64_t min) {
   if (max < min) std::swap(max, min);
   if (max == min || !owner) return static_cast<int>(min);
+  constexpr std::int64_t lo = std::numeric_limits<int>::min();
+  constexpr std::int64_t hi = std::numeric_limits<int>::max();
+  if (min >= lo && max <= hi) return owner->GetRandom(static_cast<int>(max), static_cast<int>(min));
+  // A bound one past the int range (0 to 2147483647 inclusive): the same draw in 64 bits.
   std::uniform_int_distribution<std::int64_t> pick(min, max - 1);
   return static_cast<int>(pick(owner->rnd));
 }

@@ -131,8 +131,9 @@ class ScriptRunner : public Field::ScriptRunner, public std::enable_shared_from_
   void setVariable(int index, int value);
   bool switchOn(int index) const;
   void setSwitch(int index, bool value);
-  // A uniform integer in [min, max) from the scene's generator; min itself when the range is
-  // empty, and a reversed range is swapped (script data can give either).
+  // A uniform integer in [min, max) from the scene's GetRandom; min itself when the range is
+  // empty, and a reversed range is swapped (script data can give either). The bounds are 64
+  // bits wide so that high + 1 of an inclusive range cannot overflow.
   int random(std::int64_t max, std::int64_t min);
 
   // ---- control flow (control_commands.cpp) ----
