@@ -18,6 +18,7 @@
 #include "data/console_log.h"
 #include "data/game_data_manager.h"
 #include "data/game_settings.h"
+#include "data/glossary.h"
 #include "data/map_chip.h"
 #include "data/party.h"
 #include "data/rom_monster.h"
@@ -191,9 +192,15 @@ constexpr const char* kOneStep = "10 key down Right\n12 key up Right\n";
 
 TEST_F(FieldEncounter, AWonBattleGivesItsMoneyAndExperienceAndTheLockBack) {
   Meadow meadow;
+  meadow.game.settings().glossary->battle_start = "Slimes ahead!";
   write(meadow);
-  auto s = run(kOneStep, 40, {9, 39}, "--battle-stand-in Win:30:50");
+  auto s = run(kOneStep, 40, {9, 39, 30}, "--battle-stand-in Win:30:50");
   const JsonValue& after = s[1];
+  // The battle's start notice.
+  bool noticed = false;
+  for (const JsonValue& w : s[2]["windows"].items)
+    noticed = noticed || (w["name"].text == "field.toastWindow" && w["text"].text == "Slimes ahead!");
+  EXPECT_TRUE(noticed);
   EXPECT_EQ(field(after)["restStep"].number, 1);  // drawn again at the countdown's end
   EXPECT_EQ(field(after)["hero"]["x"].number, 4);
   EXPECT_EQ(field(after)["battle"]["result"].text, "Win");
