@@ -1,12 +1,15 @@
 #pragma once
 // The field's play logic, one per field scene: the hero's creation, the pointer-cursor flag,
-// random encounters with the battle start (map_engine_encounter.cpp), the followers
-// (map_engine_followers.cpp), and the fields that player control and event pages use.
+// the event pages and their triggers with the per-cell character table
+// (map_engine_events.cpp, map_engine_cell_table.cpp), random encounters with the battle
+// start (map_engine_encounter.cpp), the followers (map_engine_followers.cpp), and the fields
+// that player control uses.
 // Behaviours that come with their own issues have their entry points here and do nothing
 // yet, so the scene's frame calls them in their places.
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "binding/color.h"
@@ -14,6 +17,7 @@
 #include "binding/vector3.h"
 #include "data/guid.h"
 #include "data/map.h"
+#include "data/script.h"
 #include "data/start_settings.h"
 #include "binding/coroutine.h"
 #include "field/event_height_map.h"
@@ -28,6 +32,7 @@ class MapData;
 namespace Orvel::Common::Rom {
 class Bgm;
 class Bgs;
+class ResourceItem;
 }  // namespace Orvel::Common::Rom
 
 namespace Orvel::Field {
@@ -82,34 +87,70 @@ class MapEngine {
   MapEngine(const MapEngine&) = delete;
   MapEngine& operator=(const MapEngine&) = delete;
 
-  // The common events' characters; they come with the event pages.
+  // ---- event pages (map_engine_events.cpp) ----
+  using ConditionType = Common::Rom::Script::Command::ConditionType;
+  using CharacterPtr = std::shared_ptr<MapCharacter>;
+
+  // The map's events, one a step: the encounter count first, then a character per
+  // placement with its page chosen; the character table rebuilt at the end. A placement
+  // whose event record is missing is skipped with one log line.
+  Vantor::Coroutine LoadMapCharacter();
+  // The common events' characters (hidden, off the map at (-1, -1)); their pages lose their
+  // graphics and TALK becomes NONE, in the catalog's records.
   void LoadCommonEvents();
   // The hero at cell (x, y): a new collidable character showing the party leader's field
   // graphic; with no member the existing hero stays (a bare one is made when there is none).
   void CreateHeroChr(float x, float y, Engine::MapData* mapdata, float height);
-  // Page re-check of one character, and of every character with an event record.
-  void checkAllSheet(const std::shared_ptr<MapCharacter>& mapChr, bool inInitialize);
+  // Page re-check of one character: the last page whose conditions all hold becomes active
+  // (its graphic, settings, script runner and wander runner); none leaves the character
+  // bare. inInitialize shows the page's motion without blending.
+  void checkAllSheet(const CharacterPtr& mapChr, bool inInitialize);
+  // The first character showing that event record; nothing when none.
+  void checkAllSheet(const Common::Guid& eventGuid);
+  // Every character that has an event record.
   void checkAllEvent();
-  // Rebuilds the per-cell table from the characters.
-  void updateEventHeightMap();
-  // The character in the way of self's step by (dx, dz), or null; it comes with the event
-  // triggers, and finds no one until then.
-  MapCharacter* checkCharCollision(const MapCharacter* self, int dx, int dz);
+  // a = b, a != b, a >= b, a <= b, a > b, a < b; false for any other type.
+  static bool checkCondition(int a, int b, ConditionType type);
+  // ChangeGraphic only when image is not the graphic already shown.
+  void changeCharacterGraphic(MapCharacter& chr, const Common::Rom::ResourceItem* image);
+  // The first character of the scene showing that event record, or null.
+  CharacterPtr GetMapChr(const Common::Guid& eventGuid) const;
 
-  // ---- the trigger checks that player control calls; they come with the event triggers
-  // and find and start nothing until then ----
-  // The cell entry of the hero: touch events, else the encounter count.
-  void checkEncountAndRunNotCollidableEvent(bool& isEncount, bool& hitcollisionEvent);
-  // Starts tgt's touch runner; whether the hero stays held by it.
-  bool runEvent(MapCharacter* tgt);
-  // The character in the cell next to self by (dx, dz), or null.
-  MapCharacter* getOtherChacaterFromMap(const MapCharacter* self, int dx, int dz, bool ignoreHeight);
-  // Talk on the decide key: whether a talk script started.
-  bool checkAndRunTalkableScript();
-  // Touch by an event that a script moved.
-  bool checkAndRunCollisionScriptFromEvent(MapCharacter* self, int selfDir);
-  // Moves chr's entries in the per-cell table after a script step toward moveDir.
+  // ---- the per-cell character table (map_engine_cell_table.cpp) ----
+  // Rebuilds the table from every character (a new one when the map's size changed).
+  void updateEventHeightMap();
+  // Patches the table after chr made a grid step in direction moveDir (a whole rebuild for a
+  // map object or an expanded character).
   void applyCharacterMoveToEventHeightMap(MapCharacter* chr, int moveDir);
+  // The cells (dx, dz) a map-object character covers, from its own; (0, 0) alone otherwise.
+  std::vector<std::pair<int, int>> getPoints(const MapCharacter& ev) const;
+  // The character in the way of self's step by (dx, dz), or null.
+  MapCharacter* checkCharCollision(const MapCharacter* self, int dx, int dz);
+  // The character in self's cell moved by (dx, dz): the first there, or with height the
+  // first solid one whose extent meets self's at the ground height there; null when self is
+  // not collidable or the cell is off the map.
+  MapCharacter* getOtherChacaterFromMap(const MapCharacter* self, int dx, int dz, bool ignoreHeight);
+  // The event characters in the hero's cell (direction -1) or the neighbour cell in that
+  // direction (0 up, 1 down, 2 left, 3 right), expanded events included.
+  std::vector<CharacterPtr> findEventCharacter(int direction) const;
+  // The two stand at one height for triggers (they differ by less than 0.95).
+  static bool checkHeightDiff(const MapCharacter& a, const MapCharacter& b);
+
+  // ---- the triggers player control calls (map_engine_events.cpp) ----
+  // Starts tgt's touch runner (HIT or HIT_FROM_EV) and steps it once. False when there is
+  // none; after a step that finished the script, whether the lock word is above 0; else true.
+  bool runEvent(MapCharacter* tgt);
+  // Touch when the hero has entered a cell (addPos has no effect).
+  bool checkAndRunCollisionScript(bool addPos);
+  // Touch by an event a script moved: selfDir -1 after it moved, the reverse of its facing
+  // after it bumped into the hero.
+  bool checkAndRunCollisionScriptFromEvent(MapCharacter* self, int selfDir);
+  // Talk on the decide key: only the first character (own cell, then the faced cell) that
+  // has TALK runners starts them.
+  bool checkAndRunTalkableScript();
+  // The cell-entry check of every player mode: a step into a neighbouring cell (diagonals
+  // too) touches its event, else counts toward an encounter. Callers pass both flags false.
+  void checkEncountAndRunNotCollidableEvent(bool& isEncount, bool& hitcollisionEvent);
 
   // ---- player control (map_engine_player.cpp) ----
   // Once per field frame: the poison effect, the control mode's walk, the followers and the
@@ -192,6 +233,15 @@ class MapEngine {
   // the poison of a cell change and the bumps of blocked axes. askMotion: a "wait" after a
   // bump asks whether the motion may change.
   void freeStep(MapCharacter* hero, float moveX, float moveZ, bool isPoison, bool askMotion);
+  // A fresh runner key from the scene's seeded random numbers.
+  Common::Guid randomKey();
+  // The old page's runner leaves (or is marked to end); the wander runner is finalized.
+  void retirePageRunner(MapCharacter& chr);
+  void dropMoveScript(MapCharacter& chr);
+  void activateSheet(const CharacterPtr& chr, int page, bool inInitialize);
+  bool sheetHolds(const MapCharacter& chr, int page) const;
+  // Adds chr's entries (its cell, or a map object's footprint) to the table.
+  void addToCellTable(const CharacterPtr& chr);
 };
 
 }  // namespace Orvel::Field

@@ -453,6 +453,8 @@ class MapScene : public Engine::MapScene, public Engine::StateSource {
   TickSource& ticks() const { return *ticks_; }
 
  private:
+  // The event pages make their runners through makeRunner.
+  friend class MapEngine;
   void construct(bool ownerForm);
   // The "camera" member of the field's state report.
   void writeCameraState(Common::JsonWriter& json) const;

@@ -174,6 +174,22 @@ Vantor::Coroutine MapScene::changeMapImpl(ChangeMapParams p) {
     }
   }
 
+  // 10. The map's events, one a step, within the budget.
+  if (mapEngine) {
+    Vantor::Coroutine inner = mapEngine->LoadMapCharacter();
+    if (!inner.done()) ++lastMapChange.characterAdvances;
+    while (!inner.done()) {
+      if (clock.waiter()) {
+        endFrame();
+        co_await Vantor::NextFrame{};
+        if (!*alive) co_return;
+        clock.reenter();
+      }
+      inner.step();
+      ++lastMapChange.characterAdvances;
+    }
+  }
+
   // 11. The saved states of the map's events.
   if (p.eventStates) loadEventState(*p.eventStates);
 
@@ -391,6 +407,10 @@ void MapScene::writeFieldState(Common::JsonWriter& json) const {
     json.integer(chr->currentPage);
     json.key("common");
     json.boolean(chr->isCommonEvent);
+    json.key("collidable");
+    json.boolean(chr->collidable);
+    json.key("expand");
+    json.boolean(chr->expand);
     writeCharacterGraphic(json, *chr);
     writeMovementState(json, *chr);
     json.endObject();
