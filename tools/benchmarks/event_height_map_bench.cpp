@@ -88,6 +88,8 @@ void BM_UpdateEventHeightMap(benchmark::State& state) {
     ++rebuilds;
   }
   const long long allocations = gAllocations.load() - before;
+  // What the set-up allocated, to show the count sees this program's allocations.
+  state.counters["setup_allocations"] = static_cast<double>(before);
   state.counters["allocations_per_rebuild"] = rebuilds
                                                   ? static_cast<double>(allocations) / static_cast<double>(rebuilds)
                                                   : 0;
