@@ -97,6 +97,8 @@ int main(int argc, char** argv) {
         Orvel::Field::MapScene::Makers field = Orvel::UI::fieldWindowMakers();
         field.battle = Orvel::BattleView::fieldBattleMaker(battle);
         field.runner = Orvel::Script::runnerMaker();
+        // The field's numbers (encounter counts, runner keys) too, so a seeded run replays alike.
+        field.seed = options.seed;
         makers.map = Orvel::Field::fieldSceneMaker(field);
         return std::make_unique<Vantor::EntryComponent>(
             options.gameDir, options.gameArgs,

@@ -77,7 +77,9 @@ TEST(FieldStart, SkipTitleStartsANewGameOnTheStartMapTheSameOnEveryRun) {
   std::string texts[2];
   for (int run = 0; run < 2; ++run) {
     const std::string state = dir.file("state" + std::to_string(run) + ".json");
-    auto r = player(kDemo, "--frames 10 --save-dir " + dir.path().string() + " --state 9:" + state + " /SkipTitle");
+    // Seeded: the start map's encounter count is drawn from the field's numbers.
+    auto r = player(kDemo,
+                    "--frames 10 --seed 1 --save-dir " + dir.path().string() + " --state 9:" + state + " /SkipTitle");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
     texts[run] = readFile(state);
