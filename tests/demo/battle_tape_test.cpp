@@ -32,7 +32,9 @@ class DemoBattleTape : public ::testing::Test {
   // The states of frames at, after walking right and left with the tape.
   std::vector<JsonValue> run(const std::vector<int>& at) {
     std::ofstream(dir.file("battle.tape")) << "1 0 guard\n1 1 attack m1\n";
-    std::ofstream(dir.file("keys.txt")) << "10 key down Right\n130 key up Right\n131 key down Left\n251 key up Left\n";
+    // Back and forth twice: with seed 7 the map change draws 27 steps to the first encounter.
+    std::ofstream(dir.file("keys.txt")) << "10 key down Right\n130 key up Right\n131 key down Left\n251 key up Left\n"
+                                           "252 key down Right\n372 key up Right\n373 key down Left\n493 key up Left\n";
     std::string args = "--game " + kDemo + " --battle-tape " + dir.file("battle.tape") +
                        " --seed 7 --fixed-dt 0.0166667 --frames " + std::to_string(at.back() + 1) + " --save-dir " +
                        dir.path().string() + " --input " + dir.file("keys.txt");
@@ -60,7 +62,7 @@ class DemoBattleTape : public ::testing::Test {
 };
 
 TEST_F(DemoBattleTape, TheNoticeHoldsTheStartThenTurnOneIsChosen) {
-  const std::vector<int> at = {80, 100, 120, 140, 220};
+  const std::vector<int> at = {480, 500, 520, 540, 620};
   std::vector<std::vector<std::string>> runs;
   for (int pass = 0; pass < 2; ++pass) {
     const std::vector<JsonValue> s = run(at);
