@@ -278,5 +278,19 @@ TEST_F(EventPagesTest, ACellEntryTouchesButAJumpOfTwoCellsDoesNot) {
   EXPECT_EQ(runnerOf(touch->guId)->state(), State::Running);
 }
 
+TEST_F(EventPagesTest, AnEventThatAScriptMovedTouchesTheHeroFromItsCellOrTheFacedOne) {
+  start();
+  waitKind(Kind::WAIT, 3);
+  const auto* fromEvent = pageScript(Trigger::HIT_FROM_EV, {line(Kind::WAIT)});
+  auto walker = place(event("Walker", {{fromEvent, {}}}), 3, 5);
+  // Below the hero: found from the hero's cell looking down (1), not from its own cell (-1).
+  EXPECT_FALSE(engine().checkAndRunCollisionScriptFromEvent(walker.get(), -1));
+  EXPECT_EQ(runnerOf(fromEvent->guId)->state(), State::Stopped);
+  EXPECT_TRUE(engine().checkAndRunCollisionScriptFromEvent(walker.get(), 1));
+  EXPECT_EQ(runnerOf(fromEvent->guId)->state(), State::Running);
+  // A character without an event record starts nothing.
+  EXPECT_FALSE(engine().checkAndRunCollisionScriptFromEvent(scene().GetHero().get(), -1));
+}
+
 }  // namespace
 }  // namespace script_test
