@@ -2,8 +2,9 @@
 // is 1), on a fixture game: a walled room with a poison floor. Holding a key walks the hero one
 // cell per step of its walking speed (level -1 of a new game: 1/15 of a cell a frame, 15
 // frames a cell), a wall turns it in place, dash walks faster, the poison floor poisons the
-// party and each further step costs 1 HP down to 1; the same room walks under the keys with
-// free movement and in the first-person view of FPS-like control. Golden pictures of the hero
+// party and each further step costs 1 HP down to 1, bumping a touch event and pressing decide
+// before a talk event print their lock lines; the same room walks under the keys with free
+// movement and in the first-person view of FPS-like control. Golden pictures of the hero
 // mid-step and with the poison effect over its head; ORVEL_REGEN_GOLDEN=1 rewrites them.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
@@ -17,6 +18,7 @@
 #include "data/effect.h"
 #include "data/effect_source.h"
 #include "data/map_chip.h"
+#include "data/script_builder.h"
 #include "support/fixture_game.h"
 #include "support/golden_3d.h"
 #include "support/json_value.h"
@@ -259,6 +261,31 @@ TEST_F(FieldPlayer, GoldenPicturesMidStepAndPoisoned) {
   std::vector<uint8_t> b = shot(poisoned, w, h);
   ASSERT_EQ(w, 960);
   testing_support::expectGolden(b, w, h, "tests/demo/golden/field_player_poisoned.png");
+}
+
+TEST_F(FieldPlayer, BumpingATouchEventAndDecideBeforeATalkEventRunTheirScripts) {
+  Room room;
+  using Trigger = Rom::Script::Trigger;
+  Orvel::Common::ScriptBuilder touch(Trigger::HIT), talk(Trigger::TALK);
+  touch.add("COMMENT", "touched");
+  talk.add("COMMENT", "talked");
+  room.game.addEvent("Sign", *room.map, 4, 3).page(room.game.addScript(touch));
+  room.game.addEvent("Guard", *room.map, 2, 2).page(room.game.addScript(talk));
+  // Up into the guard turns the hero toward it; Z talks; Right held from frame 20 steps once
+  // and, in frame 35 when the step has ended, bumps the sign (each frame held against it
+  // would bump it again).
+  auto s = run(room,
+               "10 key down Up\n11 key up Up\n15 key down Z\n16 key up Z\n"
+               "20 key down Right\n36 key up Right\n",
+               60, {14, 19, 59});
+  EXPECT_EQ(cellY(s[0]), 3);
+  EXPECT_EQ(hero(s[0])["dir"].number, 0);
+  const std::string talked = "lock   : 1 / 11 Guard\nunlock : 0 / 12 Guard\n";
+  const std::string touched = "lock   : 1 / 11 Sign\nunlock : 0 / 12 Sign\n";
+  EXPECT_EQ(out, talked + touched);
+  EXPECT_EQ(cellX(s[2]), 3);
+  EXPECT_EQ(hero(s[2])["dir"].number, 3);
+  EXPECT_EQ(s[2]["field"]["lock"].number, 0);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The player's control of the hero on maps built in code, with scripted key states: the key
 // rules of the grid camera and of the first-person grid view, the step rate, walls, dash, the
-// free-movement stick and its dead zone, the poison of steps and poison floors, and the
-// single-cell move of scripts.
+// free-movement stick and its dead zone, the poison of steps and poison floors, the single-cell
+// move of scripts, and the touch, bump and talk scripts the steps start.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -361,6 +361,121 @@ TEST_F(PlayerTest, MoveCharacterStepsOneCellOfAnyCharacter) {
   EXPECT_TRUE(e.MoveCharacter(ev.get(), 3, scene->mapDrawer.get(), true, false));
   EXPECT_EQ(static_cast<int>(ev->x), 6);
   EXPECT_EQ(ev->getDirection(), 1);
+}
+
+// ---- the triggers of the player's steps ----
+
+// A runner that logs "<name> run" when started and "<name> step" for its one step, after
+// which its script has ended; stopped, it does nothing.
+class TriggerRunner : public ScriptRunner {
+ public:
+  TriggerRunner(Journal& j, std::string name, MapScene* owner, std::shared_ptr<MapCharacter> chr,
+                const Common::Rom::Script* script)
+      : ScriptRunner(owner, std::move(chr), script), j_(j), name_(std::move(name)) {}
+  bool Update() override {
+    if (!running_) return false;  // a stopped runner's step does nothing
+    j_.add(name_ + " step");
+    running_ = false;
+    return true;
+  }
+  bool Run() override {
+    j_.add(name_ + " run");
+    running_ = true;
+    return true;
+  }
+  void finalize() override { running_ = false; }
+  void Pause(bool) override {}
+  void Resume(bool) override {}
+  void save(Common::GameData::Event&) const override {}
+  void load(const Common::GameData::Event&) override {}
+  ScriptState state() const override { return running_ ? ScriptState::Running : ScriptState::Stopped; }
+
+ private:
+  Journal& j_;
+  std::string name_;
+  bool running_ = false;
+};
+
+class PlayerTriggerTest : public PlayerTest {
+ protected:
+  // An event on (x, z) whose one page has no script, solid or not, with a runner of that
+  // trigger registered for it.
+  std::shared_ptr<MapCharacter> event(int x, int z, bool solid, Trigger trigger, const std::string& name) {
+    auto record = std::make_unique<Common::Rom::Event>();
+    record->name = name;
+    record->sheetList.emplace_back().collidable = solid;
+    const Common::Rom::Event* ev = record.get();
+    catalog->addItem(std::move(record), Common::Catalog::OVERWRITE_RULES::ALWAYS);
+    auto chr = std::make_shared<MapCharacter>(ev);
+    chr->setPosition(static_cast<float>(x), static_cast<float>(z));
+    chr->y = 1;
+    scene->mapCharList.push_back(chr);
+    engine().checkAllSheet(chr, true);
+    auto r = std::make_shared<TriggerRunner>(journal, name, scene, chr, script(trigger));
+    scene->runnerDic.Add(r->key, r);
+    engine().updateEventHeightMap();
+    return chr;
+  }
+  std::vector<std::string> triggered() const {
+    std::vector<std::string> out;
+    for (const std::string& e : journal.events)
+      if (e.find(" run") != std::string::npos || e.find(" step") != std::string::npos) out.push_back(e);
+    return out;
+  }
+};
+
+TEST_F(PlayerTriggerTest, BumpingASolidEventRunsItsTouchScriptAndTurnsTheHero) {
+  event(4, 5, true, Trigger::HIT, "touch");
+  hero->setDirection(1, true, true);
+  frame(Keys::NONE, Keys::RIGHT);
+  EXPECT_EQ(cellX(), 3);
+  EXPECT_FALSE(hero->IsMoving());
+  EXPECT_EQ(hero->getDirection(), 3);
+  EXPECT_EQ(triggered(), (std::vector<std::string>{"touch run", "touch step"}));
+}
+
+TEST_F(PlayerTriggerTest, WithIgnoreEventASolidEventNeitherStopsNorTouches) {
+  game->debugSettings = std::make_unique<Common::DebugSettings>();
+  game->debugSettings->ignoreEvent = true;
+  event(4, 5, true, Trigger::HIT, "touch");
+  frame(Keys::NONE, Keys::RIGHT);
+  // The grid walk alone decides: the event's cell is open ground.
+  EXPECT_EQ(cellX(), 4);
+  for (int f = 0; f < 12; ++f) frame(Keys::NONE);
+  EXPECT_TRUE(triggered().empty());
+}
+
+TEST_F(PlayerTriggerTest, EnteringANonSolidEventsCellTouchesIt) {
+  event(4, 5, false, Trigger::HIT, "touch");
+  frame(Keys::NONE, Keys::RIGHT);
+  EXPECT_EQ(cellX(), 4);
+  EXPECT_TRUE(triggered().empty());  // the cell entry counts once the step has ended
+  for (int f = 0; f < 10; ++f) frame(Keys::NONE);
+  EXPECT_EQ(triggered(), (std::vector<std::string>{"touch run", "touch step"}));
+}
+
+TEST_F(PlayerTriggerTest, DecideTalksToTheEventInFront) {
+  event(3, 4, true, Trigger::TALK, "talk");
+  hero->setDirection(0, true, true);
+  frame(Keys::NONE);
+  EXPECT_TRUE(triggered().empty());
+  frame(Keys::NONE, Keys::DECIDE);
+  EXPECT_EQ(triggered().front(), "talk run");
+}
+
+TEST_F(PlayerTriggerTest, AnEventMovedIntoTheHeroRunsItsTouchScript) {
+  auto ev = event(5, 5, true, Trigger::HIT_FROM_EV, "push");
+  hero->setPosition(4, 5);
+  engine().updateEventHeightMap();
+  // Left, toward the hero: the event only turns, and its touch script runs.
+  EXPECT_FALSE(engine().MoveCharacter(ev.get(), 2, scene->mapDrawer.get(), true, false));
+  EXPECT_EQ(static_cast<int>(ev->x), 5);
+  EXPECT_EQ(ev->getDirection(), 2);
+  EXPECT_EQ(triggered(), (std::vector<std::string>{"push run", "push step"}));
+  // Without runHit2Script nothing runs.
+  journal.events.clear();
+  EXPECT_FALSE(engine().MoveCharacter(ev.get(), 2, scene->mapDrawer.get(), false, false));
+  EXPECT_TRUE(triggered().empty());
 }
 
 }  // namespace
