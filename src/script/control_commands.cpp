@@ -9,6 +9,7 @@
 #include "data/party.h"
 #include "data/system_data.h"
 #include "field/map_character.h"
+#include "field/map_engine.h"
 #include "script/battle_event_controller.h"
 #include "script/script_runner.h"
 
@@ -169,6 +170,11 @@ void exec(ScriptRunner& r, const Command& c) {
   if (l.count() != 2 || !r.owner) return;
   const Common::Guid guid = l.Guid(0);
   BattleEventController* battle = r.battleEvents();
+  // In a battle the field's character of that event first takes the page its conditions
+  // give now.
+  if (battle)
+    if (Field::MapScene* field = Field::MapScene::fromGame(r.game()); field && field->mapEngine)
+      field->mapEngine->checkAllSheet(guid);
   const Field::MapScene::RunnerPtr called = r.owner->GetScriptRunner(guid);
   if (!called) return;
   // A called common event acts on the caller's character.
