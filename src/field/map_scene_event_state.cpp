@@ -6,6 +6,7 @@
 #include "data/resource_item.h"
 #include "data/start_settings.h"
 #include "field/map_character.h"
+#include "field/map_engine.h"
 #include "field/map_scene.h"
 
 namespace Orvel::Field {
@@ -21,7 +22,10 @@ void MapScene::loadEventState(const std::vector<Common::GameData::Event>& eventS
     MapCharacter* chr = found->second;
     const auto* image = catalog ? dynamic_cast<const Common::Rom::ResourceItem*>(catalog->getItemFromGuid(e.graphic))
                                 : nullptr;
-    if (image != chr->getGraphic()) chr->ChangeGraphic(image, mapDrawer.get());
+    if (mapEngine)
+      mapEngine->changeCharacterGraphic(*chr, image);
+    else if (image != chr->getGraphic())
+      chr->ChangeGraphic(image, mapDrawer.get());
     chr->playMotion(e.motion, 0);
     chr->setDirection(e.dir, true, false);
     chr->x = e.x;

@@ -2,7 +2,7 @@
 // scripted keys and a fixed frame time: a new game starts with the start map's music; a load
 // puts back what the save saw (hero cell and facing, events, camera, lock word and music)
 // after the camera turned and the hero walked on; the frames a map change takes are the same
-// on every run.
+// on every run; on a fixture game a save marks only a parallel page's script running.
 //
 // The field is shown from the fourth frame on; F1 saves slot 0 and F2 loads it (test play).
 #include <gtest/gtest.h>
@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "content_resources.h"
+#include "data/script_builder.h"
 #include "demo_game.h"
+#include "support/fixture_game.h"
 #include "support/json_value.h"
 #include "support/temp_dir.h"
 #include "support/tool_run.h"
@@ -123,6 +125,41 @@ TEST_F(FieldState, AMapChangeTakesTheSameFramesOnEveryRun) {
   for (const JsonValue& v : run(keys, 60, frames)) second.push_back(v["field"]["loading"].boolean);
   EXPECT_EQ(first, second);
   EXPECT_FALSE(first.back());
+}
+
+TEST_F(FieldState, ASaveMarksOnlyTheParallelPagesScriptRunning) {
+  // A fixture map with a PARALLEL page and a TALK page; F1 saves slot 0 on the map.
+  testing_support::FixtureGame game;
+  Orvel::Common::Rom::Map& town = game.addMap("Town", 8, 6);
+  Orvel::Common::ScriptBuilder parallel(Orvel::Common::Rom::Script::Trigger::PARALLEL, "walker loop");
+  parallel.add("WAIT", 30, Orvel::Common::Rom::Script::Command::WaitUnitType::FRAMES);
+  Orvel::Common::ScriptBuilder talk(Orvel::Common::Rom::Script::Trigger::TALK, "guard talk");
+  talk.add("MESSAGE", "Hello");
+  auto walker = game.addEvent("Walker", town, 2, 2);
+  walker.page(game.addScript(parallel));
+  auto guard = game.addEvent("Guard", town, 5, 3);
+  guard.page(game.addScript(talk));
+  const std::string folder = (dir.path() / "game").string();
+  game.write(folder);
+  const std::string keys = dir.file("keys.txt");
+  std::ofstream(keys) << "5 key down F1\n6 key up F1\n";
+  auto r = testing_support::runTool("orvel-player",
+                                    "--game " + folder + " --fixed-dt 0.0166667 --frames 10 --save-dir " +
+                                        dir.path().string() + " --input " + keys + " /SkipTitle",
+                                    "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto dump = testing_support::runTool("orvel-save",
+                                       "--game " + folder + " --save-dir " + dir.path().string() + " dump 0 --json");
+  ASSERT_EQ(dump.exitCode, 0) << dump.err;
+  auto slot = testing_support::parseJson(dump.out);
+  ASSERT_TRUE(slot) << dump.out;
+  const JsonValue& events = (*slot)["start"]["events"];
+  ASSERT_EQ(events.items.size(), 2u) << dump.out;
+  for (const JsonValue& e : events.items) {
+    const bool isWalker = e["guId"].text == walker.record().guId.ToString();
+    EXPECT_TRUE(isWalker || e["guId"].text == guard.record().guId.ToString()) << e["guId"].text;
+    EXPECT_EQ(e["scriptRunning"].boolean, isWalker) << e["guId"].text;
+  }
 }
 
 }  // namespace
