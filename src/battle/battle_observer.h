@@ -8,6 +8,7 @@
 
 namespace Orvel::Battle {
 
+class BattleCharacterBase;
 class BattleSequenceManager;
 
 class BattleObserver : public BattleRandom::Recorder {
@@ -25,6 +26,14 @@ class BattleObserver : public BattleRandom::Recorder {
   virtual void onActingOrder(BattleSequenceManager&) {}
   // A battle message shown in a window.
   virtual void onMessage(const std::string&) {}
+  // An action was carried out (its hits in the driver's lastHits).
+  virtual void onAction(BattleSequenceManager&, BattleCharacterBase*) {}
+  // Poison took damage (negative: healed) from the combatant.
+  virtual void onPoison(BattleSequenceManager&, BattleCharacterBase*, int) {}
+  // The party tried to escape.
+  virtual void onEscape(BattleSequenceManager&, BattleCharacterBase*, int chance, int roll, bool escaped) {
+    (void)chance, (void)roll, (void)escaped;
+  }
   // A system sound played, by its name ("defeat", "escape", ...).
   virtual void onSound(const char*) {}
   void onDraw(const BattleRandom::Draw&) override {}

@@ -128,6 +128,51 @@ class BattleSequenceManager : public Field::BattleSequenceManager {
   // (one defeat sound when any starts).
   void CheckBattleCharacterDown();
   void ApplyDebugSetting();
+
+  // ---- command execution, escape and the battle's end ----
+  void ExecuteBattleCommand();
+  void SetCommandEffect();
+  void ProcessPoisonStatus();
+  void PlayerChallengeEscape();
+  void ProcessBattleResult(BattleResultState result);
+  // The hero's HP, MP and lasting ailments into its play state; the form without arguments
+  // does every hero.
+  void ApplyPlayerDataToGameData(BattlePlayerData* battlePlayerData);
+  void ApplyPlayerDataToGameData();
+  // Re-targeting just before an action (the plain commands; skills and items never yet).
+  void CheckAndDoReTarget();
+  bool IsNeedReTarget(const BattleCharacterBase* character) const;
+  std::vector<BattleCharacterBase*> ReTarget(BattleCharacterBase* character, bool isFriendRecoveryDownStatus);
+  // Whether the combatant has left the battle (none counts as left).
+  bool IsNotActiveTarget(const BattleCharacterBase* target) const;
+  // Skill targets, costs and effects and item use. These bases target, cost and affect
+  // nothing until the skill effects and item use are built.
+  virtual void GetSkillTarget(BattleCharacterBase* user, const Common::Rom::Skill* skill,
+                              std::vector<BattleCharacterBase*>& friendEffectTargets,
+                              std::vector<BattleCharacterBase*>& enemyEffectTargets);
+  virtual void PaySkillCost(BattleCharacterBase* effecter, const Common::Rom::Skill* skill);
+  virtual void EffectSkill(BattleCharacterBase* effecter, const Common::Rom::Skill* skill,
+                           const std::vector<BattleCharacterBase*>& friendEffectTargets,
+                           const std::vector<BattleCharacterBase*>& enemyEffectTargets,
+                           std::vector<BattleDamageTextInfo>& textInfo, std::vector<RecoveryStatusInfo>& recoveryInfo,
+                           std::vector<BattleCharacterBase*>& friendEffectedCharacters,
+                           std::vector<BattleCharacterBase*>& enemyEffectedCharacters);
+  virtual bool UseItem(const Common::Rom::Item* item, BattleCharacterBase* target,
+                       std::vector<BattleDamageTextInfo>& textInfo, std::vector<RecoveryStatusInfo>& recoveryInfo);
+  // One weapon hit of the last action, as reports show it.
+  struct ActionHit {
+    BattleCharacterBase* target = nullptr;
+    bool critical = false;
+    bool missed = false;
+    int hitRoll = -1;  // -1: no hit test (a critical)
+    int damage = 0;
+    // The hit's popup (type -1: none).
+    int popupType = -1;
+    std::string popupText;
+    int hpAfter = 0;
+    std::int32_t ailmentsAfter = 0;
+  };
+  const std::vector<ActionHit>& lastHits() const { return lastHits_; }
   // Ages one of a combatant's buff lists by one turn (see the free function of that name).
   void UpdateEnhanceEffect(std::vector<EnhanceEffect>& enhanceEffects) { Battle::UpdateEnhanceEffect(enhanceEffects); }
 
@@ -230,7 +275,17 @@ class BattleSequenceManager : public Field::BattleSequenceManager {
   void updateTurnStart();
   void updateCommandPhase();
   void SetEnemyBattleCommand();
-  void updateLaterStates() {}
+  void updateLaterStates();
+  void updateExecution();
+  void updateBattleEnd();
+  std::string commandMessage(const BattleCharacterBase* actor) const;
+  std::vector<BattleCharacterBase*> livingPool(const BattleCharacterBase* actor) const;
+  void weaponHit(BattleCharacterBase* actor, BattleCharacterBase* target, bool isCritical,
+                 std::vector<BattleDamageTextInfo>& popups);
+  bool runSkill(BattleCharacterBase* actor, const Common::Rom::Skill* skill, std::vector<BattleDamageTextInfo>& popups);
+  void useSelectedItem(BattleCharacterBase* actor, std::vector<BattleDamageTextInfo>& popups);
+  void removeEscapedMonster(BattleEnemyData* monster);
+  bool battleHpAndMpMaxOn() const;
   // State 13's parts.
   void chooseMonsterAction(BattleEnemyData* monster);
   void buildActingOrder();
@@ -250,6 +305,7 @@ class BattleSequenceManager : public Field::BattleSequenceManager {
   std::vector<std::unique_ptr<Common::Rom::BattleCommand>> madeCommands_;
   BattleObserver* observer_ = nullptr;
   int turn_ = 0;
+  std::vector<ActionHit> lastHits_;
 };
 
 }  // namespace Orvel::Battle

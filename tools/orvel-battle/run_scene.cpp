@@ -13,6 +13,7 @@
 #include "field/map_scene.h"
 #include "host/runtime.h"
 #include "services/graphics.h"
+#include "services/input.h"
 
 namespace orvel_battle {
 
@@ -132,6 +133,9 @@ void RunScene::Update() {
     start();
     return;
   }
+  // The result screen closes on DECIDE: pressed every other frame while it shows.
+  if (driver_->battleState == Battle::BattleState::Result && frame_ % 2 == 0)
+    Engine::Input::ChangeInput(Engine::Input::KeyStates::DECIDE);
   if (driver_->IsDrawingBattleScene() || driver_->IsPlayingBattleEffect()) driver_->Update();
 }
 
@@ -168,6 +172,7 @@ void RunScene::onCombatantsMade(BattleSequenceManager& driver) {
 void RunScene::onBattleStart(BattleSequenceManager&) { battlersAtStart_ = battlersJson(); }
 
 void RunScene::onTurnStart(BattleSequenceManager&, int turn) {
+  closeAction();
   if (!turns_.empty()) turns_.back().end = battlersJson();
   Turn t;
   t.number = turn;
@@ -205,6 +210,131 @@ void RunScene::onActingOrder(BattleSequenceManager& driver) {
   turns_.back().order = order.text();
 }
 
+void RunScene::onAction(BattleSequenceManager& driver, Battle::BattleCharacterBase* actor) {
+  closeAction();
+  OpenAction a;
+  a.actor = actor;
+  a.key = driver.keyOf(actor);
+  a.command = Battle::battleCommandTypeName(actor->selectedBattleCommandType);
+  for (const Battle::BattleCharacterBase* t : actor->targetCharacter) a.targets.push_back(driver.keyOf(t));
+  a.hits = driver.lastHits();
+  Common::JsonWriter json;
+  json.beginArray();
+  for (const Battle::RecoveryStatusInfo& r : driver.recoveryStatusInfo) {
+    json.beginObject();
+    json.key("key");
+    json.string(driver.keyOf(r.character));
+    json.key("ailment");
+    json.string(Battle::ailmentName(r.status));
+    json.endObject();
+  }
+  json.endArray();
+  a.recoveries = json.text();
+  open_ = std::move(a);
+}
+
+void RunScene::onPoison(BattleSequenceManager& driver, Battle::BattleCharacterBase* actor, int damage) {
+  if (!open_ || open_->actor != actor) {
+    closeAction();
+    OpenAction a;
+    a.actor = actor;
+    a.key = driver.keyOf(actor);
+    open_ = std::move(a);
+  }
+  open_->poisoned = actor;
+  // The hit points after the poison are read when the action closes.
+  open_->poison = std::to_string(damage);
+}
+
+void RunScene::onEscape(BattleSequenceManager&, Battle::BattleCharacterBase*, int chance, int roll, bool escaped) {
+  if (!open_) return;
+  Common::JsonWriter json;
+  json.beginObject();
+  json.key("chance");
+  json.integer(chance);
+  json.key("roll");
+  json.integer(roll);
+  json.key("escaped");
+  json.boolean(escaped);
+  json.endObject();
+  open_->escape = json.text();
+}
+
+void RunScene::closeAction() {
+  if (!open_ || !driver_) return;
+  const OpenAction& a = *open_;
+  Common::JsonWriter json;
+  json.beginObject();
+  json.key("key");
+  json.string(a.key);
+  json.key("command");
+  if (a.command.empty())
+    json.null();
+  else
+    json.string(a.command);
+  json.key("targets");
+  json.beginArray();
+  for (const std::string& t : a.targets) json.string(t);
+  json.endArray();
+  json.key("hits");
+  json.beginArray();
+  for (const auto& h : a.hits) {
+    json.beginObject();
+    json.key("target");
+    json.string(driver_->keyOf(h.target));
+    json.key("critical");
+    json.boolean(h.critical);
+    json.key("missed");
+    json.boolean(h.missed);
+    json.key("damage");
+    if (h.missed)
+      json.null();
+    else
+      json.integer(h.damage);
+    json.key("popup");
+    if (h.missed) {
+      json.beginObject();
+      json.key("type");
+      json.string("Miss");
+      json.endObject();
+    } else if (h.popupType < 0) {
+      json.null();
+    } else {
+      json.beginObject();
+      json.key("type");
+      json.string(Battle::damageTextTypeName(static_cast<Battle::BattleDamageTextInfo::TextType>(h.popupType)));
+      json.key("text");
+      json.string(h.popupText);
+      json.endObject();
+    }
+    json.key("hpAfter");
+    json.integer(h.target->HitPoint);
+    json.key("ailmentsAfter");
+    json.integer(h.target->Status);
+    json.endObject();
+  }
+  json.endArray();
+  json.key("recoveries");
+  json.raw(a.recoveries.empty() ? "[]" : a.recoveries);
+  json.key("escape");
+  json.raw(a.escape.empty() ? "null" : a.escape);
+  json.key("poison");
+  if (a.poison.empty() || !a.poisoned) {
+    json.null();
+  } else {
+    json.beginObject();
+    json.key("damage");
+    json.raw(a.poison);
+    json.key("hpAfter");
+    json.integer(a.poisoned->HitPoint);
+    json.endObject();
+  }
+  json.endObject();
+  if (turns_.empty()) turns_.push_back(Turn{});
+  turns_.back().actions.push_back(json.text());
+  open_.reset();
+}
+
 void RunScene::onMessage(const std::string& text) { addLog("message", text); }
 
 void RunScene::onSound(const char* name) { addLog("sound", name); }
@@ -231,6 +361,7 @@ int RunScene::imagesHeldSinceStart() const {
 
 void RunScene::stop(const char* why) {
   BattleSequenceManager& d = *driver_;
+  closeAction();
   if (!turns_.empty() && turns_.back().end.empty()) turns_.back().end = battlersJson();
   const Battle::BattleResultState outcome = d.BattleResult();
   const Battle::BattleState state = d.battleState;
@@ -257,6 +388,7 @@ void RunScene::stop(const char* why) {
     }
     json.key("actions");
     json.beginArray();
+    for (const std::string& action : t.actions) json.raw(action);
     json.endArray();
     json.key("randomDraws");
     json.beginArray();

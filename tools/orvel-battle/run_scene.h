@@ -45,6 +45,11 @@ class RunScene : public Orvel::Engine::TitleScene, public Orvel::Battle::BattleO
   void onMessage(const std::string& text) override;
   void onSound(const char* name) override;
   void onDraw(const Orvel::Battle::BattleRandom::Draw& draw) override;
+  void onAction(Orvel::Battle::BattleSequenceManager& driver, Orvel::Battle::BattleCharacterBase* actor) override;
+  void onPoison(Orvel::Battle::BattleSequenceManager& driver, Orvel::Battle::BattleCharacterBase* actor,
+                int damage) override;
+  void onEscape(Orvel::Battle::BattleSequenceManager& driver, Orvel::Battle::BattleCharacterBase* actor, int chance,
+                int roll, bool escaped) override;
 
  private:
   struct Turn {
@@ -53,8 +58,23 @@ class RunScene : public Orvel::Engine::TitleScene, public Orvel::Battle::BattleO
     std::string recoveries;          // JSON arrays; empty: none yet
     std::string commands;
     std::string order;
-    std::string end;  // JSON array of battlers; empty while the turn runs
+    std::string end;                   // JSON array of battlers; empty while the turn runs
+    std::vector<std::string> actions;  // JSON objects
   };
+  // The action being carried out: its JSON is written when it closes, after the knock-out
+  // check, so the targets' hit points and ailments are those the action left.
+  struct OpenAction {
+    const Orvel::Battle::BattleCharacterBase* actor = nullptr;
+    std::string key;
+    std::string command;  // empty: poison alone (an actor that did not act)
+    std::vector<std::string> targets;
+    std::vector<Orvel::Battle::BattleSequenceManager::ActionHit> hits;
+    std::string recoveries;
+    std::string escape;
+    std::string poison;
+    const Orvel::Battle::BattleCharacterBase* poisoned = nullptr;
+  };
+  void closeAction();
   bool start();
   void fail(const std::string& error);
   void stop(const char* why);
@@ -75,6 +95,7 @@ class RunScene : public Orvel::Engine::TitleScene, public Orvel::Battle::BattleO
   std::vector<std::pair<int, int>> imagesBefore_;  // image id, reference count
   std::string battlersAtStart_;
   std::vector<Turn> turns_;
+  std::optional<OpenAction> open_;
   std::vector<std::string> log_;  // JSON objects
 };
 
