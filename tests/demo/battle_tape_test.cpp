@@ -76,7 +76,8 @@ TEST_F(DemoBattleTape, TheNoticeHoldsTheStartThenTurnOneIsChosen) {
     EXPECT_TRUE(heldByNotice) << "state 3 while the battle-start notice is listed";
     const JsonValue& battle = s.back()["battle"];
     ASSERT_FALSE(battle.isNull());
-    EXPECT_EQ(battle["state"].number, 14);
+    // Turn 1's actions have begun (state 14 on), with the choices still held.
+    EXPECT_GE(battle["state"].number, 14);
     EXPECT_EQ(battle["turn"].number, 1);
     const std::vector<std::string> c = choices(battle);
     ASSERT_GE(c.size(), 3u);

@@ -1,0 +1,180 @@
+// orvel-battle run on small games written with the project's record writers: whole battles
+// from the opening to their outcome, with the actions, rewards and write-back worked by hand.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "data/battle_command.h"
+#include "data/item.h"
+#include "data/rom_hero.h"
+#include "data/rom_monster.h"
+#include "support/fixture_game.h"
+#include "support/json_value.h"
+#include "support/temp_dir.h"
+#include "support/tool_run.h"
+
+namespace {
+
+using namespace Orvel::Common;
+using testing_support::JsonValue;
+
+// Ayla (a blade of attack 90 and dexterity 100 over power 10: Attack 100, critical 0, speed
+// 10), Bran (55 HP, poison 10 %), Cara (poison -10 %); the Slime (25 HP, defense 40, speed 1,
+// exp 10, money 5, attacks), the Rock (guards) and the Bat (exp 15, no action).
+class OrvelBattleRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto& attack = game.addRecord<Rom::BattleCommand>("Attack");
+    attack.type = Rom::BattleCommand::CommandType::ATTACK;
+    auto& guard = game.addRecord<Rom::BattleCommand>("Guard");
+    guard.type = Rom::BattleCommand::CommandType::GUARD;
+    auto& blade = game.addRecord<Rom::Item>("Blade");
+    blade.type = Rom::ItemType::WEAPON;
+    blade.weapon = std::make_unique<Rom::Item::Weapon>();
+    blade.weapon->attack = 90;
+    blade.equipable = std::make_unique<Rom::Item::Equipable>();
+    blade.equipable->dexterity = 100;
+    herb = &game.addRecord<Rom::Item>("Herb");
+    herb->type = Rom::ItemType::EXPENDABLE;
+    herb->expendable = std::make_unique<Rom::Item::Expendable>();
+
+    auto& ayla = game.addHero("Ayla");
+    ayla.battleCommandList = {attack.guId};
+    ayla.equipments.weapon = blade.guId;
+    auto& bran = game.addHero("Bran");
+    bran.battleCommandList = {attack.guId, guard.guId};
+    bran.hp = 55;
+    bran.poisonDamegePercent = 10;
+    bran.speed = 1;
+    auto& cara = game.addHero("Cara");
+    cara.battleCommandList = {guard.guId};
+    cara.hp = 55;
+    cara.poisonDamegePercent = -10;
+    cara.speed = 1;
+
+    auto& slime = game.addRecord<Rom::Monster>("Slime");
+    slime.hitpoint = 25;
+    slime.defense = 40;
+    slime.speed = 1;
+    slime.exp = 10;
+    slime.money = 5;
+    slime.dropItemA = herb->guId;
+    slime.dropItemAPercent = 100;
+    slime.actionList.emplace_back();
+    auto& rock = game.addRecord<Rom::Monster>("Rock");
+    rock.hitpoint = 500;
+    rock.speed = 1;
+    rock.actionList.emplace_back();
+    rock.actionList.back().action = Rom::Monster::ActionType::GUARD;
+    auto& bat = game.addRecord<Rom::Monster>("Bat");
+    bat.hitpoint = 25;
+    bat.exp = 15;
+    bat.dropItemA = herb->guId;
+    bat.dropItemAPercent = 0;
+    game.addMap("Field", 4, 4);
+    game.write(dir.path() / "game");
+  }
+
+  JsonValue run(const std::string& args) {
+    const auto r = testing_support::runTool(
+        "orvel-battle", "run --game " + (dir.path() / "game").string() + " --fixed-dt 0.0166667 " + args,
+        "SDL_AUDIODRIVER=dummy ");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    auto parsed = testing_support::JsonParser(r.out).parse();
+    EXPECT_TRUE(parsed) << r.out;
+    return parsed ? *parsed : JsonValue{};
+  }
+
+  std::string file(const std::string& name, const std::string& text) {
+    std::ofstream(dir.file(name)) << text;
+    return dir.file(name);
+  }
+
+  static int count(const JsonValue& log, const std::string& kind, const std::string& text) {
+    int n = 0;
+    for (const JsonValue& e : log.items) n += e["kind"].text == kind && e["text"].text == text;
+    return n;
+  }
+
+  testing_support::TempDir dir;
+  testing_support::FixtureGame game;
+  Rom::Item* herb = nullptr;
+};
+
+TEST_F(OrvelBattleRun, DuelWonByOneHit) {
+  // pattern, target (the Slime's attack), then Ayla's critical, hit and spread rolls.
+  const JsonValue j = run("--hero Ayla --monster Slime --tape " + file("t", "") + " --rolls " +
+                          file("r", "0 0 50 9999 0\n"));
+  EXPECT_EQ(j["outcome"].text, "Win");
+  ASSERT_EQ(j["turns"].items.size(), 1u);
+  const JsonValue& actions = j["turns"][0]["actions"];
+  ASSERT_EQ(actions.items.size(), 1u);
+  EXPECT_EQ(actions[0]["key"].text, "h0");
+  EXPECT_EQ(actions[0]["command"].text, "Attack");
+  ASSERT_EQ(actions[0]["hits"].items.size(), 1u);
+  const JsonValue& hit = actions[0]["hits"][0];
+  EXPECT_EQ(hit["target"].text, "m1");
+  EXPECT_EQ(hit["damage"].number, 30);  // 100 / 2.5 - 40 / 4
+  EXPECT_EQ(hit["popup"]["type"].text, "HitPointDamage");
+  EXPECT_EQ(hit["popup"]["text"].text, "30");
+  EXPECT_EQ(hit["hpAfter"].number, 0);
+  EXPECT_EQ(hit["ailmentsAfter"].number, 32);
+  EXPECT_EQ(j["rewards"]["exp"].number, 10);
+  EXPECT_EQ(j["rewards"]["money"].number, 5);
+  EXPECT_EQ(count(j["log"], "sound", "defeat"), 1);
+  EXPECT_EQ(j["imagesHeld"].number, 0);
+  EXPECT_EQ(j["state"]["stateName"].text, "FinishFadeIn");
+}
+
+TEST_F(OrvelBattleRun, PoisonKnocksOutTheLastHero) {
+  for (const std::string gameover : {"", " --no-gameover"}) {
+    SCOPED_TRACE(gameover);
+    const JsonValue j = run("--hero Bran,hp=3,ailments=1 --monster Rock --tape " + file("t", "1 0 guard\n") + gameover);
+    EXPECT_EQ(j["outcome"].text, gameover.empty() ? "Lose_GameOver" : "Lose_Continue");
+    bool poisoned = false;
+    for (const JsonValue& a : j["turns"][0]["actions"].items)
+      if (a["key"].text == "h0") {
+        EXPECT_EQ(a["command"].text, "Guard");
+        EXPECT_EQ(a["poison"]["damage"].number, 5);  // 10 % of 55
+        EXPECT_EQ(a["poison"]["hpAfter"].number, 0);
+        poisoned = true;
+      }
+    EXPECT_TRUE(poisoned);
+    const JsonValue& bran = j["party"]["members"][0];
+    EXPECT_EQ(bran["hitpoint"].number, 0);
+    EXPECT_EQ(bran["statusAilments"].number, 32);
+  }
+}
+
+TEST_F(OrvelBattleRun, FallenAndOverhealedHeroesAreWrittenBackSoundly) {
+  // Bran enters fallen and poisoned beside Ayla, who wins; Cara's poison heals 10 % and stops
+  // at her maximum.
+  const JsonValue j = run(
+      "--hero Ayla --hero Bran,hp=0,ailments=33 --hero Cara,hp=53,ailments=1 --monster Slime "
+      "--tape " +
+      file("t", "* 2 guard\n") + " --rolls " + file("r", "0 0 50 9999 0\n"));
+  EXPECT_EQ(j["outcome"].text, "Win");
+  const JsonValue& members = j["party"]["members"];
+  ASSERT_EQ(members.items.size(), 3u);
+  EXPECT_EQ(members[1]["hitpoint"].number, 0);
+  EXPECT_EQ(members[1]["statusAilments"].number, 32);
+  EXPECT_EQ(members[2]["hitpoint"].number, 55);
+  EXPECT_EQ(members[2]["statusAilments"].number, 1);
+}
+
+TEST_F(OrvelBattleRun, RewardsSumAndDropsRollOncePerDrop) {
+  const JsonValue j = run("--hero Ayla --monster Slime --monster Bat --tape " + file("t", ""));
+  EXPECT_EQ(j["outcome"].text, "Win");
+  EXPECT_EQ(j["rewards"]["exp"].number, 25);
+  EXPECT_EQ(j["rewards"]["money"].number, 5);
+  int drops = 0;
+  for (const JsonValue& t : j["turns"].items)
+    for (const JsonValue& d : t["randomDraws"].items) drops += d["purpose"].text == "drop";
+  EXPECT_EQ(drops, 2);
+  ASSERT_EQ(j["party"]["items"].items.size(), 1u);
+  EXPECT_EQ(j["party"]["items"][0]["item"].text, herb->guId.ToString());
+  EXPECT_EQ(j["party"]["items"][0]["num"].number, 1);
+}
+
+}  // namespace
