@@ -120,6 +120,7 @@ void BattleSequenceManager::updateExecution() {
         return;
       }
       CheckAndDoReTarget();
+      actionMessage_.clear();
       actor->ExecuteCommandStart();
       displayedStatusAilments = StatusAilments::NONE;
       ChangeBattleState(BattleState::SetStatusMessageText);
@@ -155,7 +156,8 @@ void BattleSequenceManager::updateExecution() {
       ChangeBattleState(BattleState::SetStatusMessageText);
       return;
     case BattleState::SetCommandMessageText:
-      battleViewer->SetDisplayMessage(commandMessage(actor), WindowType::MessageWindow);
+      actionMessage_ = commandMessage(actor);
+      battleViewer->SetDisplayMessage(actionMessage_, WindowType::MessageWindow);
       ChangeBattleState(BattleState::DisplayMessageText);
       return;
     case BattleState::DisplayMessageText:
@@ -301,6 +303,7 @@ void BattleSequenceManager::weaponHit(BattleCharacterBase* actor, BattleCharacte
     if ((100 - target->Evation()) * actor->Dexterity() <= hit.hitRoll) {
       popups.emplace_back(BattleDamageTextInfo::TextType::Miss, target,
                           gameSettings && gameSettings->glossary ? gameSettings->glossary->battle_miss : "");
+      hit.popups.emplace_back(static_cast<int>(popups.back().type), popups.back().text);
       target->CommandReactionType = ReactionType::None;
       hit.missed = true;
       lastHits_.push_back(hit);
@@ -309,10 +312,8 @@ void BattleSequenceManager::weaponHit(BattleCharacterBase* actor, BattleCharacte
   }
   const std::size_t popupsBefore = popups.size();
   hit.damage = CalcAttackWithWeaponDamage(actor, target, actor->AttackAttribute, isCritical, popups);
-  if (popups.size() > popupsBefore) {
-    hit.popupType = static_cast<int>(popups.back().type);
-    hit.popupText = popups.back().text;
-  }
+  for (std::size_t i = popupsBefore; i < popups.size(); ++i)
+    hit.popups.emplace_back(static_cast<int>(popups[i].type), popups[i].text);
   target->HitPoint -= hit.damage;
   if (std::any_of(std::begin(kWokenAilments), std::end(kWokenAilments),
                   [target](std::int32_t a) { return holds(target, a); })) {

@@ -166,13 +166,14 @@ class BattleSequenceManager : public Field::BattleSequenceManager {
     bool missed = false;
     int hitRoll = -1;  // -1: no hit test (a critical)
     int damage = 0;
-    // The hit's popup (type -1: none).
-    int popupType = -1;
-    std::string popupText;
+    // The hit's popups (type, text).
+    std::vector<std::pair<int, std::string>> popups;
     int hpAfter = 0;
     std::int32_t ailmentsAfter = 0;
   };
   const std::vector<ActionHit>& lastHits() const { return lastHits_; }
+  // The message of the running action (state 19's); empty when it showed none.
+  const std::string& actionMessage() const { return actionMessage_; }
   // Ages one of a combatant's buff lists by one turn (see the free function of that name).
   void UpdateEnhanceEffect(std::vector<EnhanceEffect>& enhanceEffects) { Battle::UpdateEnhanceEffect(enhanceEffects); }
 
@@ -306,6 +307,7 @@ class BattleSequenceManager : public Field::BattleSequenceManager {
   BattleObserver* observer_ = nullptr;
   int turn_ = 0;
   std::vector<ActionHit> lastHits_;
+  std::string actionMessage_;
 };
 
 }  // namespace Orvel::Battle

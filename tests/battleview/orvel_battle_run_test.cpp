@@ -25,6 +25,7 @@ using testing_support::JsonValue;
 class OrvelBattleRun : public ::testing::Test {
  protected:
   void SetUp() override {
+    game.settings().glossary->battle_attack = "{0} attacks {2}!";
     auto& attack = game.addRecord<Rom::BattleCommand>("Attack");
     attack.type = Rom::BattleCommand::CommandType::ATTACK;
     auto& guard = game.addRecord<Rom::BattleCommand>("Guard");
@@ -110,14 +111,17 @@ TEST_F(OrvelBattleRun, DuelWonByOneHit) {
   ASSERT_EQ(j["turns"].items.size(), 1u);
   const JsonValue& actions = j["turns"][0]["actions"];
   ASSERT_EQ(actions.items.size(), 1u);
-  EXPECT_EQ(actions[0]["key"].text, "h0");
+  EXPECT_EQ(actions[0]["actor"].text, "h0");
+  EXPECT_EQ(actions[0]["message"].text, "Ayla attacks Slime!");
   EXPECT_EQ(actions[0]["command"].text, "Attack");
   ASSERT_EQ(actions[0]["hits"].items.size(), 1u);
   const JsonValue& hit = actions[0]["hits"][0];
   EXPECT_EQ(hit["target"].text, "m1");
   EXPECT_EQ(hit["damage"].number, 30);  // 100 / 2.5 - 40 / 4
-  EXPECT_EQ(hit["popup"]["type"].text, "HitPointDamage");
-  EXPECT_EQ(hit["popup"]["text"].text, "30");
+  ASSERT_EQ(hit["popups"].items.size(), 1u);
+  EXPECT_EQ(hit["popups"][0]["type"].text, "HitPointDamage");
+  EXPECT_EQ(hit["popups"][0]["text"].text, "30");
+  EXPECT_FALSE(hit["miss"].boolean);
   EXPECT_EQ(hit["hpAfter"].number, 0);
   EXPECT_EQ(hit["ailmentsAfter"].number, 32);
   EXPECT_EQ(j["rewards"]["exp"].number, 10);
@@ -134,7 +138,7 @@ TEST_F(OrvelBattleRun, PoisonKnocksOutTheLastHero) {
     EXPECT_EQ(j["outcome"].text, gameover.empty() ? "Lose_GameOver" : "Lose_Continue");
     bool poisoned = false;
     for (const JsonValue& a : j["turns"][0]["actions"].items)
-      if (a["key"].text == "h0") {
+      if (a["actor"].text == "h0") {
         EXPECT_EQ(a["command"].text, "Guard");
         EXPECT_EQ(a["poison"]["damage"].number, 5);  // 10 % of 55
         EXPECT_EQ(a["poison"]["hpAfter"].number, 0);

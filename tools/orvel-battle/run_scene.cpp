@@ -218,6 +218,9 @@ void RunScene::onAction(BattleSequenceManager& driver, Battle::BattleCharacterBa
   a.command = Battle::battleCommandTypeName(actor->selectedBattleCommandType);
   for (const Battle::BattleCharacterBase* t : actor->targetCharacter) a.targets.push_back(driver.keyOf(t));
   a.hits = driver.lastHits();
+  a.message = driver.actionMessage();
+  if (actor->selectedSkill) a.skill = actor->selectedSkill->name;
+  if (actor->selectedItem.item) a.item = actor->selectedItem.item->name;
   Common::JsonWriter json;
   json.beginArray();
   for (const Battle::RecoveryStatusInfo& r : driver.recoveryStatusInfo) {
@@ -254,7 +257,7 @@ void RunScene::onEscape(BattleSequenceManager&, Battle::BattleCharacterBase*, in
   json.integer(chance);
   json.key("roll");
   json.integer(roll);
-  json.key("escaped");
+  json.key("success");
   json.boolean(escaped);
   json.endObject();
   open_->escape = json.text();
@@ -265,13 +268,16 @@ void RunScene::closeAction() {
   const OpenAction& a = *open_;
   Common::JsonWriter json;
   json.beginObject();
-  json.key("key");
+  json.key("actor");
   json.string(a.key);
-  json.key("command");
-  if (a.command.empty())
-    json.null();
-  else
-    json.string(a.command);
+  for (const auto& [k, v] :
+       {std::pair{"command", &a.command}, {"skill", &a.skill}, {"item", &a.item}, {"message", &a.message}}) {
+    json.key(k);
+    if (v->empty())
+      json.null();
+    else
+      json.string(*v);
+  }
   json.key("targets");
   json.beginArray();
   for (const std::string& t : a.targets) json.string(t);
@@ -282,33 +288,29 @@ void RunScene::closeAction() {
     json.beginObject();
     json.key("target");
     json.string(driver_->keyOf(h.target));
+    json.key("damage");
+    json.integer(h.missed ? 0 : h.damage);
+    json.key("mpDamage");
+    json.integer(0);
     json.key("critical");
     json.boolean(h.critical);
-    json.key("missed");
+    json.key("miss");
     json.boolean(h.missed);
-    json.key("damage");
-    if (h.missed)
-      json.null();
-    else
-      json.integer(h.damage);
-    json.key("popup");
-    if (h.missed) {
+    json.key("popups");
+    json.beginArray();
+    for (const auto& [type, text] : h.popups) {
       json.beginObject();
       json.key("type");
-      json.string("Miss");
-      json.endObject();
-    } else if (h.popupType < 0) {
-      json.null();
-    } else {
-      json.beginObject();
-      json.key("type");
-      json.string(Battle::damageTextTypeName(static_cast<Battle::BattleDamageTextInfo::TextType>(h.popupType)));
+      json.string(Battle::damageTextTypeName(static_cast<Battle::BattleDamageTextInfo::TextType>(type)));
       json.key("text");
-      json.string(h.popupText);
+      json.string(text);
       json.endObject();
     }
+    json.endArray();
     json.key("hpAfter");
     json.integer(h.target->HitPoint);
+    json.key("mpAfter");
+    json.integer(h.target->MagicPoint);
     json.key("ailmentsAfter");
     json.integer(h.target->Status);
     json.endObject();

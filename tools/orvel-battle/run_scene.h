@@ -66,7 +66,8 @@ class RunScene : public Orvel::Engine::TitleScene, public Orvel::Battle::BattleO
   struct OpenAction {
     const Orvel::Battle::BattleCharacterBase* actor = nullptr;
     std::string key;
-    std::string command;  // empty: poison alone (an actor that did not act)
+    std::string command;               // empty: poison alone (an actor that did not act)
+    std::string skill, item, message;  // empty: none
     std::vector<std::string> targets;
     std::vector<Orvel::Battle::BattleSequenceManager::ActionHit> hits;
     std::string recoveries;
