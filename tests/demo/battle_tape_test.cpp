@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/json_value.h"
+#include "support/state_file.h"
 #include "support/temp_dir.h"
 #include "support/tool_run.h"
 
@@ -19,13 +20,7 @@ using testing_support::JsonValue;
 
 const std::string kDemo = std::string(ORVEL_BINARY_DIR) + "/demo-game";
 
-JsonValue readState(const std::string& path) {
-  std::ifstream in(path);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto v = testing_support::parseJson(text);
-  EXPECT_TRUE(v) << path << ": " << text;
-  return v ? *v : JsonValue{};
-}
+using testing_support::readState;
 
 class DemoBattleTape : public ::testing::Test {
  protected:

@@ -30,6 +30,7 @@
 #include "support/fixture_game.h"
 #include "support/golden_3d.h"
 #include "support/json_value.h"
+#include "support/state_file.h"
 #include "support/png_bytes.h"
 #include "support/temp_dir.h"
 #include "support/tool_run.h"
@@ -40,13 +41,7 @@ using testing_support::JsonValue;
 namespace Rom = Orvel::Common::Rom;
 namespace Common = Orvel::Common;
 
-JsonValue readState(const std::string& path) {
-  std::ifstream in(path);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto v = testing_support::parseJson(text);
-  EXPECT_TRUE(v) << path << ": " << text;
-  return v ? *v : JsonValue{};
-}
+using testing_support::readState;
 
 // A w x h picture of one colour.
 std::vector<uint8_t> plate(int w, int h, uint8_t r, uint8_t g, uint8_t b) {

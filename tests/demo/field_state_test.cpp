@@ -17,6 +17,7 @@
 #include "demo_game.h"
 #include "support/fixture_game.h"
 #include "support/json_value.h"
+#include "support/state_file.h"
 #include "support/temp_dir.h"
 #include "support/tool_run.h"
 
@@ -31,13 +32,7 @@ testing_support::ToolRun player(const std::string& args) {
                                   "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ");
 }
 
-JsonValue readState(const std::string& path) {
-  std::ifstream in(path);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto v = testing_support::parseJson(text);
-  EXPECT_TRUE(v) << path << ": " << text;
-  return v ? *v : JsonValue{};
-}
+using testing_support::readState;
 
 class FieldState : public ::testing::Test {
  protected:

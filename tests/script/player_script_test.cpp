@@ -11,6 +11,7 @@
 #include "data/item.h"
 #include "support/fixture_game.h"
 #include "support/json_value.h"
+#include "support/state_file.h"
 #include "support/temp_dir.h"
 #include "support/tool_run.h"
 
@@ -19,13 +20,7 @@ namespace {
 using namespace Orvel::Common;
 using testing_support::JsonValue;
 
-JsonValue readState(const std::string& path) {
-  std::ifstream in(path);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto v = testing_support::parseJson(text);
-  EXPECT_TRUE(v) << path << ": " << text;
-  return v ? *v : JsonValue{};
-}
+using testing_support::readState;
 
 // The entry of that event in a list of {event, index, value} objects, or null.
 const JsonValue* localEntry(const JsonValue& list, const std::string& event, int index) {
