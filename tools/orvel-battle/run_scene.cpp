@@ -179,8 +179,10 @@ void RunScene::onTurnStart(BattleSequenceManager&, int turn) {
   turns_.push_back(std::move(t));
 }
 
-void RunScene::onRecoveriesRolled(BattleSequenceManager& driver) {
-  if (turns_.empty()) turns_.push_back(Turn{});
+namespace {
+
+// The driver's recoveries of the moment, as [{key, ailment}].
+std::string recoveriesJson(BattleSequenceManager& driver) {
   Common::JsonWriter json;
   json.beginArray();
   for (const Battle::RecoveryStatusInfo& r : driver.recoveryStatusInfo) {
@@ -192,7 +194,14 @@ void RunScene::onRecoveriesRolled(BattleSequenceManager& driver) {
     json.endObject();
   }
   json.endArray();
-  turns_.back().recoveries = json.text();
+  return json.text();
+}
+
+}  // namespace
+
+void RunScene::onRecoveriesRolled(BattleSequenceManager& driver) {
+  if (turns_.empty()) turns_.push_back(Turn{});
+  turns_.back().recoveries = recoveriesJson(driver);
 }
 
 void RunScene::onActingOrder(BattleSequenceManager& driver) {
@@ -221,18 +230,7 @@ void RunScene::onAction(BattleSequenceManager& driver, Battle::BattleCharacterBa
   a.message = driver.actionMessage();
   if (actor->selectedSkill) a.skill = actor->selectedSkill->name;
   if (actor->selectedItem.item) a.item = actor->selectedItem.item->name;
-  Common::JsonWriter json;
-  json.beginArray();
-  for (const Battle::RecoveryStatusInfo& r : driver.recoveryStatusInfo) {
-    json.beginObject();
-    json.key("key");
-    json.string(driver.keyOf(r.character));
-    json.key("ailment");
-    json.string(Battle::ailmentName(r.status));
-    json.endObject();
-  }
-  json.endArray();
-  a.recoveries = json.text();
+  a.recoveries = recoveriesJson(driver);
   open_ = std::move(a);
 }
 
