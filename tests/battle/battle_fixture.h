@@ -81,6 +81,7 @@ class BattleTest : public fixture::CatalogStatics {
     driver.reset();
     party.reset();
     catalog.reset();
+    attack_ = nullptr;  // it lived in the catalog just dropped; a fresh SetUp makes another
     Engine::Graphics::Destroy();
     Engine::Graphics::reset();
     VantorGfx::SpriteBatch::drawCalls.clear();
