@@ -124,14 +124,14 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
       if (!value(o.gameDir)) return false;
     } else if (a == "--hero") {
       if (!value(v)) return false;
-      HeroSpec h;
+      HeroOption h;
       h.text = v;
       if (!readRefOption(a, v, {"level", "hp", "mp", "ailments"}, h.ref, {&h.level, &h.hp, &h.mp, &h.ailments}, error))
         return false;
       o.heroes.push_back(h);
     } else if (a == "--monster") {
       if (!value(v)) return false;
-      MonsterSpec m;
+      MonsterOption m;
       m.text = v;
       if (!readRefOption(a, v, {"hp"}, m.ref, {&m.hp}, error)) return false;
       o.monsters.push_back(m);

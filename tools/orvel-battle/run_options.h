@@ -12,13 +12,13 @@
 
 namespace orvel_battle {
 
-struct HeroSpec {
+struct HeroOption {
   std::string text;  // as given, for error lines
   std::string ref;   // GUID or name
   std::optional<int> level, hp, mp, ailments;
 };
 
-struct MonsterSpec {
+struct MonsterOption {
   std::string text;
   std::string ref;
   std::optional<int> hp;
@@ -26,8 +26,8 @@ struct MonsterSpec {
 
 struct RunOptions {
   std::string gameDir;
-  std::vector<HeroSpec> heroes;
-  std::vector<MonsterSpec> monsters;
+  std::vector<HeroOption> heroes;
+  std::vector<MonsterOption> monsters;
   std::string map, area;
   std::optional<std::string> bg;  // GUID
   int bgX = 0, bgY = 0;

@@ -71,21 +71,21 @@ bool RunScene::start() {
   Common::GameData::Party& party = *game_.data->party;
   if (!options_.heroes.empty()) {
     party.members.clear();
-    for (const HeroSpec& spec : options_.heroes) {
-      auto* rom = findRecord<Common::Rom::Hero>(catalog_, spec.ref);
+    for (const HeroOption& given : options_.heroes) {
+      auto* rom = findRecord<Common::Rom::Hero>(catalog_, given.ref);
       if (!rom) {
-        fail("--hero '" + spec.text + "': no hero of that GUID or name");
+        fail("--hero '" + given.text + "': no hero of that GUID or name");
         return false;
       }
       if (party.members.size() >= static_cast<std::size_t>(Common::GameData::Party::MAX_PARTY)) {
-        fail("--hero '" + spec.text + "': a party has at most 4 heroes");
+        fail("--hero '" + given.text + "': a party has at most 4 heroes");
         return false;
       }
       auto hero = Common::GameData::Party::createHeroFromRom(catalog_, *rom);
-      if (spec.level) hero->SetLevel(*spec.level, catalog_);
-      if (spec.hp) hero->hitpoint = *spec.hp;
-      if (spec.mp) hero->magicpoint = *spec.mp;
-      if (spec.ailments) hero->statusAilments = *spec.ailments;
+      if (given.level) hero->SetLevel(*given.level, catalog_);
+      if (given.hp) hero->hitpoint = *given.hp;
+      if (given.mp) hero->magicpoint = *given.mp;
+      if (given.ailments) hero->statusAilments = *given.ailments;
       party.members.push_back(std::move(hero));
     }
   }
@@ -95,10 +95,10 @@ bool RunScene::start() {
     fail("--map: the field's random encounters are not built yet; give the monsters with --monster");
     return false;
   }
-  for (const MonsterSpec& spec : options_.monsters) {
-    auto* rom = findRecord<Common::Rom::Monster>(catalog_, spec.ref);
+  for (const MonsterOption& given : options_.monsters) {
+    auto* rom = findRecord<Common::Rom::Monster>(catalog_, given.ref);
     if (!rom) {
-      fail("--monster '" + spec.text + "': no monster of that GUID or name");
+      fail("--monster '" + given.text + "': no monster of that GUID or name");
       return false;
     }
     monsters.push_back(rom->guId);
