@@ -5,7 +5,6 @@
 // revival of a slot's game-over settings, and a slot's row of followers (golden).
 // ORVEL_REGEN_GOLDEN=1 rewrites the goldens.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <fstream>
 #include <iterator>
@@ -169,15 +168,6 @@ class FieldEncounter : public ::testing::Test {
   static const JsonValue& field(const JsonValue& s) { return s["field"]; }
   static const JsonValue& members(const JsonValue& s) { return s["play"]["party"]["members"]; }
 
-  std::vector<uint8_t> shot(const std::string& path, int& w, int& h) {
-    int n = 0;
-    unsigned char* p = stbi_load(path.c_str(), &w, &h, &n, 4);
-    std::vector<uint8_t> px;
-    if (p != nullptr) px.assign(p, p + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(p);
-    return px;
-  }
-
   testing_support::TempDir dir;
   std::string out;
 };
@@ -237,7 +227,7 @@ TEST_F(FieldEncounter, ALostBattleShowsTheGameOverImageAndDecideGoesToTheTitle) 
   EXPECT_EQ(s[1]["scene"].text, "MAP");
   EXPECT_EQ(s[2]["scene"].text, "TITLE");
   int w = 0, h = 0;
-  std::vector<uint8_t> px = shot(picture, w, h);
+  std::vector<uint8_t> px = testing_support::readPng(picture, w, h);
   ASSERT_EQ(w, 960);
   ASSERT_EQ(h, 540);
   // The image's centre is its own colour at full opacity.
@@ -309,7 +299,7 @@ TEST_F(FieldEncounter, ASlotsShownFollowersWalkAsARowTheLeaderOnTheHerosSpot) {
   EXPECT_TRUE(list.items[3]["pos"].isNull());  // a place without a member
   EXPECT_EQ(static_cast<int>(f["hero"]["hide"].number) & 2, 2);
   int w = 0, h = 0;
-  std::vector<uint8_t> px = shot(picture, w, h);
+  std::vector<uint8_t> px = testing_support::readPng(picture, w, h);
   ASSERT_EQ(w, 960);
   testing_support::expectGolden(px, w, h, "tests/demo/golden/field_encounter_followers.png");
 }

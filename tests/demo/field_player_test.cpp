@@ -7,7 +7,6 @@
 // movement and in the first-person view of FPS-like control. Golden pictures of the hero
 // mid-step and with the poison effect over its head; ORVEL_REGEN_GOLDEN=1 rewrites them.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <cmath>
 #include <fstream>
@@ -145,15 +144,6 @@ class FieldPlayer : public ::testing::Test {
   static int cellX(const JsonValue& s) { return static_cast<int>(hero(s)["x"].number); }
   static int cellY(const JsonValue& s) { return static_cast<int>(hero(s)["y"].number); }
 
-  std::vector<uint8_t> shot(const std::string& path, int& w, int& h) {
-    int n = 0;
-    unsigned char* p = stbi_load(path.c_str(), &w, &h, &n, 4);
-    std::vector<uint8_t> px;
-    if (p != nullptr) px.assign(p, p + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(p);
-    return px;
-  }
-
   testing_support::TempDir dir;
   std::string out;
 };
@@ -250,10 +240,10 @@ TEST_F(FieldPlayer, GoldenPicturesMidStepAndPoisoned) {
   run(room, "10 key down Right\n11 key up Right\n60 key down Right\n111 key up Right\n", 140, {},
       "--screenshot 17:" + walk + " --screenshot 135:" + poisoned);
   int w = 0, h = 0;
-  std::vector<uint8_t> a = shot(walk, w, h);
+  std::vector<uint8_t> a = testing_support::readPng(walk, w, h);
   ASSERT_EQ(w, 960);
   testing_support::expectGolden(a, w, h, "tests/demo/golden/field_player_walk.png");
-  std::vector<uint8_t> b = shot(poisoned, w, h);
+  std::vector<uint8_t> b = testing_support::readPng(poisoned, w, h);
   ASSERT_EQ(w, 960);
   testing_support::expectGolden(b, w, h, "tests/demo/golden/field_player_poisoned.png");
 }

@@ -81,6 +81,17 @@ inline std::vector<int> pixelAt(const std::vector<uint8_t>& px, int width, int x
   return {px[o], px[o + 1], px[o + 2], px[o + 3]};
 }
 
+// The RGBA pixels of the PNG at path, top row first, with its size in w and h; empty when it
+// cannot be read.
+inline std::vector<uint8_t> readPng(const std::string& path, int& w, int& h) {
+  int n = 0;
+  stbi_uc* p = stbi_load(path.c_str(), &w, &h, &n, 4);
+  std::vector<uint8_t> px;
+  if (p != nullptr) px.assign(p, p + static_cast<size_t>(w) * h * 4);
+  stbi_image_free(p);
+  return px;
+}
+
 // Compares with the golden file ORVEL_SOURCE_DIR/<relative>; on a mismatch the picture is
 // written beside the build for inspection.
 inline void expectGolden(const std::vector<uint8_t>& px, int width, int height, const std::string& relative) {
