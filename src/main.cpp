@@ -18,6 +18,7 @@
 #include "host/player.h"
 #include "script/script_runner_maker.h"
 #include "ui/field_window_makers.h"
+#include "ui/title_windows.h"
 #include "ui/window_state_source.h"
 
 namespace {
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
   return host::runPlayer(
       args,
       [&windows, &battleState, &battle](const host::Options& options) {
-        Orvel::Engine::GameMain::SceneMakers makers = Orvel::Title::frameSceneMakers();
+        Orvel::Engine::GameMain::SceneMakers makers = Orvel::Title::frameSceneMakers(Orvel::UI::titleWindowMakers());
         Orvel::Field::MapScene::Makers field = Orvel::UI::fieldWindowMakers();
         field.battle = Orvel::BattleView::fieldBattleMaker(battle);
         field.runner = Orvel::Script::runnerMaker();

@@ -4,6 +4,7 @@
 
 #include "ui/choices_window.h"
 #include "ui/input_string_window.h"
+#include "ui/item_trash_controller.h"
 #include "ui/message_window.h"
 #include "ui/money_window.h"
 #include "ui/toast_window.h"
@@ -26,6 +27,9 @@ Field::MapScene::Makers fieldWindowMakers() {
   };
   makers.inputString = [](Field::MapScene&) -> std::unique_ptr<Field::InputStringWindow> {
     return std::make_unique<InputStringWindow>();
+  };
+  makers.trash = [](Field::MapScene&) -> std::unique_ptr<Field::ItemTrashController> {
+    return std::make_unique<ItemTrashController>();
   };
   return makers;
 }

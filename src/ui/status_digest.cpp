@@ -346,9 +346,7 @@ void StatusDigest::CreateDic() {
   sStatusIconImgId = Graphics::LoadImage(SystemIconImageFilePath, 32, 32);
 }
 
-void StatusDigest::describe(Common::FieldSink& sink) const {
-  CommonWindow::describe(sink);
-  const Party* party = gameParty();
+void StatusDigest::describeMembers(Common::FieldSink& sink, const Party* party) const {
   sink.beginList("items");
   if (party)
     for (size_t i = 0; i < party->members.size() && i < MAX_MEMBERS; ++i) {
@@ -366,6 +364,11 @@ void StatusDigest::describe(Common::FieldSink& sink) const {
       sink.endObject();
     }
   sink.endList();
+}
+
+void StatusDigest::describe(Common::FieldSink& sink) const {
+  CommonWindow::describe(sink);
+  describeMembers(sink, gameParty());
   sink.integer("cursor", selected);
   sink.integer("result", result);
   sink.integer("returnBox", returnSelected);

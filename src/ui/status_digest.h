@@ -74,6 +74,8 @@ class StatusDigest : public PagedSelectWindow {
   // A row of the parameter drawers: the label in lavender, the value right-aligned in white.
   void drawParamRow(xna::Vector2 pos, int row, const std::string& label, const std::string& value, int width);
   int framePaddingY() const;
+  // The list "items": each member of party (up to four) as a cell shows it.
+  void describeMembers(Common::FieldSink& sink, const Common::GameData::Party* party) const;
 };
 
 }  // namespace Orvel::UI

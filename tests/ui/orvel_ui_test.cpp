@@ -511,3 +511,70 @@ TEST(OrvelUi, ItemsAndSkillsUsedThroughTheBenchChangeThePartyInThePlayState) {
   EXPECT_EQ(member(s[8], 0, "hitpoint"), member(s[7], 0, "hitpoint"));
   EXPECT_EQ(s[8].substr(s[8].find("\"play\":"), 2000), s[7].substr(s[7].find("\"play\":"), 2000));
 }
+
+namespace save_bench {
+
+// The fixture slot 1 with a fixed date, slot 0 a copy of it saved earlier, slot 3 damaged:
+// written through the save store, so the pictures do not depend on the clock.
+void writeSaveSlots(const testing_support::TempDir& dir) {
+  menu_bench::writeFixtureSlot(dir);
+  auto store = host::KvStore::open(dir.path().string());
+  ASSERT_TRUE(store);
+  const std::string one = Orvel::Common::GameDataManager::GetDataPath(1, false);
+  const std::string zero = Orvel::Common::GameDataManager::GetDataPath(0, false);
+  const std::string three = Orvel::Common::GameDataManager::GetDataPath(3, false);
+  const std::optional<std::string> saved = store->get(one);
+  ASSERT_TRUE(saved);
+  store->set(one + ".date", "2024-03-07 18:05:09");
+  store->set(zero, *saved);
+  store->set(zero + ".date", "2023-11-02 07:08:09");
+  store->set(three, "not a save");
+  store->set(three + ".date", "2024-01-02 03:04:05");
+  ASSERT_TRUE(store->flush());
+}
+
+}  // namespace save_bench
+
+TEST(OrvelUi, TheSaveOptionAndThrowAwayWindowsMatchTheirGoldensAtBothSizes) {
+  using namespace menu_bench;
+  testing_support::TempDir slots;
+  save_bench::writeSaveSlots(slots);
+  for (const char* size : {"960x540", "1024x768"}) {
+    testing_support::TempDir dir;
+    const std::string sz = std::string("--size ") + size + " ";
+    auto save = onSlot(slots, sz + "--frames 21 --screenshot 20:" + dir.file("save.png") +
+                                  " --state 20:" + dir.file("save.json") + " " + kBench + "save_screen.bench");
+    ASSERT_EQ(save.exitCode, 0) << save.err;
+    const std::string s = readFile(dir.file("save.json"));
+    const std::string list = windowJson(s, "bench.list");
+    EXPECT_NE(list.find("\"text\":\"File 1\",\"enabled\":true,\"date\":\"11/02/23\\n07:08:09\""), std::string::npos)
+        << list;
+    EXPECT_EQ(field(list, "availableDataCount"), "3") << list;
+    const std::string detail = windowJson(s, "bench.detail");
+    EXPECT_NE(detail.find("\"slot\":1,\"exist\":true,\"items\":[{\"text\":\"Aria\""), std::string::npos) << detail;
+    expectGolden(dir.file("save.png"), std::string("save_screen_") + size + ".png");
+
+    auto options = bench(sz + "--frames 21 --screenshot 20:" + dir.file("options.png") +
+                         " --state 20:" + dir.file("options.json") + " " + kBench + "options.bench");
+    ASSERT_EQ(options.exitCode, 0) << options.err;
+    const std::string o = windowJson(readFile(dir.file("options.json")), "bench.config");
+    EXPECT_NE(o.find("\"value\":70"), std::string::npos) << o;
+    EXPECT_NE(o.find("\"value\":20"), std::string::npos) << o;
+    expectGolden(dir.file("options.png"), std::string("options_") + size + ".png");
+
+    auto trash = onSlot(slots, sz + "--frames 41 --input " + kBench +
+                                   "trash_keys.input --screenshot 19:" + dir.file("trash.png") +
+                                   " --screenshot 40:" + dir.file("ask.png") + " --state 19:" + dir.file("trash.json") +
+                                   " --state 40:" + dir.file("ask.json") + " " + kBench + "trash.bench");
+    ASSERT_EQ(trash.exitCode, 0) << trash.err;
+    const std::string tj = readFile(dir.file("trash.json"));
+    EXPECT_NE(tj.find("\"kind\":\"TrashListWindow\",\"name\":\"trash.itemList\""), std::string::npos) << tj;
+    const std::string t = windowJson(tj, "trash.itemList");
+    EXPECT_NE(t.find("{\"text\":\"Lantern Key\",\"enabled\":false"), std::string::npos) << t;
+    EXPECT_NE(t.find("\"abandon\":{\"text\":\"You left Wolf Pelt behind.\",\"enabled\":true}"), std::string::npos) << t;
+    const std::string a = windowJson(readFile(dir.file("ask.json")), "trash.ask");
+    EXPECT_EQ(field(a, "cursor"), "1") << a;
+    expectGolden(dir.file("trash.png"), std::string("trash_list_") + size + ".png");
+    expectGolden(dir.file("ask.png"), std::string("trash_ask_") + size + ".png");
+  }
+}

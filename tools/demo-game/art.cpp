@@ -339,6 +339,15 @@ Canvas pageArrow() {
   return c;
 }
 
+Canvas pageArrowSelected() {
+  Canvas c(kArrowW, kArrowH);
+  const float mid = kArrowH / 2.0f;
+  c.fillPolygon({{2.f, mid}, {kArrowW - 3.f, 3.f}, {kArrowW - 3.f, kArrowH - 3.f}}, rgb(255, 150, 90));
+  c.fillPolygon({{7.f, mid}, {kArrowW - 6.f, 9.f}, {kArrowW - 6.f, mid}}, rgb(255, 235, 200));
+  c.outline(kInk);
+  return c;
+}
+
 Canvas buttonGuide() {
   Canvas c(4 * kGuideCellW, 4 * kGuideCellH);
   // One row per guide: the default, the status pages, the options; the last row is spare.

@@ -72,6 +72,8 @@ constexpr int kMessageWaitW = 24;
 constexpr int kMessageWaitH = 18;
 Canvas messageWait();
 Canvas pageArrow();
+// The same arrow in its highlighted colours (the options screen loads it).
+Canvas pageArrowSelected();
 Canvas buttonGuide();
 // The name input's command keys: a kKeyPlateW x kKeyPlateH plate with its label ("BACK",
 // "DEL", "END", or "PAGE" and the page's number for the page-switch key of that page).

@@ -202,6 +202,7 @@ void addResources(Content& content, RecordFile& file) {
   addAsset(content, "res/system/page_icons.png", pageIcons().png());
   addAsset(content, "res/system/message_wait.png", messageWait().png());
   addAsset(content, "res/system/arrow.png", pageArrow().png());
+  addAsset(content, "res/system/arrow_selected.png", pageArrowSelected().png());
   addAsset(content, "res/system/button_guide.png", buttonGuide().png());
   addAsset(content, "res/system/back.png", keyPlate("BACK").png());
   addAsset(content, "res/system/delete.png", keyPlate("DEL").png());

@@ -135,7 +135,7 @@ const std::map<std::string_view, std::string_view>& glossaryTexts() {
       {"battle_escape_failed", "Couldn't get away!"},
       {"battle_lv", "Lv"},
       {"battle_exp", "EXP"},
-      {"saveData", "File"},
+      {"saveData", "File "},
       {"inventoryFull", "The bag is full."},
       {"inventoryWitchItemThrowAway", "Which item will you discard?"},
       {"inventoryAllOfStackThrowAway", "Discard all of your {0}?"},

@@ -16,11 +16,14 @@
 #include "services/graphics.h"
 #include "ui/ask_window.h"
 #include "ui/choices_window.h"
+#include "ui/config_window.h"
 #include "ui/detail_window.h"
 #include "ui/field_window_list.h"
 #include "ui/field_window_makers.h"
 #include "ui/menu_controller.h"
 #include "ui/paged_select_window.h"
+#include "ui/save_data_detail.h"
+#include "ui/save_file_list.h"
 #include "ui/select_window.h"
 
 namespace orvel_ui {
@@ -209,6 +212,34 @@ void BenchScene::run(const BenchCommand& cmd) {
       }
     }
     open(*e);
+  } else if (cmd.kind == "save-list") {
+    auto w = std::make_unique<Orvel::UI::SaveFileList>();
+    Orvel::UI::SaveFileList* list = w.get();
+    open(*make(std::move(w), {312, 486}));
+    if (cmd.has("cursor")) list->selected = intOr("cursor", 0);
+  } else if (cmd.kind == "save-detail") {
+    auto w = std::make_unique<Orvel::UI::SaveDataDetail>();
+    Orvel::UI::SaveDataDetail* detail = w.get();
+    open(*make(std::move(w), {624, 486}));
+    if (cmd.has("save")) detail->CurrentIndex(intOr("save", 0));
+  } else if (cmd.kind == "config") {
+    auto w = std::make_unique<Orvel::UI::ConfigWindow>();
+    Orvel::UI::ConfigWindow* config = w.get();
+    open(*make(std::move(w), {936, 486}));
+    if (cmd.has("cursor")) config->selected = intOr("cursor", 0);
+  } else if (cmd.kind == "trash") {
+    Orvel::Common::Guid guid;
+    if (cmd.has("item")) {
+      const Rom::Item* item = nullptr;
+      if (auto g = Orvel::Common::Guid::Parse(cmd.at("item"))) item = catalog_.getItemFromGuid<Rom::Item>(*g);
+      if (!item) item = catalog_.getItemFromName<Rom::Item>(cmd.at("item"));
+      if (!item) {
+        std::fprintf(stderr, "orvel-ui: line %d: no item '%s'\n", cmd.line, cmd.at("item").c_str());
+        return;
+      }
+      guid = item->guId;
+    }
+    field_->ShowTrashWindow(guid, intOr("num", 1));
   } else if (cmd.kind == "message") {
     using Type = Orvel::Field::MessageWindow::WindowType;
     const std::string type = cmd.has("type") ? cmd.at("type") : "MESSAGE";

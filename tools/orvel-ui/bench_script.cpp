@@ -102,6 +102,12 @@ const std::map<std::string, KindRule>& rules() {
       {"menu-hide", {{"window"}, {}, false}},
       {"use-item", {{"item", "target"}, {}, false}},
       {"use-skill", {{"user", "target", "skill"}, {"allSelect", "states"}, false}},
+      // The save and option windows, as the menu and the title place them.
+      {"save-list", {{"name"}, {"cursor", "center", "size"}, true}},
+      {"save-detail", {{"name"}, {"save", "center", "size"}, true}},
+      {"config", {{"name"}, {"cursor", "center", "size"}, true}},
+      // The field's throw-away flow: plain, or making room for num of item.
+      {"trash", {{}, {"item", "num"}, false}},
   };
   return r;
 }
@@ -121,6 +127,11 @@ std::string checkValue(const std::string& key, const std::string& value) {
   if (key == "hero" || key == "target" || key == "user") {
     auto n = readInt(value);
     return n && *n >= 0 && *n <= 3 ? "" : "a party index from 0 to 3";
+  }
+  if (key == "cursor") return readInt(value) ? "" : "a whole number";
+  if (key == "save") {
+    auto n = readInt(value);
+    return n && *n >= 0 && *n < 40 ? "" : "a save slot from 0 to 39";
   }
   if (key == "slot") {
     auto n = readInt(value);
