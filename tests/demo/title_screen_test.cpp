@@ -25,6 +25,7 @@
 #include "host/kv_store.h"
 #include "host/packaged_resources.h"
 #include "support/golden_3d.h"
+#include "support/state_file.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -88,6 +89,31 @@ class TitlePlayer : public fixture::CatalogStatics {
     ASSERT_TRUE(store);
     ASSERT_TRUE(Common::GameDataManager::Save(data, index, *store));
     Common::Util::file.initialize(host::MemoryResources());
+  }
+  // Slots 0 and 1 of a new game with fixed dates, slot 3 damaged: written through the save
+  // store, so the pictures do not depend on the clock.
+  void writeFixtureSlots() {
+    writeSlot(dir.path().string(), 0);
+    writeSlot(dir.path().string(), 1);
+    std::unique_ptr<host::KvStore> store = host::KvStore::open(dir.path().string());
+    ASSERT_TRUE(store);
+    const auto key = [](int i) { return Orvel::Common::GameDataManager::GetDataPath(i, false); };
+    store->set(key(0) + ".date", "2023-11-02 07:08:09");
+    store->set(key(1) + ".date", "2024-03-07 18:05:09");
+    store->set(key(3), "not a save");
+    store->set(key(3) + ".date", "2024-01-02 03:04:05");
+    ASSERT_TRUE(store->flush());
+  }
+  // The names of the windows the state lists.
+  static std::vector<std::string> windowNames(const testing_support::JsonValue& state) {
+    std::vector<std::string> names;
+    for (const auto& w : state["windows"].items) names.push_back(w["name"].text);
+    return names;
+  }
+  std::string input(const std::string& lines) {
+    const std::string path = dir.file("keys.txt");
+    std::ofstream(path) << lines;
+    return path;
   }
   testing_support::TempDir dir;
 };
@@ -153,6 +179,88 @@ TEST_F(TitlePlayer, NewGameFadesToTheLoadingTextAndReachesTheMap) {
   for (int y = 0; y < m.h; ++y)
     for (int x = 0; x < m.w; ++x) lit += m.at(x, y)[0] + m.at(x, y)[1] + m.at(x, y)[2] > 30;
   EXPECT_EQ(lit, 0);  // the map scene is not there yet: nothing drawn
+}
+
+// Continue opens the save list and the summary of the slot under the cursor (frame 300:
+// Continue decided; the windows open in 8 frames); Down moves to slot 1, decided in frame
+// 325; the cover is full in frame 357, with the load and the change to the map.
+TEST_F(TitlePlayer, ContinueListsTheSlotsAndLoadsTheChosenOneIntoTheMap) {
+  writeFixtureSlots();
+  const std::string list = dir.file("list.png");
+  PlayerRun r = player("--frames 366 --save-dir " + dir.path().string() + " --input " +
+                       input("300 key down Return\n301 key up Return\n320 key down Down\n"
+                             "321 key up Down\n325 key down Return\n326 key up Return\n") +
+                       " --screenshot 315:" + list + " --state 315:" + dir.file("list.json") +
+                       " --state 322:" + dir.file("moved.json") + " --state 365:" + dir.file("map.json"));
+  ASSERT_EQ(r.exitCode, 0);
+  const testing_support::JsonValue shown = testing_support::readState(dir.file("list.json"));
+  EXPECT_EQ(windowNames(shown), (std::vector<std::string>{"title.list", "title.detail"}));
+  const testing_support::JsonValue& slots = shown["windows"][0];
+  EXPECT_EQ(slots["kind"].text, "SaveFileList");
+  EXPECT_EQ(slots["availableDataCount"].number, 3);
+  EXPECT_EQ(slots["items"][0]["text"].text, "File 1");
+  EXPECT_EQ(slots["items"][1]["date"].text, "03/07/24\n18:05:09");
+  const testing_support::JsonValue& summary = shown["windows"][1];
+  EXPECT_EQ(summary["kind"].text, "SaveDataDetail");
+  EXPECT_EQ(summary["slot"].number, 0);
+  EXPECT_TRUE(summary["exist"].boolean);
+  EXPECT_EQ(summary["items"].items.size(), 4u) << "the saved party";
+  EXPECT_EQ(testing_support::readState(dir.file("moved.json"))["windows"][1]["slot"].number, 1);
+  EXPECT_EQ(testing_support::readState(dir.file("map.json"))["scene"].text, "MAP");
+  Shot s = load(list);
+  ASSERT_EQ(s.w, 960);
+  testing_support::expectGolden(s.px, s.w, s.h, "tests/demo/golden/title_continue_list.png");
+}
+
+// A damaged slot shows its date without a party; choosing it goes back to the menu (with the
+// cancel sound) and loads nothing.
+TEST_F(TitlePlayer, ADamagedSlotChosenGoesBackToTheMenu) {
+  writeFixtureSlots();
+  PlayerRun r = player("--frames 420 --save-dir " + dir.path().string() + " --input " +
+                       input("300 key down Return\n301 key up Return\n320 key down Down\n321 key up Down\n"
+                             "324 key down Down\n325 key up Down\n328 key down Down\n329 key up Down\n"
+                             "335 key down Return\n336 key up Return\n") +
+                       " --state 333:" + dir.file("damaged.json") + " --state 419:" + dir.file("after.json"));
+  ASSERT_EQ(r.exitCode, 0);
+  const testing_support::JsonValue damaged = testing_support::readState(dir.file("damaged.json"));
+  const testing_support::JsonValue& summary = damaged["windows"][1];
+  EXPECT_EQ(summary["slot"].number, 3);
+  EXPECT_EQ(summary["text"].text, "01/02/24 03:04:05\n");
+  EXPECT_TRUE(summary["items"].items.empty());
+  const testing_support::JsonValue after = testing_support::readState(dir.file("after.json"));
+  EXPECT_EQ(after["scene"].text, "TITLE");
+  EXPECT_TRUE(windowNames(after).empty());
+}
+
+// Option (Down from Continue, decided in frame 305): music up one, sound down one, the
+// message speed up one; cancel in frame 350 keeps them in the play's options.
+TEST_F(TitlePlayer, TheOptionsChangedAndLeftByCancelAreKept) {
+  writeFixtureSlots();
+  const std::string options = dir.file("options.png");
+  PlayerRun r = player("--frames 362 --save-dir " + dir.path().string() + " --input " +
+                       input("300 key down Down\n301 key up Down\n305 key down Return\n306 key up Return\n"
+                             "320 key down Right\n321 key up Right\n325 key down Down\n326 key up Down\n"
+                             "330 key down Left\n331 key up Left\n335 key down Down\n336 key up Down\n"
+                             "340 key down Right\n341 key up Right\n350 key down Escape\n351 key up Escape\n") +
+                       " --screenshot 345:" + options + " --state 345:" + dir.file("open.json") +
+                       " --state 361:" + dir.file("left.json"));
+  ASSERT_EQ(r.exitCode, 0);
+  const testing_support::JsonValue open = testing_support::readState(dir.file("open.json"));
+  ASSERT_EQ(windowNames(open), std::vector<std::string>{"title.config"});
+  const testing_support::JsonValue& rows = open["windows"][0]["items"];
+  EXPECT_EQ(rows[0]["value"].number, 61);
+  EXPECT_EQ(rows[1]["value"].number, 69);
+  EXPECT_EQ(rows[2]["value"].text, "Normal");
+  EXPECT_EQ(open["play"]["system"]["bgmVolume"].number, 60) << "not applied before the screen is left";
+  const testing_support::JsonValue left = testing_support::readState(dir.file("left.json"));
+  EXPECT_TRUE(windowNames(left).empty());
+  const testing_support::JsonValue& system = left["play"]["system"];
+  EXPECT_EQ(system["bgmVolume"].number, 61);
+  EXPECT_EQ(system["seVolume"].number, 69);
+  EXPECT_EQ(system["messageSpeed"].number, 2);
+  Shot s = load(options);
+  ASSERT_EQ(s.w, 960);
+  testing_support::expectGolden(s.px, s.w, s.h, "tests/demo/golden/title_options.png");
 }
 
 }  // namespace
