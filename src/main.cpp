@@ -11,6 +11,7 @@
 #include "battle/battle_state_source.h"
 #include "battle/battle_tape.h"
 #include "battleview/battle_makers.h"
+#include "battleview/battle_window_list.h"
 #include "binding/entry_component.h"
 #include "data/console_log.h"
 #include "data/util_files.h"
@@ -89,7 +90,8 @@ int main(int argc, char** argv) {
   // The game's own diagnostics go to standard error beside the player's, named as its.
   Orvel::Common::ConsoleLog::setPrefix("orvel-player: ");
   // The state report's "windows": the shown scene's windows; "battle": the field's battle.
-  Orvel::UI::WindowStateSource windows;
+  const Orvel::BattleView::BattleWindowList battleWindows;
+  Orvel::UI::WindowStateSource windows(&battleWindows);
   Orvel::Battle::BattleStateSource battleState;
   return host::runPlayer(
       args,

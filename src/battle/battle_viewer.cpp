@@ -257,6 +257,9 @@ void BattleViewer::refreshLayout(const PlayerList& playerData, const EnemyList& 
 }
 
 void BattleViewer::ReleaseResourceData() {
+  releaseViewResources();
+  for (ChoiceWindowDrawer* w : {&battleCommandChoiceWindowDrawer, &skillSelectWindowDrawer, &itemSelectWindowDrawer})
+    w->Release();
   auto unload = [](int& id) {
     if (id >= 0) Engine::Graphics::UnloadImage(id);
     id = -1;

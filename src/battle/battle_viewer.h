@@ -160,12 +160,17 @@ class BattleViewer {
   Engine::TweenColor openingColorTweener;
   BattleSequenceManager* owner = nullptr;
   std::unique_ptr<Engine::VrCameraData> m_VrCameraData;
-  // The hero's command window (5 rows of 1 column; the driver sets the rows it fills).
+  // The hero's command window (5 rows of 1 column; the driver sets the rows it fills), the
+  // skill and item lists (6 x 2): bare until a view's resource loading sets them up.
   ChoiceWindowDrawer battleCommandChoiceWindowDrawer{5, 1};
+  ChoiceWindowDrawer skillSelectWindowDrawer{6, 2};
+  ChoiceWindowDrawer itemSelectWindowDrawer{6, 2};
   // Made anew, with nothing selected, each time the resources are loaded for a battle.
   CommandTargetSelecter commandTargetSelector;
 
  protected:
+  // The view's own images and drawers, given back first by ReleaseResourceData.
+  virtual void releaseViewResources() {}
   // Steps 3 to 5 of the 2D update: the two battle effects, then the image fades (with their
   // "imageAlpha- : " and "imageAlpha+ : " trace lines).
   void stepEffectsAndFades();

@@ -1,6 +1,7 @@
 #include "ui/window_state_source.h"
 
 #include <optional>
+#include <vector>
 
 #include "app/game_main.h"
 #include "data/json_writer.h"
@@ -13,10 +14,30 @@ namespace Orvel::UI {
 
 using Engine::GameMain;
 
+namespace {
+
+// One owner's windows, then another's.
+class JoinedWindowList : public WindowOwner {
+ public:
+  JoinedWindowList(const WindowOwner& first, const WindowOwner& second) : first_(first), second_(second) {}
+  std::vector<NamedWindow> windows() const override {
+    std::vector<NamedWindow> out = first_.windows();
+    for (NamedWindow& w : second_.windows()) out.push_back(std::move(w));
+    return out;
+  }
+
+ private:
+  const WindowOwner& first_;
+  const WindowOwner& second_;
+};
+
+}  // namespace
+
 void WindowStateSource::writeState(Common::JsonWriter& json) const {
   const WindowOwner* owner = nullptr;
   std::optional<FieldWindowList> field;
   std::optional<TitleWindowList> title;
+  std::optional<JoinedWindowList> joined;
   if (GameMain* game = GameMain::instance()) {
     if (game->nowScene == GameMain::Scenes::TITLE) {
       owner = dynamic_cast<const WindowOwner*>(game->titleScene.get());
@@ -25,6 +46,7 @@ void WindowStateSource::writeState(Common::JsonWriter& json) const {
           owner = &title.emplace(*scene);
     } else if (game->nowScene == GameMain::Scenes::MAP) {
       if (const Field::MapScene* scene = Field::MapScene::fromGame(game)) owner = &field.emplace(*scene);
+      if (owner && overField_) owner = &joined.emplace(*owner, *overField_);
     }
   }
   Common::JsonFieldSink sink(json);

@@ -16,7 +16,9 @@
 
 #include "app/app_entry.h"
 #include "app/title_scene.h"
+#include "battle/battle_state_source.h"
 #include "battleview/battle_makers.h"
+#include "battleview/battle_window_list.h"
 #include "binding/entry_component.h"
 #include "data/catalog.h"
 #include "data/console_log.h"
@@ -26,6 +28,7 @@
 #include "field/field_scene_maker.h"
 #include "host/player.h"
 #include "ui/field_window_makers.h"
+#include "ui/window_state_source.h"
 #include "formula_command.h"
 #include "run_options.h"
 #include "run_scene.h"
@@ -37,7 +40,8 @@ constexpr const char* kUsage =
     "                        [--bg GUID[:X:Y]] [--layout X:Y,...] [--no-escape] [--no-gameover]\n"
     "                        [--battle-type CLASSIC|MODERN] [--seed N] [--rolls FILE] [--tape FILE]\n"
     "                        [--input FILE] [--fixed-dt S] [--max-turns N] [--until-state NAME[@TURN]]\n"
-    "                        [--max-frames N]\n"
+    "                        [--max-frames N] [--screenshot FRAME:PATH]... [--state FRAME:PATH]...\n"
+    "                        [--size WxH]\n"
     "       orvel-battle formula TEXT [--game DIR] [--attacker STATS] [--target STATS] [--attribute N]\n"
     "                        [--seed N] [--rolls FILE] [--roll V]...\n"
     "       orvel-battle damage --attacker STATS --target STATS [--game DIR] [--attribute N] [--critical]\n"
@@ -48,14 +52,15 @@ constexpr const char* kUsage =
     ",hp=N. Without --hero, a new game's party. --seed defaults to 1. A tape holds lines\n"
     "'TURN HERO ACTION [NAME] [TARGET]'; rolls are the random values used before the seed's.\n"
     "Stops at the outcome, when turn --max-turns ends, at --until-state, or after --max-frames\n"
-    "(default 100000).\n"
+    "(default 100000). --screenshot draws through the offscreen GL host, letterboxed into\n"
+    "--size (default 960x540); --state writes the player's state report after frame FRAME.\n"
     "\n"
     "STATS is key=N,... (atk def mgc spd hp mp mhp mmp eatk lv dex eva crit attr res0..res6\n"
     "ail0..ail5 status charge guard: bases, charge and guard as buffs), optionally after\n"
     "hero=NAME[:LEVEL] or monster=NAME of the game; without them a hero of no record at level 1.\n"
     "\n"
     "Exit status: 0 with the JSON; 2 (one line on standard error, no JSON) for a bad option, game,\n"
-    "tape or rolls value, or a refused decision.\n";
+    "tape or rolls value, or a refused decision; 3 when --screenshot finds no GL context.\n";
 
 int usageError(const std::string& message) {
   std::fprintf(stderr, "orvel-battle: %s\n\n%s", message.c_str(), kUsage);
@@ -86,6 +91,8 @@ int runCommand(const std::vector<std::string>& args) {
                                      std::to_string(options.seed)};
   if (!options.input.empty()) player.insert(player.end(), {"--input", options.input});
   if (options.fixedDt) player.insert(player.end(), {"--fixed-dt", *options.fixedDt});
+  for (const std::string& s : options.screenshots) player.insert(player.end(), {"--screenshot", s});
+  for (const std::string& s : options.states) player.insert(player.end(), {"--state", s});
   // The run stands where the title would: the logo is skipped.
   player.push_back("/SkipLogo");
 
@@ -95,10 +102,20 @@ int runCommand(const std::vector<std::string>& args) {
   Orvel::Common::ConsoleLog::setPrefix("orvel-battle: ");
   host::PlayerSettings settings;
   settings.program = "orvel-battle";
-  settings.window.nullGraphics = true;
+  // Pictures need the offscreen GL host; without them the null backend (which keeps the
+  // real image sizes) does.
+  settings.window.nullGraphics = options.screenshots.empty();
+  if (options.size) {
+    settings.window.width = options.size->first;
+    settings.window.height = options.size->second;
+  }
   Orvel::BattleView::BattleOptions battle;
   battle.seed = options.seed;
   if (options.tape) battle.tape = std::make_shared<Orvel::Battle::BattleTape>(*options.tape);
+  // The state report's "windows" (the battle's) and "battle", as the player writes them.
+  const Orvel::BattleView::BattleWindowList battleWindows;
+  Orvel::UI::WindowStateSource windows(&battleWindows);
+  Orvel::Battle::BattleStateSource battleState;
   const int status = host::runPlayer(
       player,
       [&](const host::Options& hostOptions) -> std::unique_ptr<host::Component> {
@@ -116,12 +133,13 @@ int runCommand(const std::vector<std::string>& args) {
         makers.map = Orvel::Field::fieldSceneMaker(field);
         return std::make_unique<Vantor::EntryComponent>(
             hostOptions.gameDir, hostOptions.gameArgs,
-            std::make_unique<Orvel::Engine::AppEntry>(std::move(makers),
-                                                      std::vector<const Orvel::Engine::StateSource*>{}));
+            std::make_unique<Orvel::Engine::AppEntry>(
+                std::move(makers), std::vector<const Orvel::Engine::StateSource*>{&windows, &battleState}));
       },
       Orvel::Common::Util::gameFolderProblem, settings);
   std::cout.rdbuf(out);
   if (status == host::kExitUsage) return 2;
+  if (status == host::kExitNoGraphics) return 3;
   if (!result.error.empty()) return fail(result.error);
   if (!result.done) return fail("the game ended before its battle could be reported");
   std::cout << result.json << "\n";

@@ -207,6 +207,25 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
       if (at != std::string::npos) o.untilTurn = turn;
     } else if (a == "--max-frames") {
       if (!intValue(o.maxFrames, 1)) return false;
+    } else if (a == "--screenshot" || a == "--state") {
+      if (!value(v)) return false;
+      const std::size_t colon = v.find(':');
+      int frame = 0;
+      if (colon == std::string::npos || !readInt(v.substr(0, colon), frame) || frame < 0 || colon + 1 == v.size()) {
+        error = a + " needs FRAME:PATH, not '" + v + "'";
+        return false;
+      }
+      (a == "--screenshot" ? o.screenshots : o.states).push_back(v);
+    } else if (a == "--size") {
+      if (!value(v)) return false;
+      const std::size_t x = v.find('x');
+      int w = 0, h = 0;
+      if (x == std::string::npos || !readInt(v.substr(0, x), w) || !readInt(v.substr(x + 1), h) || w < 1 || h < 1 ||
+          w > 8192 || h > 8192) {
+        error = "--size must be WxH with W and H from 1 to 8192, not '" + v + "'";
+        return false;
+      }
+      o.size = std::pair{w, h};
     } else {
       error = "unknown option '" + a + "'";
       return false;

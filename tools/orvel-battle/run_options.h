@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/battle_tape.h"
@@ -45,6 +46,10 @@ struct RunOptions {
   std::optional<Orvel::Battle::BattleState> untilState;
   std::optional<int> untilTurn;
   int maxFrames = 100000;
+  // The player's FRAME:PATH options, as given. Screenshots draw through the offscreen GL
+  // host instead of the null backend, in a window of size (default 960x540).
+  std::vector<std::string> screenshots, states;
+  std::optional<std::pair<int, int>> size;
 };
 
 // Reads the words after "run"; false with one line (naming the file and line for a tape or

@@ -142,6 +142,7 @@ void RunScene::Update() {
 void RunScene::Draw() {
   if (result_.done || !driver_ || !started_) return;
   if (driver_->IsDrawingBattleScene() || driver_->IsPlayingBattleEffect()) driver_->Draw();
+  watchTimeline();
   takeOutput();
   if (const auto& misfit = driver_->battleRandom.misfit()) return fail("--rolls: " + *misfit);
   if (driver_->tape() && driver_->tape()->tooManyOpenings())
@@ -347,6 +348,65 @@ void RunScene::onDraw(const Battle::BattleRandom::Draw& d) {
   turns_.back().draws.push_back(json.text());
 }
 
+void RunScene::watchTimeline() {
+  using Battle::WindowType;
+  const Battle::BattleViewer& viewer = *driver_->battleViewer;
+  // Frame 0 is the driver's first update after BattleStart (the run's second frame).
+  const int frame = frame_ - 2;
+  const bool message = viewer.displayWindow == WindowType::MessageWindow ||
+                       viewer.displayWindow == WindowType::CommandTargetPlayerListWindow ||
+                       viewer.displayWindow == WindowType::CommandTargetMonsterListWindow;
+  std::pair<WindowType, std::string> shown{viewer.displayWindow, message ? viewer.displayMessageText : std::string()};
+  if (!shownWindow_ || *shownWindow_ != shown) {
+    Common::JsonWriter json;
+    json.beginObject();
+    json.key("frame");
+    json.integer(frame);
+    json.key("kind");
+    json.string("window");
+    json.key("window");
+    json.string(Battle::windowTypeName(shown.first));
+    json.key("text");
+    json.string(shown.second);
+    json.endObject();
+    // The window at the battle's start (none) is no change.
+    if (shownWindow_ || shown.first != WindowType::None) timeline_.push_back(json.text());
+    shownWindow_ = std::move(shown);
+  }
+  // Popups leave from anywhere in the list and join at its end (or the whole list is
+  // replaced): those of the last frame found again in order stayed.
+  std::vector<SeenPopup> now;
+  for (const Battle::BattleDamageTextInfo& info : viewer.damageTextList)
+    if (info.textInfo) now.push_back({info.targetCharacter, info.type, info.text});
+  std::size_t at = 0;
+  const auto event = [&](const char* what, const SeenPopup& p) {
+    Common::JsonWriter json;
+    json.beginObject();
+    json.key("frame");
+    json.integer(frame);
+    json.key("kind");
+    json.string("popup");
+    json.key("event");
+    json.string(what);
+    json.key("target");
+    json.string(driver_->keyOf(p.target));
+    json.key("type");
+    json.string(Battle::damageTextTypeName(p.type));
+    json.key("text");
+    json.string(p.text);
+    json.endObject();
+    timeline_.push_back(json.text());
+  };
+  for (const SeenPopup& p : popups_) {
+    if (at < now.size() && now[at] == p)
+      ++at;
+    else
+      event("end", p);
+  }
+  for (std::size_t i = at; i < now.size(); ++i) event("start", now[i]);
+  popups_ = std::move(now);
+}
+
 int RunScene::imagesHeldSinceStart() const {
   if (!Engine::Graphics::sInstance) return 0;
   int held = 0;
@@ -428,6 +488,10 @@ void RunScene::stop(const char* why) {
   json.key("log");
   json.beginArray();
   for (const std::string& entry : log_) json.raw(entry);
+  json.endArray();
+  json.key("timeline");
+  json.beginArray();
+  for (const std::string& entry : timeline_) json.raw(entry);
   json.endArray();
   json.endObject();
   result_.json = json.text();

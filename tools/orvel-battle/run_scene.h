@@ -98,6 +98,18 @@ class RunScene : public Orvel::Engine::TitleScene, public Orvel::Battle::BattleO
   std::vector<Turn> turns_;
   std::optional<OpenAction> open_;
   std::vector<std::string> log_;  // JSON objects
+
+  // The timeline: the battle window and the popups, watched after each drawn frame.
+  struct SeenPopup {
+    const Orvel::Battle::BattleCharacterBase* target;
+    Orvel::Battle::BattleDamageTextInfo::TextType type;
+    std::string text;
+    bool operator==(const SeenPopup&) const = default;
+  };
+  void watchTimeline();
+  std::vector<std::string> timeline_;  // JSON objects
+  std::optional<std::pair<Orvel::Battle::WindowType, std::string>> shownWindow_;
+  std::vector<SeenPopup> popups_;
 };
 
 }  // namespace orvel_battle

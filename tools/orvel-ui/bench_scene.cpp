@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "bench_battle.h"
 #include "data/catalog.h"
 #include "data/game_data_manager.h"
 #include "data/icon.h"
@@ -100,6 +101,7 @@ BenchScene::BenchScene(Orvel::Engine::GameMain& game, Orvel::Common::Catalog& ca
     : game_(game), catalog_(catalog), script_(script), slot_(slot), failed_(slotFailed) {}
 
 BenchScene::~BenchScene() {
+  battle_.reset();
   entries_.clear();
   menu_.reset();
   field_.reset();
@@ -149,7 +151,10 @@ void BenchScene::run(const BenchCommand& cmd) {
     return entries_.back().get();
   };
 
-  if (cmd.kind == "select") {
+  if (BenchBattle::handles(cmd.kind)) {
+    if (!battle_) battle_ = std::make_unique<BenchBattle>(game_, catalog_);
+    battle_->run(cmd);
+  } else if (cmd.kind == "select") {
     auto w = std::make_unique<BenchSelect>();
     BenchSelect* list = w.get();
     Entry* e = make(std::move(w), {400, 300});
@@ -318,6 +323,7 @@ void BenchScene::Update() {
   if (field_) field_->UpdateWindows();
   if (menu_) menu_->UpdateWindows();
   for (auto& e : entries_) e->window->Update();
+  if (battle_) battle_->Update();
 }
 
 void BenchScene::Draw() {
@@ -326,6 +332,7 @@ void BenchScene::Draw() {
   if (field_) field_->DrawWindows();
   if (menu_) menu_->DrawWindows();
   for (auto& e : entries_) e->window->Draw();
+  if (battle_) battle_->Draw();
 }
 
 void BenchScene::writeState(Orvel::Common::JsonWriter& json) const {
@@ -343,6 +350,8 @@ std::vector<Orvel::UI::NamedWindow> BenchScene::windows() const {
     for (const auto& [name, window] : menuWindows) out.push_back({std::string("menu.") + name, window});
   }
   for (const auto& e : entries_) out.push_back({"bench." + e->name, e->window.get()});
+  if (battle_)
+    for (Orvel::UI::NamedWindow& w : battle_->windows()) out.push_back(std::move(w));
   return out;
 }
 

@@ -24,6 +24,8 @@ class MenuController;
 
 namespace orvel_ui {
 
+class BenchBattle;
+
 class BenchScene : public Orvel::Engine::TitleScene, public Orvel::UI::WindowOwner, public Orvel::Engine::StateSource {
  public:
   // slot: the save slot whose play data the bench shows, none for a new game's.
@@ -62,6 +64,8 @@ class BenchScene : public Orvel::Engine::TitleScene, public Orvel::UI::WindowOwn
   std::unique_ptr<Orvel::Field::MapScene> field_;
   // The main menu's windows, with the field scene as their parent.
   std::unique_ptr<Orvel::UI::MenuController> menu_;
+  // The battle's windows, made with the first battle command.
+  std::unique_ptr<BenchBattle> battle_;
 };
 
 }  // namespace orvel_ui

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <set>
 
+#include "battle/battle_types.h"
+
 namespace orvel_ui {
 
 namespace {
@@ -108,6 +110,12 @@ const std::map<std::string, KindRule>& rules() {
       {"config", {{"name"}, {"cursor", "center", "size"}, true}},
       // The field's throw-away flow: plain, or making room for num of item.
       {"trash", {{}, {"item", "num"}, false}},
+      // The battle's list windows by their presets, and the battle viewer's windows.
+      {"battle-list",
+       {{"name", "preset", "items"},
+        {"icons", "numbers", "disabled", "cursor", "digest", "state", "form", "center", "size", "footer", "info"},
+        true}},
+      {"battle-window", {{"type"}, {"text", "base", "reverse", "commands"}, false}},
   };
   return r;
 }
@@ -189,9 +197,25 @@ std::string checkValue(const std::string& key, const std::string& value) {
     auto n = readInt(value);
     return n && *n >= 0 && *n <= 100 ? "" : "0 to 100";
   }
+  if (key == "preset") return value == "command" || value == "skill" || value == "item" ? "" : "command, skill or item";
+  if (key == "form") return value == "2d" || value == "3d" ? "" : "2d or 3d";
+  if (key == "footer") return value == "none" || value == "info" || value == "page" ? "" : "none, info or page";
+  if (key == "base") return readPair(value) ? "" : "X,Y";
+  if (key == "reverse") return readBool(value) ? "" : "true or false";
+  if (key == "state") {
+    Orvel::Battle::BattleState state{};
+    return Orvel::Battle::battleStateFromName(value.c_str(), state) ? "" : "a battle state name";
+  }
   if (key == "cursorPosition")
     return value == "KEEP" || value == "NOT_KEEP" || value == "0" || value == "1" ? "" : "KEEP or NOT_KEEP";
   return "";
+}
+
+// A battle window type by its name; empty when it is one.
+std::string checkWindowType(const std::string& value) {
+  for (int t = 0; t <= static_cast<int>(Orvel::Battle::WindowType::CommandTargetMonsterListWindow); ++t)
+    if (value == Orvel::Battle::windowTypeName(static_cast<Orvel::Battle::WindowType>(t))) return "";
+  return "a battle window type (None, MessageWindow, PlayerCommandWindow, ...)";
 }
 
 }  // namespace
@@ -260,7 +284,7 @@ bool BenchScript::parse(const std::string& text, BenchScript& out, std::string& 
                       "' (select, ask, detail, paged, show, hide, lock, unlock, resize, message, close-message, "
                       "choices, close-choices, money, toast, name-input, "
                       "name-input-hide, set, item-list, skill-list, equip, equip-items, item-num, digest, status, "
-                      "menu-hide, use-item, use-skill are known)");
+                      "menu-hide, use-item, use-skill, battle-list, battle-window are known)");
     for (size_t i = 2; i < words.size(); ++i) {
       const size_t eq = words[i].find('=');
       if (eq == std::string::npos || eq == 0) return fail(error, line, "'" + words[i] + "' is not key=value");
@@ -269,7 +293,8 @@ bool BenchScript::parse(const std::string& text, BenchScript& out, std::string& 
         return fail(error, line, cmd.kind + " takes no '" + key + "'");
       if (cmd.args.count(key)) return fail(error, line, "'" + key + "' is given twice");
       cmd.args[key] = words[i].substr(eq + 1);
-      const std::string wrong = checkValue(key, cmd.args[key]);
+      const std::string wrong = cmd.kind == "battle-window" && key == "type" ? checkWindowType(cmd.args[key])
+                                                                             : checkValue(key, cmd.args[key]);
       if (!wrong.empty()) return fail(error, line, key + " must be " + wrong);
     }
     for (const std::string& key : rule->second.required)
