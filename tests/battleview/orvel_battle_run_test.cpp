@@ -21,7 +21,9 @@ using testing_support::JsonValue;
 
 // Ayla (a blade of attack 90 and dexterity 100 over power 10: Attack 100, critical 0, speed
 // 10), Bran (55 HP, poison 10 %), Cara (poison -10 %); the Slime (25 HP, defense 40, speed 1,
-// exp 10, money 5, attacks), the Rock (guards) and the Bat (exp 15, no action).
+// exp 10, money 5, attacks), the Rock (guards) and the Bat (exp 15, no action). For the
+// escapes: Wren (speed 1) and Dell (speed 20), who may escape, and the Wolf (speed 39, attack 0,
+// attacks).
 class OrvelBattleRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -30,6 +32,8 @@ class OrvelBattleRun : public ::testing::Test {
     attack.type = Rom::BattleCommand::CommandType::ATTACK;
     auto& guard = game.addRecord<Rom::BattleCommand>("Guard");
     guard.type = Rom::BattleCommand::CommandType::GUARD;
+    auto& escape = game.addRecord<Rom::BattleCommand>("Escape");
+    escape.type = Rom::BattleCommand::CommandType::ESCAPE;
     auto& blade = game.addRecord<Rom::Item>("Blade");
     blade.type = Rom::ItemType::WEAPON;
     blade.weapon = std::make_unique<Rom::Item::Weapon>();
@@ -53,6 +57,12 @@ class OrvelBattleRun : public ::testing::Test {
     cara.hp = 55;
     cara.poisonDamegePercent = -10;
     cara.speed = 1;
+    auto& wren = game.addHero("Wren");
+    wren.battleCommandList = {attack.guId, escape.guId};
+    wren.speed = 1;
+    auto& dell = game.addHero("Dell");
+    dell.battleCommandList = {attack.guId, escape.guId};
+    dell.speed = 20;
 
     auto& slime = game.addRecord<Rom::Monster>("Slime");
     slime.hitpoint = 25;
@@ -73,6 +83,11 @@ class OrvelBattleRun : public ::testing::Test {
     bat.exp = 15;
     bat.dropItemA = herb->guId;
     bat.dropItemAPercent = 0;
+    auto& wolf = game.addRecord<Rom::Monster>("Wolf");
+    wolf.hitpoint = 30;
+    wolf.attack = 0;
+    wolf.speed = 39;
+    wolf.actionList.emplace_back();
     game.addMap("Field", 4, 4);
     game.write(dir.path() / "game");
   }
@@ -129,6 +144,48 @@ TEST_F(OrvelBattleRun, DuelWonByOneHit) {
   EXPECT_EQ(count(j["log"], "sound", "defeat"), 1);
   EXPECT_EQ(j["imagesHeld"].number, 0);
   EXPECT_EQ(j["state"]["stateName"].text, "FinishFadeIn");
+}
+
+TEST_F(OrvelBattleRun, AFailedEscapeRaisesTheNextChance) {
+  // Wren sleeps through turn 1, where Dell's escape fails; turn 2's recovery roll wakes Wren,
+  // who is asked first and gets away. Escapes act first. Draws: turn 1 the Wolf's pattern and
+  // target (Dell), Dell's escape, then the Wolf's critical, hit and spread (0 damage); turn 2
+  // Wren's recovery, the Wolf's pattern and target, then Wren's escape.
+  const JsonValue j = run("--hero Wren,ailments=2 --hero Dell --monster Wolf --tape " +
+                          file("t", "1 1 escape\n2 0 escape\n") + " --rolls " +
+                          file("r", "0 1 60 50 0 0\n10 0 1 65\n"));
+  EXPECT_EQ(j["outcome"].text, "Escape");
+  ASSERT_EQ(j["turns"].items.size(), 2u);
+  const auto escapeOf = [](const JsonValue& turn, const std::string& actor) -> const JsonValue* {
+    for (const JsonValue& a : turn["actions"].items)
+      if (a["actor"].text == actor && !a["escape"].isNull()) return &a["escape"];
+    return nullptr;
+  };
+  // Top speeds 39 and 20: ratio 1, so 0 + (1.5 - 1) x 100 = 50.
+  const JsonValue* first = escapeOf(j["turns"][0], "h1");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ((*first)["chance"].number, 50);
+  EXPECT_EQ((*first)["roll"].number, 60);
+  EXPECT_FALSE((*first)["success"].boolean);
+  EXPECT_EQ(escapeOf(j["turns"][0], "h0"), nullptr) << "Wren sleeps";
+  // One failure adds 15: 65, and a roll of 65 is enough.
+  const JsonValue* second = escapeOf(j["turns"][1], "h0");
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ((*second)["chance"].number, 65);
+  EXPECT_EQ((*second)["roll"].number, 65);
+  EXPECT_TRUE((*second)["success"].boolean);
+  EXPECT_EQ(escapeOf(j["turns"][1], "h1"), nullptr) << "Dell is not asked once Wren escapes";
+  EXPECT_EQ(j["turns"][1]["commands"][1]["command"].text, "Skip");
+  int recoveries = 0, escapes = 0;
+  for (const JsonValue& t : j["turns"].items)
+    for (const JsonValue& d : t["randomDraws"].items) {
+      recoveries += d["purpose"].text == "recovery";
+      escapes += d["purpose"].text == "escape";
+    }
+  EXPECT_EQ(recoveries, 1);
+  EXPECT_EQ(escapes, 2);
+  EXPECT_EQ(j["party"]["members"][0]["statusAilments"].number, 0) << "awake";
+  EXPECT_EQ(count(j["log"], "sound", "escape"), 1);
 }
 
 TEST_F(OrvelBattleRun, PoisonKnocksOutTheLastHero) {
