@@ -461,27 +461,32 @@ void addItems(RecordFile& file) {
   }
 
   // Weapons.
+  // A weapon's dexterity is its wearer's accuracy: a hit lands when a roll of 0..9999 is below
+  // (100 - the target's evasion) x dexterity, so 90 hits an unevasive foe nine times in ten.
   auto weapon = [&](const char* id, const char* name, const char* description, int price, int ix, int attack,
-                    const char* effect, const char* motion) -> Rom::Item& {
+                    int dexterity, const char* effect, const char* motion) -> Rom::Item& {
     auto& it = item(file, id, name, description, price, ix, 1, ItemType::WEAPON);
     it.weapon->attack = attack;
     it.weapon->effect = stableGuid(rules::effect(effect));
     it.weapon->motion = motion;
     it.equipable->weight = attack / 4;
+    it.equipable->dexterity = dexterity;
     return it;
   };
-  weapon("bronze_sword", "Bronze Sword", "A plain, well-balanced blade.", 60, 0, 8, "slash", "attack");
-  weapon("iron_sword", "Iron Sword", "A soldier's sword with a keen edge.", 220, 0, 16, "slash", "attack")
+  weapon("bronze_sword", "Bronze Sword", "A plain, well-balanced blade.", 60, 0, 8, 90, "slash", "attack");
+  weapon("iron_sword", "Iron Sword", "A soldier's sword with a keen edge.", 220, 0, 16, 92, "slash", "attack")
       .equipable->critical = 5;
   {
-    auto& it = weapon("oak_staff", "Oak Staff", "A walking staff that steadies the mind.", 50, 1, 4, "slash", "attack");
+    auto& it = weapon("oak_staff", "Oak Staff", "A walking staff that steadies the mind.", 50, 1, 4, 85, "slash",
+                      "attack");
     it.equipable->magic = 4;
     it.equipable->magicCostPercent = 10;
   }
-  weapon("knights_spear", "Knight's Spear", "Long reach; hits hard.", 180, 2, 12, "slash", "attack").weapon->formula =
-      "max(a.atk*2-b.def,1)";
+  // A quarter harder than a sword's attack / 2.5 - defense / 4, and never nothing.
+  weapon("knights_spear", "Knight's Spear", "Long reach; hits hard.", 180, 2, 12, 88, "slash", "attack")
+      .weapon->formula = "max(a.atk/2-b.def/4,1)";
   {
-    auto& it = weapon("flame_blade", "Flame Blade", "A sword that smoulders with ember light.", 900, 0, 22, "flame",
+    auto& it = weapon("flame_blade", "Flame Blade", "A sword that smoulders with ember light.", 900, 0, 22, 95, "flame",
                       "attack");
     it.weapon->attribute = 1;  // fire
     it.weapon->attrAttack = 30;
@@ -565,7 +570,7 @@ void addMonsters(RecordFile& file) {
        "A wobbling lump of moss and water. Harmless, mostly.",
        18,
        0,
-       6,
+       9,
        2,
        1,
        4,
@@ -620,7 +625,7 @@ void addMonsters(RecordFile& file) {
        60,          "",          0,
        AI::NORMAL,  "",          0},
       {"spore_cap", "Spore Cap", "A mushroom that walks. Its spores bring sleep.",
-       36,          12,          9,
+       36,          12,          11,
        6,           8,           6,
        0,           "claw",      {{0, 50, 100, A::SKILL, "spore_cloud", 40}, {0, 0, 100, A::ATTACK, "", 60}},
        10,          12,          "smelling_salts",
