@@ -297,6 +297,8 @@ void BattleSequenceManager::weaponHit(BattleCharacterBase* actor, BattleCharacte
                                       std::vector<BattleDamageTextInfo>& popups) {
   ActionHit hit;
   hit.target = target;
+  hit.actorKey = keyOf(actor);
+  hit.targetKey = keyOf(target);
   hit.critical = isCritical;
   if (!isCritical) {
     hit.hitRoll = Next(10000, RandomPurpose::hit, actor);
@@ -312,6 +314,7 @@ void BattleSequenceManager::weaponHit(BattleCharacterBase* actor, BattleCharacte
   }
   const std::size_t popupsBefore = popups.size();
   hit.damage = CalcAttackWithWeaponDamage(actor, target, actor->AttackAttribute, isCritical, popups);
+  hit.spread = lastSpreadRoll_;
   for (std::size_t i = popupsBefore; i < popups.size(); ++i)
     hit.popups.emplace_back(static_cast<int>(popups[i].type), popups[i].text);
   target->HitPoint -= hit.damage;

@@ -246,6 +246,57 @@ void BattleSequenceManager::writeState(Common::JsonWriter& json) const {
   writeBattlers(json, *this);
   json.key("rewards");
   writeRewards(json, *this);
+  // The last action's weapon hits, so that a run can check a hit against its stats and rolls.
+  json.key("hits");
+  json.beginArray();
+  for (const ActionHit& h : lastHits_) writeHit(json, h);
+  json.endArray();
+  json.endObject();
+}
+
+void writeHit(Common::JsonWriter& json, const BattleSequenceManager::ActionHit& h) {
+  // The combatants live until the next start or release, which forgets the hits.
+  const BattleCharacterBase& now = *h.target;
+  json.beginObject();
+  json.key("actor");
+  json.string(h.actorKey);
+  json.key("target");
+  json.string(h.targetKey);
+  json.key("damage");
+  json.integer(h.missed ? 0 : h.damage);
+  json.key("mpDamage");
+  json.integer(0);
+  json.key("critical");
+  json.boolean(h.critical);
+  json.key("miss");
+  json.boolean(h.missed);
+  json.key("hitRoll");
+  if (h.hitRoll >= 0)
+    json.integer(h.hitRoll);
+  else
+    json.null();
+  json.key("spread");
+  if (h.spread >= 0)
+    json.number(h.spread);
+  else
+    json.null();
+  json.key("popups");
+  json.beginArray();
+  for (const auto& [type, text] : h.popups) {
+    json.beginObject();
+    json.key("type");
+    json.string(damageTextTypeName(static_cast<BattleDamageTextInfo::TextType>(type)));
+    json.key("text");
+    json.string(text);
+    json.endObject();
+  }
+  json.endArray();
+  json.key("hpAfter");
+  json.integer(now.HitPoint);
+  json.key("mpAfter");
+  json.integer(now.MagicPoint);
+  json.key("ailmentsAfter");
+  json.integer(now.Status);
   json.endObject();
 }
 

@@ -22,6 +22,11 @@ void writeCommand(Common::JsonWriter& json, const BattleSequenceManager& driver,
 const char* ailmentName(std::int32_t status);
 // {exp, money, items [{guid, name}]}
 void writeRewards(Common::JsonWriter& json, const BattleSequenceManager& driver);
+// One weapon hit: {actor, target, damage, mpDamage, critical, miss, hitRoll (null for a
+// critical), spread (null for a miss), popups [{type, text}], hpAfter, mpAfter, ailmentsAfter}.
+// The after-values are the target's present ones (a knocked-out target's HP is 0 once the
+// knock-out check has run).
+void writeHit(Common::JsonWriter& json, const BattleSequenceManager::ActionHit& hit);
 // One random draw: {state, purpose, for (forKey, or null when none), kind, bound, value}.
 void writeDraw(Common::JsonWriter& json, const BattleRandom::Draw& draw, const std::string* forKey);
 

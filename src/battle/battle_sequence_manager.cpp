@@ -73,6 +73,8 @@ void BattleSequenceManager::clearCombatants() {
   recoveryStatusInfo.clear();
   playerBattleCommand.clear();
   madeCommands_.clear();
+  // The hits name combatants about to be freed.
+  lastHits_.clear();
   if (battleViewer) {
     battleViewer->effectDrawTargetPlayerList.clear();
     battleViewer->effectDrawTargetMonsterList.clear();

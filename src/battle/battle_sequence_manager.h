@@ -162,9 +162,11 @@ class BattleSequenceManager : public Field::BattleSequenceManager {
   // One weapon hit of the last action, as reports show it.
   struct ActionHit {
     BattleCharacterBase* target = nullptr;
+    std::string actorKey, targetKey;
     bool critical = false;
     bool missed = false;
-    int hitRoll = -1;  // -1: no hit test (a critical)
+    int hitRoll = -1;    // -1: no hit test (a critical)
+    double spread = -1;  // the spread roll; -1: none (a miss)
     int damage = 0;
     // The hit's popups (type, text).
     std::vector<std::pair<int, std::string>> popups;
@@ -307,6 +309,7 @@ class BattleSequenceManager : public Field::BattleSequenceManager {
   BattleObserver* observer_ = nullptr;
   int turn_ = 0;
   std::vector<ActionHit> lastHits_;
+  double lastSpreadRoll_ = -1;  // of the last CalcAttackWithWeaponDamage
   std::string actionMessage_;
 };
 

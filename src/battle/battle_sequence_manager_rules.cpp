@@ -15,6 +15,7 @@ int BattleSequenceManager::CalcAttackWithWeaponDamage(BattleCharacterBase* attac
                                                               static_cast<int>(attackAttribute), isCritical,
                                                               attacker ? weaponFormulaOf(*attacker) : nullptr, draws);
   textInfo.emplace_back(hit.popupType, target, hit.popupText);
+  lastSpreadRoll_ = hit.roll;
   return hit.damage;
 }
 

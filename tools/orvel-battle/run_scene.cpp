@@ -283,37 +283,8 @@ void RunScene::closeAction() {
   json.endArray();
   json.key("hits");
   json.beginArray();
-  for (const auto& h : a.hits) {
-    json.beginObject();
-    json.key("target");
-    json.string(driver_->keyOf(h.target));
-    json.key("damage");
-    json.integer(h.missed ? 0 : h.damage);
-    json.key("mpDamage");
-    json.integer(0);
-    json.key("critical");
-    json.boolean(h.critical);
-    json.key("miss");
-    json.boolean(h.missed);
-    json.key("popups");
-    json.beginArray();
-    for (const auto& [type, text] : h.popups) {
-      json.beginObject();
-      json.key("type");
-      json.string(Battle::damageTextTypeName(static_cast<Battle::BattleDamageTextInfo::TextType>(type)));
-      json.key("text");
-      json.string(text);
-      json.endObject();
-    }
-    json.endArray();
-    json.key("hpAfter");
-    json.integer(h.target->HitPoint);
-    json.key("mpAfter");
-    json.integer(h.target->MagicPoint);
-    json.key("ailmentsAfter");
-    json.integer(h.target->Status);
-    json.endObject();
-  }
+  // Read when the action closes: after the knock-out check.
+  for (const auto& h : a.hits) Battle::writeHit(json, h);
   json.endArray();
   json.key("recoveries");
   json.raw(a.recoveries.empty() ? "[]" : a.recoveries);
