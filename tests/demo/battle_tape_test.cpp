@@ -1,9 +1,12 @@
 // A battle of the bundled demo game through the player, with --battle-tape, a seed, a fixed
 // frame time and scripted walking into the village's encounters: the battle waits in its
 // start state while the field's notice is shown, then reaches turn 1's acting order with the
-// tape's commands and the monsters' commands and targets, the same on every run.
+// tape's commands and the monsters' commands and targets, the same on every run. With an
+// empty tape the heroes attack until they win; Return closes the result and the field takes
+// the rewards.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -24,12 +27,14 @@ using testing_support::readState;
 
 class DemoBattleTape : public ::testing::Test {
  protected:
-  // The states of frames at, after walking right and left with the tape.
-  std::vector<JsonValue> run(const std::vector<int>& at) {
-    std::ofstream(dir.file("battle.tape")) << "1 0 guard\n1 1 attack m1\n";
+  // The states of frames at, after walking right and left with the tape, then the keys.
+  std::vector<JsonValue> run(const std::vector<int>& at, const std::string& tape = "1 0 guard\n1 1 attack m1\n",
+                             const std::string& keys = "") {
+    std::ofstream(dir.file("battle.tape")) << tape;
     // Back and forth twice: with seed 7 the map change draws 27 steps to the first encounter.
     std::ofstream(dir.file("keys.txt")) << "10 key down Right\n130 key up Right\n131 key down Left\n251 key up Left\n"
-                                           "252 key down Right\n372 key up Right\n373 key down Left\n493 key up Left\n";
+                                           "252 key down Right\n372 key up Right\n373 key down Left\n493 key up Left\n"
+                                        << keys;
     std::string args = "--game " + kDemo + " --battle-tape " + dir.file("battle.tape") +
                        " --seed 7 --fixed-dt 0.0166667 --frames " + std::to_string(at.back() + 1) + " --save-dir " +
                        dir.path().string() + " --input " + dir.file("keys.txt");
@@ -82,6 +87,94 @@ TEST_F(DemoBattleTape, TheNoticeHoldsTheStartThenTurnOneIsChosen) {
     runs.push_back(c);
   }
   EXPECT_EQ(runs[0], runs[1]);
+}
+
+// Seed 7 meets two Moss Jellies (18 HP, defense 2, evasion 0, exp 3, money 4 each). Aria
+// (speed 11) acts first: power 12 and the Bronze Sword's 8 make Attack 20, and the sword's
+// dexterity 90 lands a hit when the roll of 0..9999 is below (100 - 0) x 90.
+TEST_F(DemoBattleTape, AnEmptyTapeWinsTheFirstBattleAndTheFieldTakesTheRewards) {
+  std::vector<int> at;
+  for (int f = 560; f <= 700; f += 10) at.push_back(f);
+  const int closing = 1750, end = 2000;
+  at.push_back(closing);
+  at.push_back(end);
+  // Return while the result shows (from about frame 1680), then a few more on the map.
+  std::string keys;
+  for (int f : {1700, 1750, 1800, 1850})
+    keys += std::to_string(f) + " key down Return\n" + std::to_string(f + 2) + " key up Return\n";
+  const std::vector<JsonValue> s = run(at, "", keys);
+
+  // Turn 1's first hit.
+  const JsonValue* first = nullptr;
+  for (std::size_t i = 0; i + 2 < s.size() && !first; ++i)
+    if (!s[i]["battle"].isNull() && !s[i]["battle"]["hits"].items.empty()) first = &s[i];
+  ASSERT_NE(first, nullptr) << "no hit by frame 700";
+  const JsonValue& battle = (*first)["battle"];
+  EXPECT_EQ(battle["turn"].number, 1);
+  const JsonValue& hit = battle["hits"][0];
+  EXPECT_EQ(hit["actor"].text, "h0");
+  EXPECT_EQ(hit["target"].text, "m1");
+  EXPECT_FALSE(hit["miss"].boolean);
+  EXPECT_FALSE(hit["critical"].boolean);
+  EXPECT_LT(hit["hitRoll"].number, 9000);
+  const JsonValue* aria = nullptr;
+  const JsonValue* jelly = nullptr;
+  for (const JsonValue& b : battle["battlers"].items) {
+    if (b["key"].text == "h0") aria = &b;
+    if (b["key"].text == "m1") jelly = &b;
+  }
+  ASSERT_TRUE(aria && jelly);
+  EXPECT_EQ((*aria)["name"].text, "Aria");
+  EXPECT_EQ((*aria)["attack"].number, 20);
+  EXPECT_EQ((*aria)["dexterity"].number, 90);
+  EXPECT_EQ((*jelly)["name"].text, "Moss Jelly");
+  EXPECT_EQ((*jelly)["defense"].number, 2);
+  // 20 / 2.5 - 2 / 4 = 7.5, times 1 - r / 10 for the spread roll r: 7 for r up to 2/3, else 6.
+  const double r = hit["spread"].number;
+  ASSERT_GE(r, 0);
+  ASSERT_LT(r, 1);
+  const int byHand = r <= 2.0 / 3 ? 7 : 6;
+  EXPECT_EQ(hit["damage"].number, byHand) << "spread " << r;
+  EXPECT_EQ(hit["popups"][0]["text"].text, std::to_string(byHand));
+  EXPECT_EQ((*jelly)["hp"].number, 18 - byHand);
+  char roll[32];
+  const auto printed = std::to_chars(roll, roll + sizeof roll, r);
+  const auto tool = testing_support::runTool(
+      "orvel-battle", "damage --game " + kDemo + " --attacker hero=Aria --target 'monster=Moss Jelly' --roll " +
+                          std::string(roll, printed.ptr));
+  ASSERT_EQ(tool.exitCode, 0) << tool.err;
+  const auto damage = testing_support::parseJson(tool.out);
+  ASSERT_TRUE(damage) << tool.out;
+  EXPECT_EQ((*damage)["damage"].number, byHand);
+
+  // The closing fade: the heroes as the battle leaves them.
+  const JsonValue& closingBattle = s[s.size() - 2]["battle"];
+  ASSERT_FALSE(closingBattle.isNull());
+  EXPECT_EQ(closingBattle["result"].text, "Win");
+  std::vector<double> hp;
+  for (const JsonValue& b : closingBattle["battlers"].items)
+    if (b["side"].text == "hero") hp.push_back(b["hp"].number);
+  // Two Moss Jellies: 3 + 3 experience, 4 + 4 money.
+  EXPECT_EQ(closingBattle["rewards"]["exp"].number, 6);
+  EXPECT_EQ(closingBattle["rewards"]["money"].number, 8);
+
+  // Back on the map with the rewards.
+  const JsonValue& after = s.back();
+  EXPECT_EQ(after["scene"].text, "MAP");
+  ASSERT_FALSE(after["battle"].isNull());
+  EXPECT_EQ(after["battle"]["result"].text, "Win");
+  EXPECT_FALSE(after["battle"]["playing"].boolean);
+  EXPECT_EQ(after["field"]["lock"].number, 0);
+  const JsonValue& before = s.front()["play"]["party"];
+  const JsonValue& party = after["play"]["party"];
+  EXPECT_EQ(party["money"].number, before["money"].number + 8);
+  ASSERT_EQ(party["members"].items.size(), hp.size());
+  for (std::size_t i = 0; i < hp.size(); ++i) {
+    const JsonValue& m = party["members"][i];
+    EXPECT_EQ(m["hitpoint"].number, hp[i]) << i;
+    const bool down = static_cast<int>(m["statusAilments"].number) & 32;
+    EXPECT_EQ(m["exp"].number, before["members"][i]["exp"].number + (down ? 0 : 6)) << i;
+  }
 }
 
 }  // namespace
