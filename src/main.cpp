@@ -18,6 +18,7 @@
 #include "field/field_scene_maker.h"
 #include "host/player.h"
 #include "script/script_runner_maker.h"
+#include "script/sprite_manager.h"
 #include "ui/field_window_makers.h"
 #include "ui/title_windows.h"
 #include "ui/window_state_source.h"
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
         Orvel::Field::MapScene::Makers field = Orvel::UI::fieldWindowMakers();
         field.battle = Orvel::BattleView::fieldBattleMaker(battle);
         field.runner = Orvel::Script::runnerMaker();
+        field.sprites = Orvel::Script::spriteManagerMaker();
         // The field's numbers (encounter counts, runner keys) too, so a seeded run replays alike.
         field.seed = options.seed;
         makers.map = Orvel::Field::fieldSceneMaker(field);

@@ -436,6 +436,10 @@ void MapScene::writeFieldState(Common::JsonWriter& json) const {
   json.beginArray();
   for (const RunnerPtr& runner : runnerDic.getList()) runner->writeState(json);
   json.endArray();
+
+  // The screen sprites of every non-empty slot.
+  json.key("sprites");
+  spManager->writeState(json);
 }
 
 }  // namespace Orvel::Field

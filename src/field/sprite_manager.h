@@ -7,6 +7,10 @@
 #include "data/start_settings.h"
 #include "xna/color.h"
 
+namespace Orvel::Common {
+class JsonWriter;
+}
+
 namespace Orvel::Field {
 
 class MapScene;
@@ -21,9 +25,11 @@ class SpriteManager {
   virtual void Clear() = 0;
   virtual std::vector<Common::GameData::Sprite> save() const = 0;
   virtual void load(const std::vector<Common::GameData::Sprite>& sprites) = 0;
-  // False (x and y untouched) for a sprite that is not shown.
+  // The centre of the sprite's unscaled size; false, (0, 0), for an empty slot.
   virtual bool GetSpritePos(int spriteId, int& x, int& y) const = 0;
   virtual void SetEffectTargetColor(int index, xna::Color color) = 0;
+  // The state report's "sprites": an array of the non-empty slots.
+  virtual void writeState(Common::JsonWriter& json) const = 0;
 };
 
 }  // namespace Orvel::Field

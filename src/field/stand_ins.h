@@ -2,6 +2,7 @@
 // The headless stand-ins the field scene makes when a maker is left empty: windows that are
 // never visible and report nothing chosen, a sprite layer without sprites, a runner that
 // never runs.
+#include "data/json_writer.h"
 #include "field/field_windows.h"
 #include "field/script_runner.h"
 #include "field/sprite_manager.h"
@@ -91,8 +92,15 @@ class SpriteManager : public Field::SpriteManager {
   void Clear() override {}
   std::vector<Common::GameData::Sprite> save() const override { return {}; }
   void load(const std::vector<Common::GameData::Sprite>&) override {}
-  bool GetSpritePos(int, int&, int&) const override { return false; }
+  bool GetSpritePos(int, int& x, int& y) const override {
+    x = y = 0;
+    return false;
+  }
   void SetEffectTargetColor(int, xna::Color) override {}
+  void writeState(Common::JsonWriter& json) const override {
+    json.beginArray();
+    json.endArray();
+  }
 };
 
 class ScriptRunner : public Field::ScriptRunner {

@@ -1,6 +1,7 @@
 #include "script/command_table.h"
 
 #include "script/control_commands.h"
+#include "script/sprite_commands.h"
 #include "script/variable_commands.h"
 
 namespace Orvel::Script {
@@ -12,6 +13,7 @@ const CommandTable& CommandTable::standard() {
     CommandTable t;
     addControlCommands(t);
     addVariableCommands(t);
+    addSpriteCommands(t);
     return t;
   }();
   return table;
