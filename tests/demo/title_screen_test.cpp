@@ -263,4 +263,16 @@ TEST_F(TitlePlayer, TheOptionsChangedAndLeftByCancelAreKept) {
   testing_support::expectGolden(s.px, s.w, s.h, "tests/demo/golden/title_options.png");
 }
 
+// The same choice on the pad, decided by a tap on the summary (the screen right of the list).
+TEST_F(TitlePlayer, ATapOnTheSummaryDecidesTheHighlightedSlot) {
+  writeFixtureSlots();
+  PlayerRun r = player("--frames 366 --save-dir " + dir.path().string() + " --input " +
+                       input("300 pad down b\n301 pad up b\n320 pad down dpdown\n321 pad up dpdown\n"
+                             "325 touch down 0 640 260\n326 touch up 0 640 260\n") +
+                       " --state 322:" + dir.file("moved.json") + " --state 365:" + dir.file("map.json"));
+  ASSERT_EQ(r.exitCode, 0);
+  EXPECT_EQ(testing_support::readState(dir.file("moved.json"))["windows"][1]["slot"].number, 1);
+  EXPECT_EQ(testing_support::readState(dir.file("map.json"))["scene"].text, "MAP");
+}
+
 }  // namespace
