@@ -87,7 +87,8 @@ void ConfigWindow::applyVolumes() const {
 }
 
 void ConfigWindow::UpdateCallback() {
-  PagedSelectWindow::UpdateCallback();
+  // The labels and the return box are drawn in the labels' column: their touch cells too.
+  inLabelColumn([this] { PagedSelectWindow::UpdateCallback(); });
   if (valueRowHighlighted()) {
     int& value = settings[static_cast<size_t>(selected)];
     const int before = value;
@@ -104,6 +105,23 @@ void ConfigWindow::UpdateCallback() {
   editValuesByTouch();
 }
 
+template <class F>
+void ConfigWindow::inLabelColumn(F&& f) {
+  // The contents narrowed to the column from the same left edge (the touch rules place the
+  // contents from the centre less half the width).
+  const int width = innerWidth;
+  const xna::Vector2 centre = windowPos;
+  innerWidth = LABEL_WIDTH;
+  windowPos.X = centre.X - static_cast<float>(width / 2 - LABEL_WIDTH / 2);
+  f();
+  innerWidth = width;
+  windowPos = centre;
+}
+
+void ConfigWindow::clickSelect(xna::Vector2 touchPos) {
+  inLabelColumn([&] { PagedSelectWindow::clickSelect(touchPos); });
+}
+
 void ConfigWindow::editValuesByTouch() { editValuesByTouch(touchPosition()); }
 
 void ConfigWindow::editValuesByTouch(xna::Vector2 touch) {
@@ -114,7 +132,7 @@ void ConfigWindow::editValuesByTouch(xna::Vector2 touch) {
     const xna::Vector2 t = touch - xna::Vector2(static_cast<float>(contentsLeft()), static_cast<float>(contentsTop()));
     if (valueRowHighlighted()) {
       const int y = arrowTop(selected);
-      if (inside(t, 320, y, cursorImgWidth, cursorImgHeight)) Controller::repeatTouchLeft = true;
+      if (inside(t, LABEL_WIDTH, y, cursorImgWidth, cursorImgHeight)) Controller::repeatTouchLeft = true;
       if (inside(t, innerWidth - cursorImgWidth, y, cursorImgWidth, cursorImgHeight))
         Controller::repeatTouchRight = true;
     }
@@ -154,9 +172,9 @@ void ConfigWindow::RestoreDefaults() {
 
 void ConfigWindow::DrawCallback() {
   if (!p) return;
-  // 1. The labels in the left 320 pixels, with the option form of the return box.
+  // 1. The labels in the left LABEL_WIDTH pixels, with the option form of the return box.
   const int width = innerWidth;
-  innerWidth = 320;
+  innerWidth = LABEL_WIDTH;
   DrawSelect(strs, flags, nullptr, nullptr, 0, 0);
   DrawReturnBox(true);
   innerWidth = width;
@@ -166,7 +184,7 @@ void ConfigWindow::DrawCallback() {
   if (valueRowHighlighted() && w > 0) {
     const int y = arrowTop(selected);
     const size_t k = static_cast<size_t>(selected);
-    if (settings[k] > 0) Graphics::DrawImage(cursorImgId, 320, y, 0);
+    if (settings[k] > 0) Graphics::DrawImage(cursorImgId, LABEL_WIDTH, y, 0);
     if (settings[k] < maxIndexes[k])
       Graphics::DrawImage(cursorImgId, xna::Rectangle(innerWidth, y, -w, h), xna::Rectangle(0, 0, w, h), 0);
   }

@@ -15,6 +15,8 @@ class ConfigWindow : public PagedSelectWindow {
  public:
   static constexpr int RESTORE_INDEX = 4;
   static constexpr int VALUE_ROWS = 4;
+  // The labels' column; the left arrow stands right of it.
+  static constexpr int LABEL_WIDTH = 320;
   static constexpr const char* SelectedArrowPath = "./res/system/arrow_selected.png";
 
   ConfigWindow();
@@ -27,6 +29,8 @@ class ConfigWindow : public PagedSelectWindow {
   void CreateMenu();
   // The edited values from the play's options.
   void Reset();
+  // The base's touch on the rows and the return box, which are drawn in the labels' column.
+  void clickSelect(xna::Vector2 touchPos);
   void editValuesByTouch();
   // The same with the touch at touch (virtual-screen pixels).
   void editValuesByTouch(xna::Vector2 touch);
@@ -63,6 +67,9 @@ class ConfigWindow : public PagedSelectWindow {
   void applyVolumes() const;
   bool valueRowHighlighted() const { return returnSelected == RETURN_NONE && selected >= 0 && selected < VALUE_ROWS; }
   std::string valueText(int i) const;
+  // Runs f with the contents narrowed to the labels' column, its left edge kept.
+  template <class F>
+  void inLabelColumn(F&& f);
 
   bool selectedLoaded_ = false;
 };

@@ -168,5 +168,23 @@ TEST_F(ConfigWindowTest, TouchOnTheGaugesAndTheArrows) {
   EXPECT_FALSE(VantorIO::Controller::repeatTouchLeft || VantorIO::Controller::repeatTouchRight);
 }
 
+TEST_F(ConfigWindowTest, TheRowsAndTheReturnBoxAreTouchedWhereTheyAreDrawnUnderTheLabels) {
+  open();
+  // The box: the label column's 320 x 48 at the bottom, on the screen x 28..348, y 443..491.
+  w.clickSelect({700, 470});
+  EXPECT_EQ(w.returnSelected, ConfigWindow::RETURN_NONE) << "right of the drawn box";
+  w.clickSelect({180, 470});
+  EXPECT_NE(w.returnSelected, ConfigWindow::RETURN_NONE);
+  w.clickSelect({180, 470});
+  EXPECT_EQ(w.result, -2);
+  // Row 2's label at y 159..208; right of the column the value area is editValuesByTouch's.
+  w.result = -1;
+  w.clickSelect({180, 180});
+  EXPECT_EQ(w.selected, 2);
+  EXPECT_EQ(w.returnSelected, ConfigWindow::RETURN_NONE);
+  w.clickSelect({700, 245});
+  EXPECT_EQ(w.selected, 2);
+}
+
 }  // namespace
 }  // namespace ui_test
