@@ -16,18 +16,19 @@ using Engine::GameMain;
 
 namespace {
 
-// One owner's windows, then another's.
+// One owner's windows (when there is one), then another's.
 class JoinedWindowList : public WindowOwner {
  public:
-  JoinedWindowList(const WindowOwner& first, const WindowOwner& second) : first_(first), second_(second) {}
+  JoinedWindowList(const WindowOwner* first, const WindowOwner& second) : first_(first), second_(second) {}
   std::vector<NamedWindow> windows() const override {
-    std::vector<NamedWindow> out = first_.windows();
+    std::vector<NamedWindow> out;
+    if (first_) out = first_->windows();
     for (NamedWindow& w : second_.windows()) out.push_back(std::move(w));
     return out;
   }
 
  private:
-  const WindowOwner& first_;
+  const WindowOwner* first_;
   const WindowOwner& second_;
 };
 
@@ -46,9 +47,11 @@ void WindowStateSource::writeState(Common::JsonWriter& json) const {
           owner = &title.emplace(*scene);
     } else if (game->nowScene == GameMain::Scenes::MAP) {
       if (const Field::MapScene* scene = Field::MapScene::fromGame(game)) owner = &field.emplace(*scene);
-      if (owner && overField_) owner = &joined.emplace(*owner, *overField_);
     }
   }
+  // The battle runs in the field scene's frame, also under a tool's scene in the title's
+  // place; its owner lists nothing while no battle has started.
+  if (overField_ && GameMain::instance()) owner = &joined.emplace(owner, *overField_);
   Common::JsonFieldSink sink(json);
   describeWindows(sink, owner);
 }

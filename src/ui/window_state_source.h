@@ -1,8 +1,8 @@
 #pragma once
 // The "windows" member of the player's state report: the windows of the scene now shown that
 // are not hidden (describeWindows): the title's when it is a WindowOwner, the field scene's
-// (FieldWindowList), then over the field those of the owner given (the battle's, which lies
-// above the windows); [] for a scene without windows or without a game.
+// (FieldWindowList), then those of the owner given whatever the scene (the battle's, which
+// lies above the windows); [] for a scene without windows or without a game.
 #include "app/state_source.h"
 
 namespace Orvel::UI {
