@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "data/catalog.h"
 #include "data/console_log.h"
@@ -576,5 +577,83 @@ TEST(OrvelUi, TheSaveOptionAndThrowAwayWindowsMatchTheirGoldensAtBothSizes) {
     EXPECT_EQ(field(a, "cursor"), "1") << a;
     expectGolden(dir.file("trash.png"), std::string("trash_list_") + size + ".png");
     expectGolden(dir.file("ask.png"), std::string("trash_ask_") + size + ".png");
+  }
+}
+
+// The battle's list windows by their presets and the battle viewer's command list: each
+// picture matches its golden at 960 x 540 and letterboxed in 1024 x 768.
+TEST(OrvelUi, TheBattleListsAndCommandWindowMatchTheirGoldensAtBothSizes) {
+  struct Shot {
+    int frame;
+    const char* golden;
+  };
+  struct Case {
+    const char* bench;
+    const char* input;
+    std::vector<Shot> shots;
+  } const cases[] = {
+      // Opened at frame 2: growing at 5, open with the pointer on the left at 15, on the right
+      // (a mirrored hero) at 25.
+      {"battle_command.bench",
+       nullptr,
+       {{5, "battle_command_grow"}, {15, "battle_command_open"}, {25, "battle_command_reverse"}}},
+      {"battle_skills.bench", "battle_skills.input", {{12, "battle_skills_page2"}}},
+      {"battle_items.bench", nullptr, {{5, "battle_items"}}},
+      {"battle_command3d.bench", nullptr, {{5, "battle_command_3d"}}},
+  };
+  for (const Case& c : cases)
+    for (const char* size : {"960x540", "1024x768"}) {
+      testing_support::TempDir dir;
+      std::string args = std::string("--size ") + size + " --frames 26";
+      if (c.input) args += std::string(" --input ") + kBench + c.input;
+      for (const Shot& s : c.shots) args += " --screenshot " + std::to_string(s.frame) + ":" + dir.file(s.golden);
+      auto run = bench(args + " " + kBench + c.bench);
+      ASSERT_EQ(run.exitCode, 0) << run.err;
+      for (const Shot& s : c.shots) expectGolden(dir.file(s.golden), std::string(s.golden) + "_" + size + ".png");
+    }
+}
+
+// The lists' state: the 13-skill list on page 2 with the cancel button selected; the 3D
+// form's taps move the cursor, then decide, on an entry and on the cancel button; the 2D
+// form ignores them.
+TEST(OrvelUi, BattleListsReportTheirCursorAndTakeTapsOnlyIn3D) {
+  testing_support::TempDir dir;
+  const std::string skills = dir.file("skills.json");
+  auto run = bench("--frames 13 --input " + kBench + "battle_skills.input --state 12:" + skills + " " + kBench +
+                   "battle_skills.bench");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::string json = readFile(skills);
+  const size_t list = json.find("\"kind\":\"ChoiceWindowDrawer\",\"name\":\"bench.skills\"");
+  ASSERT_NE(list, std::string::npos) << json;
+  EXPECT_EQ(field(json, "cursor", list), "12");
+  EXPECT_EQ(field(json, "page", list), "1");
+  EXPECT_EQ(field(json, "pages", list), "2");
+  EXPECT_EQ(field(json, "onCancel", list), "true");
+
+  struct Case {
+    const char* bench;
+    const char* input;
+    int frame;
+    const char* cursor;
+    const char* onCancel;
+    const char* decided;
+  } const cases[] = {
+      {"battle_taps_3d.bench", "battle_taps_entry.input", 14, "3", "false", "false"},
+      {"battle_taps_3d.bench", "battle_taps_entry.input", 20, "3", "false", "true"},
+      {"battle_taps_3d.bench", "battle_taps_cancel.input", 14, "0", "true", "false"},
+      {"battle_taps_3d.bench", "battle_taps_cancel.input", 20, "0", "true", "true"},
+      {"battle_taps_2d.bench", "battle_taps_entry.input", 20, "0", "false", "false"},
+      {"battle_taps_2d.bench", "battle_taps_cancel.input", 20, "0", "false", "false"},
+  };
+  for (const Case& c : cases) {
+    const std::string state = dir.file("taps.json");
+    auto tapped = bench("--frames " + std::to_string(c.frame + 1) + " --input " + kBench + c.input + " --state " +
+                        std::to_string(c.frame) + ":" + state + " " + kBench + c.bench);
+    ASSERT_EQ(tapped.exitCode, 0) << tapped.err;
+    json = readFile(state);
+    const std::string where = std::string(c.bench) + " " + c.input + " at " + std::to_string(c.frame);
+    EXPECT_EQ(field(json, "cursor"), c.cursor) << where << ": " << json;
+    EXPECT_EQ(field(json, "onCancel"), c.onCancel) << where;
+    EXPECT_EQ(field(json, "decided"), c.decided) << where;
   }
 }
