@@ -228,6 +228,7 @@ bool FileUtil::initialize(const host::ResourceSource& resources) {
     }
     const auto idx = static_cast<std::uint32_t>(entryList.size());
     PathLines& first = byPath_[e.path];
+    const bool firstOfPath = first.file < 0 && first.dir < 0;
     std::int32_t& firstOfKind = e.t == AssetEntry::EntryType::FILE ? first.file : first.dir;
     if (firstOfKind < 0) firstOfKind = static_cast<std::int32_t>(idx);
     link(byDir_, nextInDir_, e.dir, idx);
@@ -239,6 +240,8 @@ bool FileUtil::initialize(const host::ResourceSource& resources) {
     }
     Chain& sameName = link(byStandardName_, nextSameName_, standardKey, idx);
     sameName.named = sameName.named || standardKey == e.name;
+    if (firstOfPath)
+      first.firstOfName = sameName.first == idx && standardKey == e.name && e.name.find('/') == std::string_view::npos;
     entryList.push_back(std::move(e));
   }
   // A file the index lists but the package lacks is what a damaged copy or download looks
@@ -553,8 +556,20 @@ std::optional<std::string> FileUtil::searchFolder(std::string_view path, std::st
   return findBelow(folded, lowerName);
 }
 
-FileUtil::NameEntries FileUtil::findName(std::string_view lowerName) const {
+FileUtil::NameEntries FileUtil::findName(std::string_view lowerName, std::string_view expectedAt) const {
   NameEntries out;
+  if (expectedAt.size() > lowerName.size() && expectedAt.ends_with(lowerName) &&
+      expectedAt[expectedAt.size() - lowerName.size() - 1] == '/') {
+    // The entry there is named lowerName exactly, and no line of that name comes before it.
+    if (auto it = byPath_.find(expectedAt); it != byPath_.end() && it->second.firstOfName) {
+      const PathLines& lines = it->second;
+      out.namedExactly = true;
+      out.first = static_cast<std::uint32_t>(lines.file < 0 || lines.dir < 0 ? std::max(lines.file, lines.dir)
+                                                                             : std::min(lines.file, lines.dir));
+      out.firstPath = it->first;
+      return out;
+    }
+  }
   if (auto it = byStandardName_.find(lowerName); it != byStandardName_.end()) {
     out.first = it->second.first;
     out.namedExactly = it->second.named;
@@ -568,7 +583,7 @@ std::optional<std::string> FileUtil::searchFoldedFolder(std::string_view foldedL
   if (firstEntryFolded(foldedLower, AssetEntry::EntryType::DIRECTORY) == nullptr) return std::nullopt;
   thread_local std::string prefix;
   prefix.assign(foldedLower);
-  return findBelowFrom(prefix, named.first);
+  return findBelowFrom(prefix, named.first, named.firstPath);
 }
 
 std::optional<std::string> FileUtil::findBelow(std::string& prefix, std::string_view lowerName) const {
@@ -576,10 +591,13 @@ std::optional<std::string> FileUtil::findBelow(std::string& prefix, std::string_
   return findBelowFrom(prefix, it == byStandardName_.end() ? kEnd : it->second.first);
 }
 
-std::optional<std::string> FileUtil::findBelowFrom(std::string& prefix, std::uint32_t first) const {
+std::optional<std::string> FileUtil::findBelowFrom(std::string& prefix, std::uint32_t first,
+                                                   std::string_view firstPath) const {
   if (prefix.empty() || prefix.back() != '/') prefix.push_back('/');
-  for (std::uint32_t i = first; i != kEnd; i = nextSameName_[i])
-    if (entryList[i].path.starts_with(prefix)) return std::string(entryList[i].path);
+  for (std::uint32_t i = first; i != kEnd; i = nextSameName_[i]) {
+    const std::string_view path = i == first && !firstPath.empty() ? firstPath : entryList[i].path;
+    if (path.starts_with(prefix)) return std::string(path);
+  }
   return std::nullopt;
 }
 

@@ -94,8 +94,12 @@ class FileUtil {
   struct NameEntries {
     bool namedExactly = false;          // isContainsFileName (lowerName)
     std::uint32_t first = 0xFFFFFFFFu;  // the first of them in index order, if any
+    std::string_view firstPath;         // its path, when found at expectedAt
   };
-  NameEntries findName(std::string_view lowerName) const;
+  // expectedAt: where the first entry of the name usually is, folded and lowered (the folder
+  // searchFoldedFolder looks in, "/", the name). When that entry is there, one lookup by
+  // path answers, without the name index or the entry itself (both cache misses).
+  NameEntries findName(std::string_view lowerName, std::string_view expectedAt = {}) const;
   bool fileOrDirExistsFolded(std::string_view foldedLower) const;
   std::optional<std::string> searchFoldedFolder(std::string_view foldedLower, const NameEntries& named) const;
 
@@ -119,6 +123,9 @@ class FileUtil {
   struct PathLines {
     std::int32_t file = -1;
     std::int32_t dir = -1;
+    // The path's first line is also the first line of its name (index order), and that name
+    // is the path's last element: a search for the name below the path's folder finds it.
+    bool firstOfName = false;
   };
   // Lines sharing one key, in index order: the first and last, linked by a next list.
   struct Chain {
@@ -133,7 +140,9 @@ class FileUtil {
   // The first entry named lowerName (standard lower case) whose path starts with the folded
   // folder path prefix (a "/" is added to it).
   std::optional<std::string> findBelow(std::string& prefix, std::string_view lowerName) const;
-  std::optional<std::string> findBelowFrom(std::string& prefix, std::uint32_t first) const;
+  // firstPath: the path of line first, when known already.
+  std::optional<std::string> findBelowFrom(std::string& prefix, std::uint32_t first,
+                                           std::string_view firstPath = {}) const;
   Chain& link(absl::flat_hash_map<std::string_view, Chain>& index, std::vector<std::uint32_t>& next,
               std::string_view key, std::uint32_t line);
   template <class Each>

@@ -20,13 +20,17 @@ std::string motionPrefix(const Character& character) {
 void resolveInPackage(ResourceItem& item) {
   // Every question below is answered from two folds of the path: as it is (its file name
   // and the lookup) and under the game's folder (the search).
-  thread_local std::string folded, dir;
+  thread_local std::string folded, dir, expected;
   FileUtil::foldPathInFolder(folded, item.path, false);
   const std::size_t slash = folded.rfind('/');
   const std::string fileName = toLowerStandard(slash == std::string::npos ? std::string_view(folded)
                                                                           : std::string_view(folded).substr(slash + 1));
+  // The search looks in the path's folder under the game's data, where the name's first
+  // entry usually is: one lookup by that path then answers the name questions as well.
+  FileUtil::getDirNameInto(dir, item.path);
+  expected.assign(dir).append("/").append(fileName);
   // A name that occurs nowhere in the package cannot be found by any search.
-  const FileUtil::NameEntries named = Util::file.findName(fileName);
+  const FileUtil::NameEntries named = Util::file.findName(fileName, expected);
   if (!named.namedExactly) throw FileNotFoundError(item.kindName() + " file " + item.path + " is not found.");
   if (Util::file.skipUnexistedFiles) return;
   for (char& c : folded)
@@ -35,7 +39,6 @@ void resolveInPackage(ResourceItem& item) {
 
   // Game paths are relative, the index holds full paths: look in the folder the path
   // names under the game's data (Util::searchFile on a folder folded already).
-  FileUtil::getDirNameInto(dir, item.path);
   if (std::optional<std::string> found = Util::file.searchFoldedFolder(dir, named)) {
     item.path = std::move(*found);
     return;

@@ -282,6 +282,49 @@ TEST_F(FileUtilTest, PackInformationFileAndFallbackSearch) {
   Util::file.initialize(host::MemoryResources());
 }
 
+// A resource record's name questions, answered by one lookup at the path where its first
+// entry usually is, agree with the name index's answer in every arrangement of lines.
+TEST_F(FileUtilTest, NameFoundAtItsExpectedPathAsByTheNameIndex) {
+  struct Case {
+    const char* what;
+    const char* lines;
+    const char* name;    // standard lower case
+    const char* folder;  // searched; the expected path is this, "/" and the name
+    bool named;
+    std::optional<std::string> found;
+  } cases[] = {
+      {"the first of its name, in the folder", "D\tres/bgm\nF\tres/bgm/Town.OGG\tres/bgm/\n", "town.ogg", "res/bgm",
+       true, "assets/resources/res/bgm/town.ogg"},
+      {"an earlier one in a subfolder is found first",
+       "D\tres/bgm\nD\tres/bgm/sub\nF\tres/bgm/sub/town.ogg\tres/bgm/sub/\nF\tres/bgm/town.ogg\tres/bgm/\n", "town.ogg",
+       "res/bgm", true, "assets/resources/res/bgm/sub/town.ogg"},
+      {"an earlier one outside the folder is passed over",
+       "D\tres/bgm\nF\tres/se/town.ogg\tres/se/\nF\tres/bgm/town.ogg\tres/bgm/\n", "town.ogg", "res/bgm", true,
+       "assets/resources/res/bgm/town.ogg"},
+      {"listed twice, the second time as a folder", "D\tres/bgm\nF\tres/bgm/town.ogg\tres/bgm/\nD\tres/bgm/town.ogg\n",
+       "town.ogg", "res/bgm", true, "assets/resources/res/bgm/town.ogg"},
+      {"a folder", "D\tres/face\nD\tres/face/solo\n", "solo", "res/face", true, "assets/resources/res/face/solo"},
+      {"a folder field that takes in part of the name", "D\tres/bgm\nF\tres/bgm/town.ogg\tres/\n", "town.ogg",
+       "res/bgm", false, std::nullopt},
+      {"the folder is not listed", "F\tres/bgm/town.ogg\tres/bgm/\n", "town.ogg", "res/bgm", true, std::nullopt},
+      {"a name that lower-casing changes beyond A to Z", "D\tres/bgm\nF\tres/bgm/\xC3\x84.ogg\tres/bgm/\n",
+       "\xC3\xA4.ogg", "res/bgm", false, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    resources = host::MemoryResources();
+    index(c.lines);
+    const std::string folder = std::string("assets/resources/") + c.folder;
+    const FileUtil::NameEntries atPath = fs.findName(c.name, folder + "/" + c.name);
+    const FileUtil::NameEntries byName = fs.findName(c.name);
+    EXPECT_EQ(atPath.namedExactly, c.named) << c.what;
+    EXPECT_EQ(byName.namedExactly, c.named) << c.what;
+    EXPECT_EQ(atPath.first, byName.first) << c.what;
+    if (!c.named) continue;
+    EXPECT_EQ(fs.searchFoldedFolder(folder, atPath), c.found) << c.what;
+    EXPECT_EQ(fs.searchFoldedFolder(folder, byName), c.found) << c.what;
+  }
+}
+
 TEST_F(FileUtilTest, ResourceNames) {
   struct Case {
     const char* path;
