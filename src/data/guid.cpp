@@ -26,11 +26,19 @@ Guid::Guid(std::span<const std::uint8_t, kSize> storedBytes) {
 
 Guid Guid::NewGuid() {
   // Identity only, not security: one generator per thread (record files are parsed on
-  // several), each seeded once from the device.
-  thread_local std::mt19937_64 generator{std::random_device{}()};
+  // several), seeded once from the device. Every record made gets one, so it is splitmix64:
+  // a few instructions a number, no table to refill.
+  thread_local std::uint64_t state = 0;
+  if (state == 0) state = (std::uint64_t{std::random_device{}()} << 32 | std::random_device{}()) | 1;
+  auto next = [] {
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15u);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return z ^ (z >> 31);
+  };
   Guid g;
   for (int half = 0; half < 2; ++half) {
-    std::uint64_t v = generator();
+    std::uint64_t v = next();
     for (int i = 0; i < 8; ++i) g.bytes_[half * 8 + i] = static_cast<std::uint8_t>(v >> (8 * i));
   }
   g.bytes_[7] = static_cast<std::uint8_t>((g.bytes_[7] & 0x0F) | 0x40);  // version 4
