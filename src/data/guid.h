@@ -6,6 +6,7 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <span>
@@ -32,9 +33,13 @@ class Guid {
   // Lower-case hyphenated text form.
   std::string ToString() const;
   const std::array<std::uint8_t, kSize>& ToByteArray() const { return bytes_; }
-  bool isEmpty() const { return *this == Guid(); }
+  bool isEmpty() const {
+    const auto [lo, hi] = halves();
+    return (lo | hi) == 0;
+  }
 
-  friend bool operator==(const Guid&, const Guid&) = default;
+  // Two 8-byte compares: GUIDs are compared on every catalog lookup and add.
+  friend bool operator==(const Guid& a, const Guid& b) { return a.halves() == b.halves(); }
   friend auto operator<=>(const Guid&, const Guid&) = default;
   // For hash tables that mix their keys' bytes themselves.
   template <class H>
@@ -43,6 +48,13 @@ class Guid {
   }
 
  private:
+  std::pair<std::uint64_t, std::uint64_t> halves() const {
+    std::uint64_t lo, hi;
+    std::memcpy(&lo, bytes_.data(), 8);
+    std::memcpy(&hi, bytes_.data() + 8, 8);
+    return {lo, hi};
+  }
+
   std::array<std::uint8_t, kSize> bytes_{};
 };
 
