@@ -298,13 +298,15 @@ std::string FileUtil::toLower(std::string_view path) {
 namespace {
 
 // One pass: each element is copied after a tentative "/" and then kept, or taken back when
-// it is "." or "..".
+// it is "." or "..". True when a ".." found nothing to take back (it would have climbed out
+// of the path).
 template <bool Lower>
-void foldInto(std::string& out, std::string_view path) {
+bool foldInto(std::string& out, std::string_view path) {
   out.resize(path.size() + 1);  // a fold is never longer than its path
   char* o = out.data();
   std::size_t n = 0;     // characters kept
   std::size_t kept = 0;  // elements kept
+  bool climbed = false;
   const char* p = path.data();
   const char* const end = p + path.size();
   while (true) {
@@ -317,9 +319,11 @@ void foldInto(std::string& out, std::string_view path) {
       // dropped
     } else if (length == 2 && o[at] == '.' && o[at + 1] == '.') {
       // Takes back the element before it, never above the root the path is folded in.
-      if (kept > 0 && --kept == 0) {
+      if (kept == 0) {
+        climbed = true;
+      } else if (--kept == 0) {
         n = 0;
-      } else if (kept > 0) {
+      } else {
         while (o[--n] != '/') {
         }
       }
@@ -331,6 +335,7 @@ void foldInto(std::string& out, std::string_view path) {
     ++p;
   }
   out.resize(n);
+  return climbed;
 }
 
 }  // namespace
@@ -343,12 +348,13 @@ void FileUtil::foldPath(std::string& out, std::string_view path, bool lower) {
   }
 }
 
-void FileUtil::foldPathInFolder(std::string& out, std::string_view path, bool lower) {
+void FileUtil::foldPathInFolder(std::string& out, std::string_view path, bool lower, bool* climbed) {
   // A path is its folder part (up to its last separator) and a last element. Unless that
   // element is "." or "..", the fold of the whole is the fold of the folder part followed
   // by the element as it is. The folds of recent folder parts are kept in a small table.
   struct Folder {
     std::string key, folded;
+    bool climbed = false;
   };
   static constexpr std::size_t kFolders = 64;
   thread_local std::array<std::array<Folder, kFolders>, 2> folders;  // lowered or not
@@ -356,15 +362,17 @@ void FileUtil::foldPathInFolder(std::string& out, std::string_view path, bool lo
   while (sep > 0 && path[sep - 1] != '/' && path[sep - 1] != '\\') --sep;
   const std::string_view last = path.substr(sep);
   if (sep == 0 || last == "." || last == "..") {
-    foldPath(out, path, lower);
+    const bool up = lower ? foldInto<true>(out, path) : foldInto<false>(out, path);
+    if (climbed != nullptr) *climbed = up;
     return;
   }
   const std::string_view key = path.substr(0, sep);
   Folder& folder = folders[lower ? 1 : 0][std::hash<std::string_view>{}(key) % kFolders];
   if (folder.key != key) {
     folder.key.assign(key);
-    foldPath(folder.folded, key, lower);
+    folder.climbed = lower ? foldInto<true>(folder.folded, key) : foldInto<false>(folder.folded, key);
   }
+  if (climbed != nullptr) *climbed = folder.climbed;
   out.assign(folder.folded);
   const std::size_t at = out.size();
   out.append(last);
@@ -387,13 +395,30 @@ std::string FileUtil::removeRelativePathElementForDir(std::string_view path) {
 
 namespace {
 
+// A folder path whose fold is itself: elements that are neither empty, "." nor "..", each
+// followed by "/".
+bool isPlainFolder(std::string_view dir) {
+  if (dir.empty() || dir.back() != '/' || dir.find('\\') != std::string_view::npos) return false;
+  for (std::size_t start = 0; start < dir.size();) {
+    const std::size_t slash = dir.find('/', start);
+    const std::string_view element = dir.substr(start, slash - start);
+    if (element.empty() || element == "." || element == "..") return false;
+    start = slash + 1;
+  }
+  return true;
+}
+
 // The resource folder and the path when the path is not inside it already, for the fold.
-std::string_view withResourceDir(std::string_view path, std::string& joined) {
+bool underResourceDir(std::string_view path) {
   const std::string& root = Catalog::sResourceDir;
   bool underRoot = path.size() >= root.size();
   for (std::size_t i = 0; underRoot && i < root.size(); ++i) underRoot = lowerAscii(path[i]) == lowerAscii(root[i]);
-  if (underRoot) return path;
-  joined.assign(root).append(path);
+  return underRoot;
+}
+
+std::string_view withResourceDir(std::string_view path, std::string& joined) {
+  if (underResourceDir(path)) return path;
+  joined.assign(Catalog::sResourceDir).append(path);
   return joined;
 }
 
@@ -415,6 +440,29 @@ void FileUtil::getDirNameInto(std::string& out, std::string_view path) {
   foldPathInFolder(out, withResourceDir(path, joined), true);
   std::size_t slash = out.rfind('/');
   out.resize(slash == std::string::npos ? 0 : slash);
+}
+
+void FileUtil::getDirNameOfFold(std::string& out, std::string_view path, std::string_view fold, bool climbed) {
+  // Under the root already, the path is folded as it is. Otherwise the root goes in front;
+  // a root of plain elements that each end in "/" folds to itself, and so does the whole
+  // to the root and the path's own fold, unless a ".." of the path would take back part of
+  // the root or the path folds to nothing.
+  const std::string& root = Catalog::sResourceDir;
+  const bool underRoot = underResourceDir(path);
+  if (!underRoot && (climbed || fold.empty() || !isPlainFolder(root))) {
+    getDirNameInto(out, path);
+    return;
+  }
+  // The folder ends at the fold's last "/", or at the root's own when the fold has none.
+  const std::size_t slash = fold.rfind('/');
+  out.clear();
+  if (!underRoot) out.append(root);
+  if (slash != std::string_view::npos) {
+    out.append(fold.substr(0, slash));
+  } else if (!out.empty()) {
+    out.pop_back();
+  }
+  for (char& c : out) c = lowerAscii(c);
 }
 
 std::string FileUtil::getFileName(std::string_view path) {

@@ -59,12 +59,16 @@ class FileUtil {
   static void foldPath(std::string& out, std::string_view path, bool lower);
   // The same, faster when calls one after another name files of one folder (the records of
   // a folder's assets): the fold of the folder part is kept (per thread) and reused.
-  static void foldPathInFolder(std::string& out, std::string_view path, bool lower);
+  // climbed, when given, is set when a ".." of the path found nothing to take back.
+  static void foldPathInFolder(std::string& out, std::string_view path, bool lower, bool* climbed = nullptr);
   static std::string removeRelativePathElementForDir(std::string_view path);
   static std::string GetFullPath(std::string_view path);
   static std::string getDirName(std::string_view path);
   // The same into out (its old content replaced), allocating nothing once out is large enough.
   static void getDirNameInto(std::string& out, std::string_view path);
+  // The same from the path's own fold (foldPathInFolder, lowered or not) and whether it
+  // climbed: usually without folding again.
+  static void getDirNameOfFold(std::string& out, std::string_view path, std::string_view fold, bool climbed);
   static std::string getFileName(std::string_view path);
   static std::string getFileNameWithoutExtension(std::string_view path);
   // Whole-name match; "?" one character, "*" any run, case-sensitive.

@@ -21,13 +21,14 @@ void resolveInPackage(ResourceItem& item) {
   // Every question below is answered from two folds of the path: as it is (its file name
   // and the lookup) and under the game's folder (the search).
   thread_local std::string folded, dir, expected;
-  FileUtil::foldPathInFolder(folded, item.path, false);
+  bool climbed = false;
+  FileUtil::foldPathInFolder(folded, item.path, false, &climbed);
   const std::size_t slash = folded.rfind('/');
   const std::string fileName = toLowerStandard(slash == std::string::npos ? std::string_view(folded)
                                                                           : std::string_view(folded).substr(slash + 1));
   // The search looks in the path's folder under the game's data, where the name's first
   // entry usually is: one lookup by that path then answers the name questions as well.
-  FileUtil::getDirNameInto(dir, item.path);
+  FileUtil::getDirNameOfFold(dir, item.path, folded, climbed);
   expected.assign(dir).append("/").append(fileName);
   // A name that occurs nowhere in the package cannot be found by any search.
   const FileUtil::NameEntries named = Util::file.findName(fileName, expected);

@@ -168,6 +168,41 @@ TEST_F(FileUtilTest, FullPathAndDirName) {
   EXPECT_EQ(FileUtil::GetFullPath(".\\res\\Bgm\\Town.ogg"), "assets/resources/res/Bgm/Town.ogg");
   EXPECT_EQ(FileUtil::GetFullPath("Assets/Resources/res/x.png"), "Assets/Resources/res/x.png");
   EXPECT_EQ(FileUtil::getDirName(".\\res\\Bgm\\Town.ogg"), "assets/resources/res/bgm");
+
+  // The folder from the path's own fold is the folder of the path under the root, whatever
+  // the root and whatever the path's ".." elements do.
+  const char* roots[] = {"assets/resources/",
+                         "Assets/Res/",
+                         "assets/./resources/",
+                         "assets\\resources\\",
+                         "assets//resources/",
+                         "assets/resources",
+                         ""};
+  const char* paths[] = {".\\res\\Bgm\\Town.ogg",
+                         "Assets/Resources/res/X.png",
+                         "..\\x.png",
+                         "a\\..\\..\\b\\c.png",
+                         "a/..",
+                         "a/../",
+                         ".\\",
+                         "",
+                         "x/../y/Z.png",
+                         "a//b/c.png",
+                         "/lead/x.png",
+                         "res\\Chr\\..",
+                         "noFolder.png"};
+  for (const char* root : roots) {
+    Catalog::sResourceDir = root;
+    for (const char* path : paths) {
+      std::string fold, fromFold, plain;
+      bool climbed = false;
+      FileUtil::foldPathInFolder(fold, path, false, &climbed);
+      FileUtil::getDirNameOfFold(fromFold, path, fold, climbed);
+      FileUtil::getDirNameInto(plain, path);
+      EXPECT_EQ(fromFold, plain) << "root \"" << root << "\", path \"" << path << "\"";
+    }
+  }
+  Catalog::sResourceDir = "assets/resources/";
 }
 
 TEST_F(FileUtilTest, PatternsAndListings) {
