@@ -10,6 +10,7 @@
 #include "json_sink.h"
 #include "support/temp_dir.h"
 #include "ui/save_data_detail.h"
+#include "ui/title_windows.h"
 
 namespace ui_test {
 namespace {
@@ -131,6 +132,39 @@ TEST_F(SaveDataDetailTest, ReadsOnlyOnAChangeAndKeepsTheMenusFacesApart) {
   d.Hide();
   EXPECT_EQ(d.CurrentIndex(), -1);
   EXPECT_FALSE(d.currentData);
+}
+
+TEST_F(SaveDataDetailTest, TheTitlesViewClearsTheSummaryOnTheReturnBoxAndRefusesADamagedSlot) {
+  saveSlot(1, "2024-03-07 18:05:09");
+  host::KvStore::shared()->set(key(2), "not a save");
+  host::KvStore::shared()->set(key(2) + ".date", "2024-01-02 03:04:05");
+  Orvel::UI::TitleSaveFileList list;
+  Orvel::UI::TitleSaveDataDetail detail;
+  list.Initialize(pset, 164, 260, 312, 486);
+  detail.Initialize(pset, 640, 260, 624, 486);
+  EXPECT_EQ(list.availableDataCount(), 2);
+  list.window.selected = 1;
+  EXPECT_EQ(list.selected(), 1);
+  list.window.returnSelected = Orvel::UI::SaveFileList::RETURN_DOWN;
+  EXPECT_EQ(list.selected(), -1) << "the return box shows no summary";
+  detail.Show();
+  detail.CurrentIndex(1);
+  EXPECT_TRUE(detail.exist());
+  detail.CurrentIndex(2);
+  EXPECT_TRUE(detail.window.exist) << "its date is shown";
+  EXPECT_FALSE(detail.exist()) << "but there is nothing to continue";
+  detail.CurrentIndex(-1);
+  EXPECT_EQ(detail.window.dataInfo, "");
+}
+
+TEST_F(SaveDataDetailTest, ARefusedSaveSaysSoAndLeavesTheSlotEmpty) {
+  // No field: the play has no map and hero to save.
+  SaveDataDetail d;
+  open(d);
+  d.CurrentIndex(4);
+  EXPECT_FALSE(d.DoSave());
+  EXPECT_FALSE(d.isExisted());
+  EXPECT_EQ(d.dataInfo, "-----");
 }
 
 }  // namespace
