@@ -73,4 +73,13 @@ void Render::resetCameraMatrix() {
     if (auto* cam = camera->getComponent<host::CameraComponent>()) cam->resetProjection();
 }
 
+void Render::setCameraClipOffset(float x, float y) {
+  if (!mainCamera) InitializeCamera();
+  if (host::SceneObject* camera = mainCamera.get())
+    if (auto* cam = camera->getComponent<host::CameraComponent>()) {
+      cam->clipOffsetX = x;
+      cam->clipOffsetY = y;
+    }
+}
+
 }  // namespace VantorGfx

@@ -65,6 +65,8 @@ class Render : public host::SceneComponent {
   void setLight(Light* light) { velkLight = light; }
   // Gives the camera back the projection built from its field of view.
   static void resetCameraMatrix();
+  // Moves the camera's picture by (x, y) in clip space (a translation after its projection).
+  static void setCameraClipOffset(float x, float y);
   void setViewport(int, int, int, int) {}
   void setClearColor(float, float, float, float) {}
   // The render's picture as a texture. Only the VR layer asks for it, and no render keeps

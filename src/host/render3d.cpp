@@ -239,8 +239,9 @@ struct Renderer3D::Impl {
 Mat4 Camera3D::view() const { return Mat4::rotation(rotation.inverse()) * Mat4::translation(-position); }
 
 Mat4 Camera3D::projection(float aspect) const {
-  if (hasProjectionOverride) return projectionOverride;
-  return Mat4::perspective(fieldOfView, aspect, nearClip, farClip);
+  const Mat4 p = hasProjectionOverride ? projectionOverride : Mat4::perspective(fieldOfView, aspect, nearClip, farClip);
+  if (clipOffsetX == 0 && clipOffsetY == 0) return p;
+  return Mat4::translation({clipOffsetX, clipOffsetY, 0}) * p;
 }
 
 Renderer3D::Renderer3D() : impl_(std::make_unique<Impl>()) {}

@@ -21,6 +21,7 @@ struct Camera3D {
   float farClip = 1000.0f;
   bool hasProjectionOverride = false;
   Mat4 projectionOverride;
+  float clipOffsetX = 0, clipOffsetY = 0;
 
   Mat4 view() const;
   Mat4 projection(float aspect) const;

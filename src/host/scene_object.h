@@ -41,7 +41,12 @@ class CameraComponent : public SceneComponent {
   // A projection set directly (replaces the one built from the field of view).
   bool hasProjectionOverride = false;
   Mat4 projectionOverride;
-  void resetProjection() { hasProjectionOverride = false; }
+  // A translation in clip space applied after the projection (a screen shake).
+  float clipOffsetX = 0, clipOffsetY = 0;
+  void resetProjection() {
+    hasProjectionOverride = false;
+    clipOffsetX = clipOffsetY = 0;
+  }
 };
 
 // A directional light: shines along its object's +z.

@@ -71,6 +71,8 @@ Camera3D cameraFrom(const CameraComponent& camera) {
   c.farClip = camera.farClip;
   c.hasProjectionOverride = camera.hasProjectionOverride;
   c.projectionOverride = camera.projectionOverride;
+  c.clipOffsetX = camera.clipOffsetX;
+  c.clipOffsetY = camera.clipOffsetY;
   return c;
 }
 
