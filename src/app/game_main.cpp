@@ -258,6 +258,13 @@ void GameMain::clearTask(const std::string& name) {
   std::erase_if(taskList, [&name](const TaskEntry& e) { return e.name == name; });
 }
 
+std::vector<std::string> GameMain::taskNames() const {
+  std::vector<std::string> names;
+  for (const TaskEntry& e : taskList)
+    if (!e.name.empty()) names.push_back(e.name);
+  return names;
+}
+
 void GameMain::startStep() {
   if (!isDrawInitializeLoadingText) return;
   DoReset(true, false);
@@ -414,7 +421,7 @@ std::string GameMain::stateJson(int frame) const {
   } else {
     json.null();
   }
-  writeAudioState(json);
+  writeAudioState(json, taskNames());
   for (const StateSource* source : stateSources_) source->writeState(json);
   json.endObject();
   return json.text();

@@ -35,8 +35,9 @@ class Se;
 namespace Orvel::Engine {
 
 // The "audio" member of the state report: "bgm" and "bgs", each {"guid", "volume",
-// "tempo"} as a save keeps it, or null when the channel is silent.
-void writeAudioState(Common::JsonWriter& json);
+// "tempo"} as a save keeps it, or null when the channel is silent, and "tasks", the names
+// of the pending named tasks (a jingle's "Fanfare" restorer) in list order.
+void writeAudioState(Common::JsonWriter& json, const std::vector<std::string>& tasks);
 
 class GameMain : public VantorBase::Task {
  public:
@@ -93,6 +94,11 @@ class GameMain : public VantorBase::Task {
   void pushTask(const std::string& name, TaskFn task);
   void clearTask(const std::string& name);
   size_t taskCount() const { return taskList.size(); }
+  // The names of the named tasks, in list order (unnamed ones are left out).
+  std::vector<std::string> taskNames() const;
+  // Each task once, in list order, dropping those that answer false; the frame runs them
+  // after the scene update.
+  void runTasks();
 
   static void setElapsedTime(float elapsed) { sLastElapsed = limitElapsed(elapsed); }
   static float limitElapsed(float elapsed) { return elapsed < MAX_ELAPSED ? elapsed : MAX_ELAPSED; }
@@ -222,7 +228,6 @@ class GameMain : public VantorBase::Task {
   void startStep();
   void readCommandLine();
   void applyBattleTest(const struct BattleTestArguments& args);
-  void runTasks();
   Common::Rom::GameSettings* settings() const;
 
   std::shared_ptr<CommonWindow::ParamSet> makeMenuParamSet();

@@ -61,11 +61,15 @@ void writeSound(Common::JsonWriter& json, const char* name, const AudioCore::Sou
 
 }  // namespace
 
-void writeAudioState(Common::JsonWriter& json) {
+void writeAudioState(Common::JsonWriter& json, const std::vector<std::string>& tasks) {
   json.key("audio");
   json.beginObject();
   writeSound(json, "bgm", Audio::GetNowBgm(false), Audio::getMasterBgmVolume());
   writeSound(json, "bgs", Audio::GetNowBgs(), Audio::getMasterSeVolume());
+  json.key("tasks");
+  json.beginArray();
+  for (const std::string& name : tasks) json.string(name);
+  json.endArray();
   json.endObject();
 }
 

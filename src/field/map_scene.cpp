@@ -223,6 +223,9 @@ void MapScene::DestroyMap() {
 // ---- the frame ----
 
 void MapScene::Update() {
+  // A frame that drew nothing (a loading frame) leaves its effect entries behind; their
+  // drawers may be gone by now.
+  effectDrawEntries.clear();
   if (isLoading || isBattleLoading) return;
   IsMapChangedFrame = false;
   if (fadeStatus != FadeStatus::None) RunFade();
@@ -304,10 +307,13 @@ void MapScene::Draw() {
     createCameraMatrix(pp, vv);
     if (mapEngine) mapEngine->draw();
     spManager->Draw(0, 1000);
+    drawnEffects.clear();
     while (!effectDrawEntries.empty()) {
       EffectDrawEntry e = effectDrawEntries.front();
       effectDrawEntries.pop_front();
-      if (e.efDrawer) e.efDrawer->draw(e.x, e.y, true);
+      if (!e.efDrawer) continue;
+      if (e.efDrawer->rom) drawnEffects.push_back({e.efDrawer->rom->guId, e.x, e.y});
+      e.efDrawer->draw(e.x, e.y, true);
     }
     fillScreen();
     Graphics::EndDraw();

@@ -97,6 +97,13 @@ class MapScene : public Engine::MapScene, public Engine::StateSource {
     int x = 0;
     int y = 0;
   };
+  // An effect the last Draw drew: its record and the screen point (the state report's
+  // "effects").
+  struct DrawnEffect {
+    Common::Guid effect;
+    int x = 0;
+    int y = 0;
+  };
 
   // The runner registry: script GUID to runner, and the run order (front first).
   class ScriptRunnerDictionary {
@@ -393,7 +400,10 @@ class MapScene : public Engine::MapScene, public Engine::StateSource {
   RunnerPtr exclusiveRunner;
   bool exclusiveInverse = false;
   RunnerPtr dummyRunner;
+  // Queued by the effect routines each frame; drawn (and emptied) by Draw, and emptied again
+  // as the next frame starts, so no entry outlives the frame that queued it.
   std::deque<EffectDrawEntry> effectDrawEntries;
+  std::vector<DrawnEffect> drawnEffects;
   Common::Rom::Map* map_ = nullptr;
   const Common::Rom::Map::BattleSetting* battleSetting = nullptr;
   std::unique_ptr<Engine::MapData> mapDrawer;

@@ -429,6 +429,25 @@ void MapScene::writeFieldState(Common::JsonWriter& json) const {
   json.key("exclusiveInverse");
   json.boolean(exclusiveInverse);
   writeBattleState(json);
+  // The screen shake's offset and the effects the last frame drew.
+  json.key("shake");
+  json.beginArray();
+  json.number(mShakeVal.x);
+  json.number(mShakeVal.y);
+  json.endArray();
+  json.key("effects");
+  json.beginArray();
+  for (const DrawnEffect& e : drawnEffects) {
+    json.beginObject();
+    json.key("effect");
+    json.string(e.effect.ToString());
+    json.key("x");
+    json.integer(e.x);
+    json.key("y");
+    json.integer(e.y);
+    json.endObject();
+  }
+  json.endArray();
   json.endObject();
 
   // Every registered runner, in run order.

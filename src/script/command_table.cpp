@@ -1,6 +1,9 @@
 #include "script/command_table.h"
 
 #include "script/control_commands.h"
+#include "script/effect_commands.h"
+#include "script/screen_commands.h"
+#include "script/sound_commands.h"
 #include "script/sprite_commands.h"
 #include "script/variable_commands.h"
 
@@ -13,6 +16,9 @@ const CommandTable& CommandTable::standard() {
     CommandTable t;
     addControlCommands(t);
     addVariableCommands(t);
+    addSoundCommands(t);
+    addEffectCommands(t);
+    addScreenCommands(t);
     addSpriteCommands(t);
     return t;
   }();

@@ -139,7 +139,7 @@ bool ScriptRunner::Update() {
   if (cur >= count || code[static_cast<std::size_t>(cur)].type != FuncType::DIALOGUE) hideDialogueCharacters();
 
   Field::TickSource* clock = ticks();
-  const std::int64_t start = clock ? clock->now() : 0;
+  std::int64_t start = clock ? clock->now() : 0;
   waiter = nullptr;
   endStep_ = false;
   for (bool first = true;; first = false) {
@@ -151,6 +151,10 @@ bool ScriptRunner::Update() {
     curCommand = &code[static_cast<std::size_t>(cur)];
     if (const CommandTable::Handler* handler = commands_->find(curCommand->type)) (*handler)(*this, *curCommand);
     if (clock) clock->advance(TICKS_PER_LINE);
+    if (restartBudget_) {
+      restartBudget_ = false;
+      if (clock) start = clock->now();
+    }
     ++cur;
     if (waiter) return false;
     // A held mutex cannot be freed inside this step: its line runs again next step.
@@ -260,6 +264,21 @@ void ScriptRunner::executeFinalizer(const Finalizer& finalizer) {
   }
 }
 
+void ScriptRunner::startRoutine(Routine routine, bool async) {
+  Engine::GameMain* g = async ? game() : nullptr;
+  if (!g) {
+    waiter = [this, routine = std::move(routine)] { return routine(*this); };
+    return;
+  }
+  std::weak_ptr<ScriptRunner> self = weak_from_this();
+  std::shared_ptr<bool> alive = owner ? owner->aliveFlag() : nullptr;
+  g->pushTask([self, alive, routine = std::move(routine)] {
+    const std::shared_ptr<ScriptRunner> r = self.lock();
+    if (!r || !alive || !*alive) return false;
+    return routine(*r);
+  });
+}
+
 // ---- save and restore ----
 
 void ScriptRunner::save(Common::GameData::Event& ev) const {
@@ -289,16 +308,6 @@ void ScriptRunner::load(const Common::GameData::Event& stat) {
 void ScriptRunner::hideDialogueCharacters() {
   // The dialogue command places portraits through dialoguePushedRunner; it takes them away
   // here once it exists.
-}
-
-void ScriptRunner::unloadSound() {
-  // The sound commands hand the release of loadedSeId to a task here (and clear it); until
-  // they exist no runner loads a sound.
-}
-
-void ScriptRunner::unloadBattleEffect() {
-  // The effect commands hand the release of efDrawer to a task here.
-  efDrawer.reset();
 }
 
 }  // namespace Orvel::Script

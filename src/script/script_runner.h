@@ -17,10 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "binding/vector2.h"
 #include "data/guid.h"
 #include "data/script.h"
 #include "field/map_scene.h"
 #include "field/script_runner.h"
+#include "xna/color.h"
 
 namespace Orvel::Common {
 class Catalog;
@@ -97,6 +99,11 @@ class ScriptRunner : public Field::ScriptRunner, public std::enable_shared_from_
   void addFinalizer(Finalizer finalizer);
   // Runs that very action when it is still queued (and takes it out); else nothing.
   void executeFinalizer(const Finalizer& finalizer);
+  // Polls routine once a frame until it answers false: as the waiter (the script waits), or
+  // with async as a task of the game's list (the script goes on at once). The task ends by
+  // itself once this runner or the scene it ran on is gone.
+  using Routine = std::function<bool(ScriptRunner&)>;
+  void startRoutine(Routine routine, bool async);
 
   // The character this event acts as: followChr for a common event, mapChr otherwise.
   Field::MapCharacter* selfChr() const;
@@ -114,8 +121,30 @@ class ScriptRunner : public Field::ScriptRunner, public std::enable_shared_from_
 
   // Hooks the message, effect and sound commands fill in.
   void hideDialogueCharacters();
+  // The sound effect and the reused effect drawer go to release tasks (sound_commands.cpp,
+  // effect_commands.cpp): the sound once it has finished playing, the drawer 10 seconds on;
+  // both fields clear at once.
   void unloadSound();
   void unloadBattleEffect();
+  // The step's time budget starts again after the line that calls this.
+  void restartStepBudget() { restartBudget_ = true; }
+
+  // ---- effects, tints, fades, shakes and flashes (effect_commands.cpp, screen_commands.cpp) ----
+  // The EFFECT or EMOTE line in curCommand.
+  void FuncEffect();
+  // The SCREEN line in curCommand.
+  void FuncScreenEffect();
+  // A tint of the scene's screenColor from nowColor to tgtColor over waitFrame frames; its
+  // clean-up action sets tgtColor.
+  void FuncScreenColor(xna::Color nowColor, xna::Color tgtColor, float waitFrame, bool async);
+  // A shake of force (0.01 clip-space units per unit of the shake table) over waitFrame
+  // frames; its clean-up action takes the offset away.
+  void FuncScreenShake(float force, float waitFrame, bool async);
+  // A white flash rising to full at half time and gone at the end; the script waits.
+  void FuncScreenFlash(float waitFrame);
+  // The main camera's plain projection moved by shake in clip space; with isFinish the plain
+  // projection alone.
+  static void shakeProjection(VantorMath::Vector2 shake, bool isFinish);
 
   // The lines of the script (none without one).
   const std::vector<Command>& lines() const;
@@ -191,6 +220,7 @@ class ScriptRunner : public Field::ScriptRunner, public std::enable_shared_from_
   const CommandTable* commands_;
   // Set by a mutex test that found the mutex held: the step ends after the line.
   bool endStep_ = false;
+  bool restartBudget_ = false;
 };
 
 }  // namespace Orvel::Script

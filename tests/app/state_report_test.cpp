@@ -37,9 +37,22 @@ TEST_F(StateReportTest, TheFrameWritesSceneFrameAndPlayThenEverySourceInOrder) {
   EXPECT_EQ((*bare)["scene"].text, "NONE");
   EXPECT_TRUE((*bare)["play"].isNull());
   // Nothing plays.
-  EXPECT_EQ((*bare)["audio"].keys(), (std::vector<std::string>{"bgm", "bgs"}));
+  EXPECT_EQ((*bare)["audio"].keys(), (std::vector<std::string>{"bgm", "bgs", "tasks"}));
   EXPECT_TRUE((*bare)["audio"]["bgm"].isNull());
   EXPECT_TRUE((*bare)["audio"]["bgs"].isNull());
+  EXPECT_TRUE((*bare)["audio"]["tasks"].items.empty());
+  // Named tasks show by name, in list order; unnamed ones are left out.
+  game.pushTask("Fanfare", [] { return true; });
+  game.pushTask([] { return true; });
+  game.pushTask("Other", [] { return true; });
+  const auto tasks = testing_support::parseJson(game.stateJson(0));
+  ASSERT_TRUE(tasks);
+  ASSERT_EQ((*tasks)["audio"]["tasks"].items.size(), 2u);
+  EXPECT_EQ((*tasks)["audio"]["tasks"][0].text, "Fanfare");
+  EXPECT_EQ((*tasks)["audio"]["tasks"][1].text, "Other");
+  game.clearTask("Fanfare");
+  game.clearTask("Other");
+  game.clearTask("");
 
   game.initialize();
   game.data->party->money = 1234;

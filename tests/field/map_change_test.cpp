@@ -186,7 +186,7 @@ TEST_F(MapChangeTest, TheStateReportShowsTheFieldOnlyOnTheMap) {
   const testing_support::JsonValue& f = after["field"];
   EXPECT_EQ(f.keys(), (std::vector<std::string>{"map", "loading", "hero", "events", "lock", "camera", "exclusive",
                                                 "exclusiveInverse", "battle", "restStep", "fade", "screenColor",
-                                                "gameOver", "followers"}));
+                                                "gameOver", "followers", "shake", "effects"}));
   EXPECT_TRUE(f["exclusive"].isNull());
   EXPECT_TRUE(after["scripts"].items.empty());
   EXPECT_EQ(f["map"].text, kMap.ToString());
