@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "binding/light.h"
+#include "host/render3d.h"
+#include "host/scene_render.h"
 #include "binding_fixture.h"
 #include "support/vec3_near.h"
 
@@ -141,6 +143,34 @@ TEST_F(RenderTest, RefindTakesThePreBuiltCameraAndResetUndoesAProjection) {
   EXPECT_FALSE(Render::mainCamera);
   Render::getDefaultRender()->setViewMatrix(Matrix4::perspectiveFOV(1, 1, 1, 10), Matrix4::translate(1, 0, 0));
   EXPECT_EQ(Render::mainCamera.get(), nullptr);  // the entry camera is switched off, so no tag is found
+}
+
+// A screen shake: the camera's picture moves by the offset in normalised device units; a
+// reset takes the offset away with any set projection.
+TEST_F(RenderTest, AClipOffsetMovesThePictureAfterTheProjection) {
+  Render::InitializeCamera();
+  ASSERT_TRUE(Render::mainCamera);
+  auto* c = Render::mainCamera->getComponent<host::CameraComponent>();
+  ASSERT_NE(c, nullptr);
+  Render::setCameraClipOffset(0.04f, -0.028f);
+  const host::Camera3D shaken = host::cameraFrom(*c);
+  host::Camera3D plain = shaken;
+  plain.clipOffsetX = plain.clipOffsetY = 0;
+  // A point in front of the camera, in its view space, to normalised device coordinates.
+  const auto ndc = [](const host::Mat4& p, int axis) {
+    const float v[4] = {1, 2, 10, 1};
+    float clip[4] = {};
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) clip[i] += p.at(i, j) * v[j];
+    return clip[axis] / clip[3];
+  };
+  const float aspect = 16.0f / 9.0f;
+  EXPECT_NEAR(ndc(shaken.projection(aspect), 0), ndc(plain.projection(aspect), 0) + 0.04f, 1e-5f);
+  EXPECT_NEAR(ndc(shaken.projection(aspect), 1), ndc(plain.projection(aspect), 1) - 0.028f, 1e-5f);
+  EXPECT_NEAR(ndc(shaken.projection(aspect), 2), ndc(plain.projection(aspect), 2), 1e-5f);
+  Render::resetCameraMatrix();
+  EXPECT_EQ(c->clipOffsetX, 0);
+  EXPECT_EQ(c->clipOffsetY, 0);
 }
 
 TEST_F(RenderTest, LightFollowsThePostureWhenEnabled) {
