@@ -76,6 +76,9 @@ TEST(OrvelUi, ABenchMistakeStopsWithItsLineAndReason) {
       {"0 item-num num=3\n", "line 1: item-num needs item=, skill= or hero="},
       {"0 equip-items hero=4 slot=0\n", "line 1: hero must be a party index from 0 to 3"},
       {"0 digest states=true|false\n", "line 1: states must be four of true or false joined by '|'"},
+      {"0 battle-list name=a preset=shop items=x\n", "line 1: preset must be command, skill or item"},
+      {"0 battle-list name=a preset=skill items=x state=Dancing\n", "line 1: state must be a battle state name"},
+      {"0 battle-window type=MESSAGE\n", "line 1: type must be a battle window type"},
   };
   for (const Case& c : cases) {
     const std::string path = dir.file("bad.bench");
