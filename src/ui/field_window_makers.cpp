@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "ui/choices_window.h"
+#include "ui/field_menu_controller.h"
 #include "ui/input_string_window.h"
 #include "ui/item_trash_controller.h"
 #include "ui/message_window.h"
@@ -13,6 +14,9 @@ namespace Orvel::UI {
 
 Field::MapScene::Makers fieldWindowMakers() {
   Field::MapScene::Makers makers;
+  makers.menu = [](Field::MapScene& scene) -> std::unique_ptr<Field::MenuController> {
+    return std::make_unique<FieldMenuController>(scene);
+  };
   makers.message = [](Field::MapScene&) -> std::unique_ptr<Field::MessageWindow> {
     return std::make_unique<MessageWindow>();
   };

@@ -7,13 +7,25 @@
 #include "app/game_main.h"
 #include "data/catalog.h"
 #include "data/event.h"
+#include "data/character.h"
 #include "data/face.h"
+#include "data/game_settings.h"
+#include "data/glossary.h"
 #include "data/game_data_hero.h"
 #include "data/game_data_manager.h"
 #include "data/item.h"
+#include "data/map.h"
+#include "data/rom_hero.h"
 #include "data/skill.h"
+#include "data/system_data.h"
+#include "data/util_files.h"
+#include "data/util_text.h"
+#include "field/map_character.h"
 #include "field/map_scene.h"
 #include "services/graphics.h"
+#include "services/input.h"
+#include "services/text_drawer.h"
+#include "services/window_drawer.h"
 #include "ui/window_system.h"
 
 namespace Orvel::UI {
@@ -27,6 +39,7 @@ MenuController::MenuController(Field::MapScene* parentScene, std::shared_ptr<Com
     : parent(parentScene), res(std::move(set)), hint(res) {}
 
 MenuController::~MenuController() {
+  if (pageImgId_ > 0) Graphics::UnloadImage(pageImgId_);
   itemList.ClearDic();
   skillList.ClearDic();
   if (res && res->partyChars) UnloadPartyFaces(*res->partyChars);
@@ -35,8 +48,36 @@ MenuController::~MenuController() {
 Common::Catalog* MenuController::catalog() const { return gameCatalog(); }
 Common::GameData::Party* MenuController::party() const { return gameParty(); }
 
+void MenuController::Initialize(const Common::Rom::Window* winRes, int winImgId, const Common::Rom::Window* selRes,
+                                int selImgId, const Common::Rom::Window* unselRes, int unselImgId,
+                                const Common::Rom::Character*, int) {
+  if (!res) res = std::make_shared<CommonWindow::ParamSet>();
+  Common::Catalog* cat = catalog();
+  res->gs = cat ? cat->getGameSettings() : nullptr;
+  res->owner = nullptr;
+  res->window = std::make_shared<Engine::WindowDrawer>(winRes, winImgId);
+  res->unselBox = std::make_shared<Engine::WindowDrawer>(unselRes, unselImgId);
+  res->selBox = std::make_shared<Engine::WindowDrawer>(selRes, selImgId);
+  res->textDrawer = std::make_shared<Engine::TextDrawer>(1);
+  // A game without the page icons shows none rather than a missing-image line.
+  const std::string pageIcons = "./res/system/page_icons.png";
+  if (res->pageImgId <= 0 && Common::Util::file.exists(Graphics::getAvailablePath(pageIcons)))
+    res->pageImgId = pageImgId_ = Graphics::LoadImage(pageIcons, 0, 0);
+  Initialize();
+}
+
 void MenuController::Initialize() {
+  Common::Catalog* cat = catalog();
+  gs = res && res->gs ? res->gs : cat ? cat->getGameSettings() : nullptr;
   RefreshPartyChr();
+  if (res) {
+    res->detailChr = std::make_shared<Field::MapCharacter>();
+    const auto* chr = gs && cat && !gs->equipEffectIcon.isEmpty()
+                          ? cat->getItemFromGuid<Common::Rom::Character>(gs->equipEffectIcon)
+                          : nullptr;
+    if (chr) res->detailChr->ChangeGraphic(chr, nullptr);
+  }
+  mainMenu.Initialize(res, 164, 260, MAINMENU_WIDTH, MAINMENU_HEIGHT);
   itemList.Initialize(res, 634, 291, RIGHT_MAINWINDOW_WIDTH, RIGHT_MAINWINDOW_HEIGHT);
   detail.Initialize(res, 634, 49, RIGHT_MAINWINDOW_WIDTH, RIGHT_SUBWINDOW_HEIGHT);
   digest.Initialize(res, 634, 291, RIGHT_MAINWINDOW_WIDTH, RIGHT_MAINWINDOW_HEIGHT);
@@ -46,9 +87,19 @@ void MenuController::Initialize() {
   equipItem.Initialize(res, 634, 291, RIGHT_MAINWINDOW_WIDTH, RIGHT_MAINWINDOW_HEIGHT);
   status.Initialize(res, 634, 323, RIGHT_MAINWINDOW_WIDTH, RIGHT_WINDOW_TOTALHEIGHT);
   StatusDigest::CreateDic();
+  saveList.Initialize(res, 168, 259, LEFT_WINDOW_WIDTH, RIGHT_WINDOW_TOTALHEIGHT);
+  save.Initialize(res, 634, 259, RIGHT_MAINWINDOW_WIDTH, RIGHT_WINDOW_TOTALHEIGHT);
+  config.Initialize(res, 480, 259, WINDOW_TOTALWIDTH, RIGHT_WINDOW_TOTALHEIGHT);
+  ask.Initialize(res, Graphics::ScreenWidth() / 2, Graphics::ScreenHeight() / 2, ASKWINDOW_WIDTH, ASKWINDOW_HEIGHT);
+}
+
+void MenuController::Reset() {
+  if (res && res->detailChr) res->detailChr->Reset();
+  if (res && res->partyChars) UnloadPartyFaces(*res->partyChars);
 }
 
 void MenuController::UpdateWindows() {
+  mainMenu.Update();
   itemList.Update();
   detail.Update();
   digest.Update();
@@ -58,9 +109,14 @@ void MenuController::UpdateWindows() {
   equipItem.Update();
   status.Update();
   hint.Update();
+  saveList.Update();
+  save.Update();
+  ask.Update();
+  config.Update();
 }
 
 void MenuController::DrawWindows() {
+  mainMenu.Draw();
   itemList.Draw();
   detail.Draw();
   digest.Draw();
@@ -69,7 +125,13 @@ void MenuController::DrawWindows() {
   equip.Draw();
   equipItem.Draw();
   status.Draw();
+  save.Draw();
+  saveList.Draw();
+  ask.Draw();
+  config.Draw();
 }
+
+void MenuController::Draw() { DrawWindows(); }
 
 void MenuController::RefreshPartyChr() {
   const Party* p = party();
@@ -102,11 +164,22 @@ void MenuController::UnloadPartyFaces(std::vector<CommonWindow::ImageInstance>& 
   }
 }
 
-void MenuController::goToClose() {
+void MenuController::lockAndHold() {
+  if (!parent) return;
+  parent->LockControl(-1, "");
+  parent->ExclusionAllEvents();
+}
+
+void MenuController::release() {
   if (parent) {
     parent->UnlockControl(-1, "");
     parent->ExclusionAllEvents(nullptr, false);
   }
+}
+
+void MenuController::goToClose() {
+  release();
+  mainMenu.Hide();
   digest.Hide();
   hint.Hide();
   itemList.ClearDic();

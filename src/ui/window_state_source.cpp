@@ -6,6 +6,7 @@
 #include "app/game_main.h"
 #include "data/json_writer.h"
 #include "field/map_scene.h"
+#include "ui/field_menu_controller.h"
 #include "ui/field_window_list.h"
 #include "ui/title_windows.h"
 #include "ui/window_list.h"
@@ -39,7 +40,10 @@ void WindowStateSource::writeState(Common::JsonWriter& json) const {
   std::optional<FieldWindowList> field;
   std::optional<TitleWindowList> title;
   std::optional<JoinedWindowList> joined;
-  if (GameMain* game = GameMain::instance()) {
+  GameMain* game = GameMain::instance();
+  // The menu's state while the game has a field scene.
+  if (game && Field::MapScene::fromGame(game)) writeMenuState(json);
+  if (game) {
     if (game->nowScene == GameMain::Scenes::TITLE) {
       owner = dynamic_cast<const WindowOwner*>(game->titleScene.get());
       if (!owner)

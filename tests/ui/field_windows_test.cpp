@@ -61,9 +61,28 @@ TEST_F(FieldWindowsTest, TheMessageWindowOpensThroughTheHubAndGivesTheLockBackWh
   const Orvel::UI::FieldWindowList list(*scene);
   std::vector<std::string> names;
   for (const auto& w : list.windows()) names.push_back(w.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"field.messageWindow", "field.choicesWindow", "field.moneyWindow",
-                                             "field.toastWindow", "nameInput.outputStringWindow",
-                                             "nameInput.inputWindow", "trash.guide", "trash.itemList", "trash.ask"}))
+  EXPECT_EQ(names, (std::vector<std::string>{"field.messageWindow",
+                                             "field.choicesWindow",
+                                             "field.moneyWindow",
+                                             "menu.mainMenu",
+                                             "menu.itemList",
+                                             "menu.detail",
+                                             "menu.digest",
+                                             "menu.itemNum",
+                                             "menu.skillList",
+                                             "menu.equip",
+                                             "menu.equipItem",
+                                             "menu.status",
+                                             "menu.save",
+                                             "menu.saveList",
+                                             "menu.ask",
+                                             "menu.config",
+                                             "field.toastWindow",
+                                             "nameInput.outputStringWindow",
+                                             "nameInput.inputWindow",
+                                             "trash.guide",
+                                             "trash.itemList",
+                                             "trash.ask"}))
       << "in drawing order; the stand-ins are not listed";
   EXPECT_EQ(json(list), R"({"windows":[]})");
 

@@ -660,3 +660,63 @@ TEST(OrvelUi, BattleListsReportTheirCursorAndTakeTapsOnlyIn3D) {
     EXPECT_EQ(field(json, "decided"), c.decided) << where;
   }
 }
+
+TEST(OrvelUi, TheMainMenuOnTheBenchsFieldMatchesItsGoldenAndGivesItsLockBack) {
+  using namespace menu_bench;
+  testing_support::TempDir slot;
+  writeFixtureSlot(slot);
+  for (const char* size : {"960x540", "1024x768"}) {
+    testing_support::TempDir dir;
+    const std::string sz = std::string("--size ") + size + " ";
+    // The command column with the save row greyed, the digest and the information bar.
+    auto menu = onSlot(slot, sz + "--frames 21 --screenshot 20:" + dir.file("menu.png") +
+                                 " --state 20:" + dir.file("menu.json") + " " + kBench + "menu_main.bench");
+    ASSERT_EQ(menu.exitCode, 0) << menu.err;
+    const std::string json = readFile(dir.file("menu.json"));
+    EXPECT_NE(json.find("\"menu\":{\"state\":\"MAIN\"}"), std::string::npos);
+    EXPECT_EQ(field(json, "lock"), "1") << "the menu's count";
+    const std::string column = windowJson(json, "menu.mainMenu");
+    EXPECT_NE(json.find("\"kind\":\"MainMenu\",\"name\":\"menu.mainMenu\""), std::string::npos);
+    EXPECT_NE(column.find("{\"text\":\"Save\",\"enabled\":false}"), std::string::npos) << column;
+    EXPECT_NE(windowJson(json, "menu.digest"), "<none>");
+    EXPECT_NE(windowJson(json, "menu.detail").find("Money : "), std::string::npos) << windowJson(json, "menu.detail");
+    expectGolden(dir.file("menu.png"), std::string("menu_main_") + size + ".png");
+    // The save row refused (the cursor stays on it), then the menu closed: by keys and pad.
+    for (const char* input : {"menu_keys.input", "menu_pad.input"}) {
+      auto run = onSlot(slot, sz + "--frames 61 --input " + kBench + input + " --state 41:" + dir.file("a.json") +
+                                  " --state 60:" + dir.file("b.json") + " " + kBench + "menu_main.bench");
+      ASSERT_EQ(run.exitCode, 0) << run.err;
+      const std::string a = readFile(dir.file("a.json")), b = readFile(dir.file("b.json"));
+      EXPECT_NE(a.find("\"menu\":{\"state\":\"MAIN\"}"), std::string::npos) << input;
+      EXPECT_EQ(field(windowJson(a, "menu.mainMenu"), "cursor"), "4") << input;
+      EXPECT_NE(b.find("\"menu\":{\"state\":\"HIDE\"}"), std::string::npos) << input;
+      EXPECT_EQ(field(b, "lock"), "0") << input;
+      EXPECT_NE(b.find("\"windows\":[]"), std::string::npos) << input;
+    }
+    // The item and the save screen a script opens, each left by cancel straight to the field.
+    auto screens = onSlot(slot, sz + "--frames 80 --input " + kBench +
+                                    "screens_cancel.input --state 15:" + dir.file("i.json") +
+                                    " --state 30:" + dir.file("i2.json") + " --state 55:" + dir.file("s.json") +
+                                    " --state 75:" + dir.file("s2.json") + " " + kBench + "menu_screens.bench");
+    ASSERT_EQ(screens.exitCode, 0) << screens.err;
+    const struct {
+      const char* file;
+      const char* state;
+      const char* lock;
+      const char* window;
+    } expected[] = {{"i.json", "ITEM_DIRECT", "1", "menu.itemList"},
+                    {"i2.json", "HIDE", "0", nullptr},
+                    {"s.json", "SAVE_DIRECT", "1", "menu.saveList"},
+                    {"s2.json", "HIDE", "0", nullptr}};
+    for (const auto& e : expected) {
+      const std::string j = readFile(dir.file(e.file));
+      EXPECT_NE(j.find(std::string("\"menu\":{\"state\":\"") + e.state + "\"}"), std::string::npos) << e.file;
+      EXPECT_EQ(field(j, "lock"), e.lock) << e.file;
+      if (e.window)
+        EXPECT_NE(windowJson(j, e.window), "<none>") << e.file;
+      else
+        EXPECT_NE(j.find("\"windows\":[]"), std::string::npos) << e.file;
+      EXPECT_EQ(windowJson(j, "menu.mainMenu"), "<none>") << "no command column: " << e.file;
+    }
+  }
+}

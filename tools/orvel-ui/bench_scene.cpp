@@ -19,6 +19,7 @@
 #include "ui/choices_window.h"
 #include "ui/config_window.h"
 #include "ui/detail_window.h"
+#include "ui/field_menu_controller.h"
 #include "ui/field_window_list.h"
 #include "ui/field_window_makers.h"
 #include "ui/menu_controller.h"
@@ -103,7 +104,7 @@ BenchScene::BenchScene(Orvel::Engine::GameMain& game, Orvel::Common::Catalog& ca
 BenchScene::~BenchScene() {
   battle_.reset();
   entries_.clear();
-  menu_.reset();
+  menu_ = nullptr;
   field_.reset();
   for (int id : iconImages_) Graphics::UnloadImage(id);
 }
@@ -120,8 +121,7 @@ void BenchScene::initialize() {
 
   // The field scene loads its window frames and icons and initialises its windows itself.
   field_ = std::make_unique<Orvel::Field::MapScene>(Orvel::UI::fieldWindowMakers());
-  menu_ = std::make_unique<Orvel::UI::MenuController>(field_.get(), set_);
-  menu_->Initialize();
+  if (auto* menu = dynamic_cast<Orvel::UI::FieldMenuController*>(field_->menuWindow())) menu_ = &menu->menu;
 }
 
 BenchScene::Entry* BenchScene::find(const std::string& name) {
@@ -320,8 +320,8 @@ void BenchScene::Update() {
   const host::Runtime* rt = host::Runtime::current();
   const int frame = rt ? rt->frameIndex() : 0;
   while (next_ < script_.commands.size() && script_.commands[next_].frame <= frame) run(script_.commands[next_++]);
+  // The field's window step runs the main menu too.
   if (field_) field_->UpdateWindows();
-  if (menu_) menu_->UpdateWindows();
   for (auto& e : entries_) e->window->Update();
   if (battle_) battle_->Update();
 }
@@ -330,25 +330,21 @@ void BenchScene::Draw() {
   Graphics::DrawFillRect(0, 0, Graphics::ScreenWidth(), Graphics::ScreenHeight(), 40, 48, 64, 255, 0);
   // The field's windows first.
   if (field_) field_->DrawWindows();
-  if (menu_) menu_->DrawWindows();
   for (auto& e : entries_) e->window->Draw();
   if (battle_) battle_->Draw();
 }
 
 void BenchScene::writeState(Orvel::Common::JsonWriter& json) const {
-  if (field_) field_->writeFieldState(json);
+  if (field_) {
+    field_->writeFieldState(json);
+    Orvel::UI::writeMenuState(json);
+  }
 }
 
 std::vector<Orvel::UI::NamedWindow> BenchScene::windows() const {
   std::vector<Orvel::UI::NamedWindow> out;
+  // The field's windows, the main menu's among them.
   if (field_) out = Orvel::UI::FieldWindowList(*field_).windows();
-  if (menu_) {
-    Orvel::UI::MenuController& m = *menu_;
-    const std::pair<const char*, const CommonWindow*> menuWindows[] = {
-        {"itemList", &m.itemList},   {"detail", &m.detail}, {"digest", &m.digest},       {"itemNum", &m.itemNum},
-        {"skillList", &m.skillList}, {"equip", &m.equip},   {"equipItem", &m.equipItem}, {"status", &m.status}};
-    for (const auto& [name, window] : menuWindows) out.push_back({std::string("menu.") + name, window});
-  }
   for (const auto& e : entries_) out.push_back({"bench." + e->name, e->window.get()});
   if (battle_)
     for (Orvel::UI::NamedWindow& w : battle_->windows()) out.push_back(std::move(w));
@@ -380,7 +376,19 @@ std::array<bool, 4> readStates(const std::string& value) {
 void BenchScene::runMenu(const BenchCommand& cmd) {
   using Orvel::Common::GameData::Party;
   using Orvel::UI::MenuController;
+  if (!menu_) return;
   MenuController& m = *menu_;
+  // As the field and the scripts open it (each holds control and the scripts).
+  if (cmd.kind == "menu" || cmd.kind == "item-screen" || cmd.kind == "save-screen") {
+    if (MenuController::state != MenuController::State::HIDE) return;
+    if (cmd.kind == "menu")
+      m.Show();
+    else if (cmd.kind == "item-screen")
+      m.ShowItemScreen();
+    else
+      m.ShowSaveScreen();
+    return;
+  }
   Party* party = game_.data ? game_.data->party.get() : nullptr;
   if (!party) return;
   const auto intOr = [&](const char* key, int fallback) { return cmd.has(key) ? *readInt(cmd.at(key)) : fallback; };

@@ -62,8 +62,8 @@ class BenchScene : public Orvel::Engine::TitleScene, public Orvel::UI::WindowOwn
   std::vector<int> iconImages_;
   // The field's windows (the bare form of the scene: no map, no map engine).
   std::unique_ptr<Orvel::Field::MapScene> field_;
-  // The main menu's windows, with the field scene as their parent.
-  std::unique_ptr<Orvel::UI::MenuController> menu_;
+  // The field scene's main menu.
+  Orvel::UI::MenuController* menu_ = nullptr;
   // The battle's windows, made with the first battle command.
   std::unique_ptr<BenchBattle> battle_;
 };

@@ -116,6 +116,10 @@ const std::map<std::string, KindRule>& rules() {
         {"icons", "numbers", "disabled", "cursor", "digest", "state", "form", "center", "size", "footer", "info"},
         true}},
       {"battle-window", {{"type"}, {"text", "base", "reverse", "commands"}, false}},
+      // The main menu opened as the field opens it, and its two screens for a script.
+      {"menu", {{}, {}, false}},
+      {"item-screen", {{}, {}, false}},
+      {"save-screen", {{}, {}, false}},
   };
   return r;
 }
@@ -284,7 +288,8 @@ bool BenchScript::parse(const std::string& text, BenchScript& out, std::string& 
                       "' (select, ask, detail, paged, show, hide, lock, unlock, resize, message, close-message, "
                       "choices, close-choices, money, toast, name-input, "
                       "name-input-hide, set, item-list, skill-list, equip, equip-items, item-num, digest, status, "
-                      "menu-hide, use-item, use-skill, battle-list, battle-window are known)");
+                      "menu-hide, use-item, use-skill, save-list, save-detail, config, trash, battle-list, "
+                      "battle-window, menu, item-screen, save-screen are known)");
     for (size_t i = 2; i < words.size(); ++i) {
       const size_t eq = words[i].find('=');
       if (eq == std::string::npos || eq == 0) return fail(error, line, "'" + words[i] + "' is not key=value");
