@@ -229,6 +229,8 @@ void BattleSequenceManager::writeState(Common::JsonWriter& json) const {
   json.string(windowTypeName(battleViewer->displayWindow));
   json.key("message");
   json.string(battleViewer->displayMessageText);
+  json.key("popups");
+  writeDamageTexts(json, *battleViewer, [this](const BattleCharacterBase* c) { return keyOf(c); });
   json.endObject();
   json.key("menu");
   json.beginObject();
@@ -298,6 +300,31 @@ void writeHit(Common::JsonWriter& json, const BattleSequenceManager::ActionHit& 
   json.key("ailmentsAfter");
   json.integer(now.Status);
   json.endObject();
+}
+
+void writeDamageTexts(Common::JsonWriter& json, const BattleViewer& viewer,
+                      const std::function<std::string(const BattleCharacterBase*)>& key) {
+  const std::vector<bool> shown = viewer.shownDamageTexts();
+  json.beginArray();
+  for (std::size_t i = 0; i < viewer.damageTextList.size(); ++i) {
+    const BattleDamageTextInfo& info = viewer.damageTextList[i];
+    json.beginObject();
+    json.key("target");
+    json.string(key(info.targetCharacter));
+    json.key("type");
+    json.string(damageTextTypeName(info.type));
+    json.key("text");
+    json.string(info.text);
+    json.key("timers");
+    json.beginArray();
+    if (info.textInfo)
+      for (const BattleDamageTextInfo::CharacterInfo& c : *info.textInfo) json.number(c.timer);
+    json.endArray();
+    json.key("shown");
+    json.boolean(shown[i]);
+    json.endObject();
+  }
+  json.endArray();
 }
 
 void writeDraw(Common::JsonWriter& json, const BattleRandom::Draw& d, const std::string* forKey) {

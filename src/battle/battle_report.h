@@ -1,6 +1,9 @@
 #pragma once
 // The battle as JSON: the combatants, the rewards and the "battle" object of the player's
 // state report (--state). orvel-battle prints the same objects; names once written stay.
+#include <functional>
+#include <string>
+
 #include "battle/battle_sequence_manager.h"
 
 namespace Orvel::Common {
@@ -27,6 +30,10 @@ void writeRewards(Common::JsonWriter& json, const BattleSequenceManager& driver)
 // The after-values are the target's present ones (a knocked-out target's HP is 0 once the
 // knock-out check has run).
 void writeHit(Common::JsonWriter& json, const BattleSequenceManager::ActionHit& hit);
+// The viewer's popups in list order: [{target (key of its combatant), type, text, timers (one
+// per character, none before set-up), shown (running this frame)}].
+void writeDamageTexts(Common::JsonWriter& json, const BattleViewer& viewer,
+                      const std::function<std::string(const BattleCharacterBase*)>& key);
 // One random draw: {state, purpose, for (forKey, or null when none), kind, bound, value}.
 void writeDraw(Common::JsonWriter& json, const BattleRandom::Draw& draw, const std::string* forKey);
 

@@ -319,21 +319,33 @@ void BattleViewer::SetupDamageTextAnimation() {
   for (BattleDamageTextInfo& info : damageTextList) setUp(info);
 }
 
+std::vector<bool> BattleViewer::shownDamageTexts() const {
+  std::vector<bool> shown(damageTextList.size(), false);
+  std::vector<const BattleCharacterBase*> targets;
+  for (std::size_t i = 0; i < damageTextList.size(); ++i) {
+    const BattleDamageTextInfo& info = damageTextList[i];
+    if (!info.textInfo) continue;
+    if (std::find(targets.begin(), targets.end(), info.targetCharacter) != targets.end()) continue;
+    targets.push_back(info.targetCharacter);
+    shown[i] = true;
+  }
+  return shown;
+}
+
 void BattleViewer::stepDamageTexts() {
   if (damageTextList.empty()) return;
   const float s = Engine::FrameClock::getRelativeParam60FPS();
-  std::vector<const BattleCharacterBase*> shown;
+  const std::vector<bool> shown = shownDamageTexts();
   std::vector<std::size_t> finished;
   for (std::size_t i = 0; i < damageTextList.size(); ++i) {
+    if (!shown[i]) continue;
     BattleDamageTextInfo& info = damageTextList[i];
-    if (!info.textInfo) continue;
-    if (std::find(shown.begin(), shown.end(), info.targetCharacter) != shown.end()) continue;
-    shown.push_back(info.targetCharacter);
     bool done = true;
     for (BattleDamageTextInfo::CharacterInfo& ci : *info.textInfo) {
       ci.timer += s;
       if (ci.timer < 40) done = false;
     }
+    drawDamageText(info);
     if (done) finished.push_back(i);
   }
   for (auto it = finished.rbegin(); it != finished.rend(); ++it)

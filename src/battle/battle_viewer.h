@@ -123,8 +123,11 @@ class BattleViewer {
   void SetupDamageTextAnimation();
   void SetDamageTextInfo(std::vector<BattleDamageTextInfo> list) { damageTextList = std::move(list); }
   // One frame of the popups' timers (the first step of the window drawing): only the first
-  // set-up popup of each combatant runs; a popup whose characters all reached 40 leaves.
+  // set-up popup of each combatant runs and is drawn (drawDamageText, after its timers
+  // grew); a popup whose characters all reached 40 leaves.
   void stepDamageTexts();
+  // Which popups run this frame: set up, and the first such of their combatant.
+  std::vector<bool> shownDamageTexts() const;
 
   // The 2D slots: the screen point of a monster's arrangement, its scale by the number of
   // monsters, and its destination rectangle.
@@ -137,7 +140,6 @@ class BattleViewer {
   WindowType displayWindow = WindowType::None;
   std::unique_ptr<Engine::WindowDrawer> windowDrawer;
   std::unique_ptr<Engine::TextDrawer> textDrawer;
-  CharacterFaceImageDrawer characterFaceImageDrawer;
   xna::Vector2 CommandWindowBasePosition;
   bool BallonImageReverse = false;
   Common::Catalog* catalog = nullptr;
@@ -169,6 +171,8 @@ class BattleViewer {
   CommandTargetSelecter commandTargetSelector;
 
  protected:
+  // The drawing of one running popup; the views place it, this base draws nothing.
+  virtual void drawDamageText(const BattleDamageTextInfo&) {}
   // The view's own images and drawers, given back first by ReleaseResourceData.
   virtual void releaseViewResources() {}
   // Steps 3 to 5 of the 2D update: the two battle effects, then the image fades (with their

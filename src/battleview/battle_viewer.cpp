@@ -1,16 +1,25 @@
 #include "battleview/battle_viewer.h"
 
-#include "battleview/choice_window_drawing.h"
+#include <algorithm>
 
+#include "battle/battle_character_base.h"
+#include "battleview/choice_window_drawing.h"
 #include "data/catalog.h"
 #include "data/effect.h"
 #include "data/game_settings.h"
+#include "data/glossary.h"
+#include "data/utf8.h"
 #include "data/window.h"
 #include "services/graphics.h"
 
 namespace Orvel::BattleView {
 
+using Battle::BattleDamageTextInfo;
+using Engine::Graphics;
+
 BattleViewer::BattleViewer(Engine::GameMain* owner) : Battle::BattleViewer(owner) {}
+
+BattleViewer::~BattleViewer() = default;
 
 void BattleViewer::LoadResourceData(Common::Catalog* catalog, const Common::Rom::GameSettings* gameSettings) {
   Battle::BattleViewer::LoadResourceData(catalog, gameSettings);
@@ -29,6 +38,16 @@ void BattleViewer::LoadResourceData(Common::Catalog* catalog, const Common::Rom:
   battleCommandChoiceWindowDrawer = makeCommandListWindow(game, listFrames_, textDrawer.get(), false);
   skillSelectWindowDrawer = makeSkillListWindow(game, listFrames_, textDrawer.get(), gameSettings);
   itemSelectWindowDrawer = makeItemListWindow(game, listFrames_, textDrawer.get(), gameSettings);
+  gameSettings_ = gameSettings;
+  statusWindow_.top = statusWindow_.bottom = statusWindow_.left = statusWindow_.right = 0;
+  statusWindow_.fillType = Common::Rom::Window::FillType::FILL_STREATCH;
+  statusWindowFrame_ = std::make_unique<Engine::WindowDrawer>(
+      &statusWindow_, Graphics::LoadImage("./res/battle/battle_status_bg.png", 0, 0));
+  battleStatusWindowDrawer = std::make_unique<BattleStatusWindowDrawer>(statusWindowFrame_.get());
+  if (gameSettings && gameSettings->glossary) {
+    battleStatusWindowDrawer->HPLabelText = gameSettings->glossary->hp;
+    battleStatusWindowDrawer->MPLabelText = gameSettings->glossary->mp;
+  }
   for (int i = 0; i < TemplateCount; ++i) {
     templates[i] = std::make_unique<Engine::EffectDrawer>();
     const auto* rom = catalog ? catalog->getItemFromName<Common::Rom::Effect>(kTemplateNames[i]) : nullptr;
@@ -52,8 +71,6 @@ void BattleViewer::Update(const PlayerList&, const EnemyList&) {
   if (openingColorTweener.IsPlayTween) openingColorTweener.Update();
   stepEffectsAndFades();
 }
-
-void BattleViewer::releaseViewResources() { listFrames_.release(); }
 
 xna::Rectangle BattleViewer::MessageWindowRect() {
   const int w = Engine::Graphics::ScreenWidth(), h = Engine::Graphics::ScreenHeight();
@@ -141,6 +158,76 @@ void BattleViewer::Draw_Tiny(const PlayerList&) {
     case WindowType::None:
     case WindowType::PlayerCommandWindow:
       break;
+  }
+}
+
+void BattleViewer::releaseViewResources() {
+  listFrames_.release();
+  if (battleStatusWindowDrawer) battleStatusWindowDrawer->Release();
+  battleStatusWindowDrawer.reset();
+  if (statusWindowFrame_ && statusWindowFrame_->windowImageId >= 0)
+    Graphics::UnloadImage(statusWindowFrame_->windowImageId);
+  statusWindowFrame_.reset();
+}
+
+float BattleViewer::DamageTextPhase(float timer) { return std::clamp(timer / 30 * 4, 0.0f, 4.0f); }
+
+float BattleViewer::DamageTextHeight(float t) {
+  if (t > 3.2f) {
+    const float f = (t - 3.2f) / 0.8f;
+    return (1 - f * f) * 0.33f;
+  }
+  if (t > 2.4f) {
+    const float f = 1 - (t - 2.4f) / 0.8f;
+    return (1 - f * f) * 0.33f;
+  }
+  if (t > 1.2f) {
+    const float f = (t - 1.2f) / 1.2f;
+    return 1 - f * f;
+  }
+  const float f = 1 - t / 1.2f;
+  return 1 - f * f;
+}
+
+xna::Color BattleViewer::DamageTextColor(BattleDamageTextInfo::TextType type) const {
+  const auto index = static_cast<std::size_t>(type);
+  if (type == BattleDamageTextInfo::TextType::Miss || !gameSettings_ || index >= gameSettings_->damageNumColors.size())
+    return xna::Color::White;
+  return gameSettings_->damageNumColors[index];
+}
+
+void BattleViewer::drawDamageText(const BattleDamageTextInfo& info) {
+  if (!info.targetCharacter || !info.textInfo) return;
+  const xna::Color color = DamageTextColor(info.type);
+  const xna::Vector2 start = info.targetCharacter->DamageTextPosition;
+  if (info.IsNumberOnlyText) {
+    // The digits are centred on the damage point, each 0.8 of a digit's width after the last.
+    const float digitWidth = static_cast<float>(Graphics::GetImageWidth(damageNumberImageId));
+    const float count = static_cast<float>(info.textInfo->size());
+    float pen = start.X - 0.5f * digitWidth - (0.8f * digitWidth * (count - 1)) * 0.5f;
+    for (const BattleDamageTextInfo::CharacterInfo& c : *info.textInfo) {
+      const float t = DamageTextPhase(c.timer);
+      const float h = DamageTextHeight(t);
+      const float y = start.Y - 25 * h;
+      // Only "0" to "9" have a row in the digit image; any other number character (a
+      // Unicode digit passes the number-only test) is skipped like those below "0".
+      if (c.c < U'0' || c.c > U'9') continue;
+      if (t > 1 || h != 0)
+        Graphics::DrawChipImage(damageNumberImageId, static_cast<int>(pen), static_cast<int>(y), 0,
+                                static_cast<int>(c.c - U'0'), color.R, color.G, color.B, color.A, 1);
+      pen += 0.8f * digitWidth;
+    }
+    return;
+  }
+  if (!textDrawer) return;
+  const float width = textDrawer->MeasureString(info.text).X;
+  float pen = start.X;
+  for (const BattleDamageTextInfo::CharacterInfo& c : *info.textInfo) {
+    const float y = start.Y - 25 * DamageTextHeight(DamageTextPhase(c.timer));
+    std::string glyph;
+    Common::appendUtf8(glyph, c.c);
+    textDrawer->DrawString(glyph, xna::Vector2(pen - width * 0.5f, y), color, 0);
+    pen += textDrawer->MeasureString(glyph).X;
   }
 }
 
