@@ -9,6 +9,7 @@
 #include <string>
 
 #include "art.h"
+#include "battle_art.h"
 #include "data/file_util.h"
 #include "data/resource_item.h"
 #include "demo_game.h"
@@ -45,6 +46,10 @@ TEST(DemoAssets, PicturesDecodeAtTheSizeTheirUsersExpect) {
     } else if (folder.starts_with("res/face/")) {
       EXPECT_EQ(w, demo_game::kFaceSize) << a.path;
       EXPECT_EQ(h, demo_game::kFaceSize) << a.path;
+    } else if (a.path == "res/battle/battle_number.png") {
+      // The ten digits in one column, row d showing d.
+      EXPECT_EQ(w, demo_game::kBattleDigitW) << a.path;
+      EXPECT_EQ(h, 10 * demo_game::kBattleDigitH) << a.path;
     } else if (auto it = exact.find(folder); it != exact.end()) {
       EXPECT_EQ(w, it->second.first) << a.path;
       EXPECT_EQ(h, it->second.second) << a.path;
@@ -101,6 +106,8 @@ TEST(DemoAssets, EveryAssetIsNamedByARecord) {
     if (p.starts_with(weather)) continue;
     // The windows' fixed interface images are found by their paths too.
     if (p.starts_with("res/system/") || p == "res/icon/icon_system.png") continue;
+    // So are the battle's.
+    if (p.starts_with("res/battle/")) continue;
     EXPECT_TRUE(named.count(p) == 1 || named.count(FileUtil::toLower(folderOf(a.path))) == 1) << a.path;
   }
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "art.h"
+#include "battle_art.h"
 #include "data/bgm.h"
 #include "data/character.h"
 #include "data/effect_source.h"
@@ -210,6 +211,14 @@ void addResources(Content& content, RecordFile& file) {
   for (int page = 0; page < 4; ++page)
     addAsset(content, "res/system/type" + std::to_string(page) + ".png",
              keyPlate("PAGE" + std::to_string(page + 1)).png());
+
+  // The 2D battle's interface images, found by their paths too.
+  addAsset(content, "res/battle/battle_status_bg.png", battleStatusBackground().png());
+  addAsset(content, "res/battle/battle_status_bg_effect.png", battleStatusHighlight().png());
+  addAsset(content, "res/battle/status_bar_panel.png", statusBarPanel().png());
+  addAsset(content, "res/battle/status_bar.png", statusBar().png());
+  addAsset(content, "res/battle/battle_number.png", battleNumbers().png());
+  addAsset(content, "res/battle/battle_needle.png", battleNeedle().png());
 
   addAsset(content, "res/system/equip_icons.png", equipIcons().png());
   addAsset(content, "res/icon/icon_system.png", systemIcons().png());

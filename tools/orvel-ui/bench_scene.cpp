@@ -1,5 +1,7 @@
 #include "bench_scene.h"
 
+#include "battle_bench.h"
+
 #include <array>
 #include <cstdio>
 
@@ -102,6 +104,7 @@ BenchScene::BenchScene(Orvel::Engine::GameMain& game, Orvel::Common::Catalog& ca
     : game_(game), catalog_(catalog), script_(script), slot_(slot), failed_(slotFailed) {}
 
 BenchScene::~BenchScene() {
+  battlePieces_.reset();
   battle_.reset();
   entries_.clear();
   menu_ = nullptr;
@@ -122,6 +125,7 @@ void BenchScene::initialize() {
   // The field scene loads its window frames and icons and initialises its windows itself.
   field_ = std::make_unique<Orvel::Field::MapScene>(Orvel::UI::fieldWindowMakers());
   if (auto* menu = dynamic_cast<Orvel::UI::FieldMenuController*>(field_->menuWindow())) menu_ = &menu->menu;
+  battlePieces_ = std::make_unique<BattleBench>(game_, catalog_);
 }
 
 BenchScene::Entry* BenchScene::find(const std::string& name) {
@@ -136,6 +140,10 @@ void BenchScene::open(Entry& entry) {
 }
 
 void BenchScene::run(const BenchCommand& cmd) {
+  if (BattleBench::handles(cmd.kind)) {
+    if (battlePieces_) battlePieces_->run(cmd);
+    return;
+  }
   const auto pairOr = [&](const char* key, std::pair<int, int> fallback) {
     return cmd.has(key) ? *readPair(cmd.at(key)) : fallback;
   };
@@ -324,6 +332,7 @@ void BenchScene::Update() {
   if (field_) field_->UpdateWindows();
   for (auto& e : entries_) e->window->Update();
   if (battle_) battle_->Update();
+  if (battlePieces_) battlePieces_->update();
 }
 
 void BenchScene::Draw() {
@@ -332,6 +341,7 @@ void BenchScene::Draw() {
   if (field_) field_->DrawWindows();
   for (auto& e : entries_) e->window->Draw();
   if (battle_) battle_->Draw();
+  if (battlePieces_) battlePieces_->draw();
 }
 
 void BenchScene::writeState(Orvel::Common::JsonWriter& json) const {
@@ -339,6 +349,7 @@ void BenchScene::writeState(Orvel::Common::JsonWriter& json) const {
     field_->writeFieldState(json);
     Orvel::UI::writeMenuState(json);
   }
+  if (battlePieces_) battlePieces_->writeState(json);
 }
 
 std::vector<Orvel::UI::NamedWindow> BenchScene::windows() const {

@@ -25,6 +25,7 @@ class MenuController;
 namespace orvel_ui {
 
 class BenchBattle;
+class BattleBench;
 
 class BenchScene : public Orvel::Engine::TitleScene, public Orvel::UI::WindowOwner, public Orvel::Engine::StateSource {
  public:
@@ -66,6 +67,8 @@ class BenchScene : public Orvel::Engine::TitleScene, public Orvel::UI::WindowOwn
   Orvel::UI::MenuController* menu_ = nullptr;
   // The battle's windows, made with the first battle command.
   std::unique_ptr<BenchBattle> battle_;
+  // The battle's panels, faces and popups; made with the bench.
+  std::unique_ptr<BattleBench> battlePieces_;
 };
 
 }  // namespace orvel_ui

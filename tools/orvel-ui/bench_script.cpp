@@ -5,6 +5,7 @@
 #include <set>
 
 #include "battle/battle_types.h"
+#include "battle_bench.h"
 
 namespace orvel_ui {
 
@@ -120,6 +121,10 @@ const std::map<std::string, KindRule>& rules() {
       {"menu", {{}, {}, false}},
       {"item-screen", {{}, {}, false}},
       {"save-screen", {{}, {}, false}},
+      // The battle's status panels, faces and damage popups.
+      {"battle-panel", {{"name", "at"}, {"hero", "values", "text", "status", "light", "icons", "color", "size"}, true}},
+      {"battle-face", {{"name", "hero", "at"}, {"emotion", "alpha", "reverse", "offset", "status", "size"}, true}},
+      {"battle-popup", {{"name"}, {"at", "type", "text", "target"}, true}},
   };
   return r;
 }
@@ -289,7 +294,8 @@ bool BenchScript::parse(const std::string& text, BenchScript& out, std::string& 
                       "choices, close-choices, money, toast, name-input, "
                       "name-input-hide, set, item-list, skill-list, equip, equip-items, item-num, digest, status, "
                       "menu-hide, use-item, use-skill, save-list, save-detail, config, trash, battle-list, "
-                      "battle-window, menu, item-screen, save-screen are known)");
+                      "battle-window, battle-panel, battle-face, battle-popup, menu, item-screen, save-screen are "
+                      "known)");
     for (size_t i = 2; i < words.size(); ++i) {
       const size_t eq = words[i].find('=');
       if (eq == std::string::npos || eq == 0) return fail(error, line, "'" + words[i] + "' is not key=value");
@@ -298,8 +304,10 @@ bool BenchScript::parse(const std::string& text, BenchScript& out, std::string& 
         return fail(error, line, cmd.kind + " takes no '" + key + "'");
       if (cmd.args.count(key)) return fail(error, line, "'" + key + "' is given twice");
       cmd.args[key] = words[i].substr(eq + 1);
-      const std::string wrong = cmd.kind == "battle-window" && key == "type" ? checkWindowType(cmd.args[key])
-                                                                             : checkValue(key, cmd.args[key]);
+      const std::string wrong =
+          cmd.kind == "battle-window" && key == "type"
+              ? checkWindowType(cmd.args[key])
+              : BattleBench::checkValue(cmd.kind, key, cmd.args[key]).value_or(checkValue(key, cmd.args[key]));
       if (!wrong.empty()) return fail(error, line, key + " must be " + wrong);
     }
     for (const std::string& key : rule->second.required)
