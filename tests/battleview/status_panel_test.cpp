@@ -5,6 +5,8 @@
 #include "battle/battle_player_data.h"
 #include "battleview/battle_status_window_drawer.h"
 #include "battleview/character_face_image_drawer.h"
+#include "data/effect.h"
+#include "data/effect_source.h"
 #include "view_fixture.h"
 
 namespace battle_test {
@@ -117,6 +119,47 @@ TEST_F(PanelTest, TheContentsInOrderWithAnEmptyGaugeForNoMaximum) {
   const auto [baseLeft, baseRight] = span(d.gaugeBaseImageId, 262);
   EXPECT_EQ(baseLeft, 20);
   EXPECT_EQ(baseRight, 180);
+}
+
+TEST_F(PanelTest, IconsStandAboveThePanelFromXPlus24FortyEightApart) {
+  // One icon effect of a single 32 x 32 cell, drawn centred on its point.
+  auto& sheet = add<Common::Rom::EffectSource>("Icon sheet");
+  sheet.path = "res/face/small.png";
+  auto& icon = add<Common::Rom::Effect>("Icon");
+  icon.graphic = sheet.guId;
+  icon.getFrameByTiming(0, true)->getNode(0, true)->cell.emplace();
+  icon.numTiming = 1;
+  Engine::EffectDrawer a, b, c;
+  for (Engine::EffectDrawer* e : {&a, &b, &c}) {
+    e->load(&icon, *catalog);
+    e->initialize();
+    e->update(false, 1);
+  }
+  const int image = a.images.empty() ? -1 : a.images[0].texId;
+  ASSERT_GE(image, 0);
+  BattleStatusWindowDrawer d(frame.get());
+  const struct {
+    Engine::EffectDrawer *positive, *negative, *ailment;
+    std::vector<float> centres;
+  } cases[] = {{nullptr, nullptr, &c, {34}},
+               {&a, nullptr, &c, {34, 82}},
+               {nullptr, &b, &c, {34, 82}},
+               {&a, &b, &c, {34, 82, 130}},
+               {&a, nullptr, nullptr, {34}}};
+  for (const auto& k : cases) {
+    d.PositiveEnhanceEffect = k.positive;
+    d.NegativeEnhanceEffect = k.negative;
+    d.StatusAilmentEffect = k.ailment;
+    VantorGfx::SpriteBatch::drawCalls.clear();
+    d.Draw(aria(), {10, 200}, {192, 72}, false);
+    const auto calls = callsOf(image);
+    ASSERT_EQ(calls.size(), k.centres.size());
+    for (size_t i = 0; i < calls.size(); ++i) {
+      EXPECT_FLOAT_EQ(calls[i].dest.x + calls[i].dest.width / 2, k.centres[i]) << i;
+      EXPECT_FLOAT_EQ(calls[i].dest.y + calls[i].dest.height / 2, 176) << "y - 24";
+    }
+  }
+  for (Engine::EffectDrawer* e : {&a, &b, &c}) e->finalize();
 }
 
 TEST_F(PanelTest, TheHighlightBlinksOneStepPerLitPanelDrawn) {
