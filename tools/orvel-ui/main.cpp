@@ -43,12 +43,9 @@ constexpr const char* kUsage =
     "BENCH: one command a line, FRAME KIND key=value...; '#' starts a comment. Kinds: select,\n"
     "ask, detail, paged (make and open a window), show, hide, lock, unlock, resize, set; message\n"
     "(text, align 0..2, type NONE, MESSAGE or DIALOGUE) and close-message drive the field's\n"
-    "message window; battle-list (preset command, skill or item) and battle-window (type, text,
-    "
-    "base, reverse, commands) show the battle's list windows and the battle viewer's windows;
-    "
-    "battle-panel, battle-face and battle-popup its status panels, faces and damage popups.
-    "
+    "message window; battle-list (preset command, skill or item) and battle-window (type, text,\n"
+    "base, reverse, commands) show the battle's list windows and the battle viewer's windows;\n"
+    "battle-panel, battle-face and battle-popup its status panels, faces and damage popups.\n"
     "\n"
     "Exit status: 0 done, 1 a file could not be written or the slot read, 2 a wrong command\n"
     "line, game folder or BENCH.\n";
