@@ -2,6 +2,7 @@
 // from the opening to their outcome, with the actions, rewards and write-back worked by hand.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "data/rom_monster.h"
 #include "support/fixture_game.h"
 #include "support/json_value.h"
+#include "support/state_file.h"
 #include "support/temp_dir.h"
 #include "support/tool_run.h"
 
@@ -236,6 +238,35 @@ TEST_F(OrvelBattleRun, RewardsSumAndDropsRollOncePerDrop) {
   ASSERT_EQ(j["party"]["items"].items.size(), 1u);
   EXPECT_EQ(j["party"]["items"][0]["item"].text, herb->guId.ToString());
   EXPECT_EQ(j["party"]["items"][0]["num"].number, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OrvelBattleRun, TheStateReportListsTheRunningPopups) {
+  // A state every 10 frames: the hit's popup shows in some, with its timers running.
+  std::string states;
+  for (int f = 10; f <= 400; f += 10) states += " --state " + std::to_string(f) + ":" + dir.file(std::to_string(f));
+  run("--hero Ayla --monster Slime --tape " + file("t", "") + " --rolls " + file("r", "0 0 50 9999 0\n") + states);
+  int seen = 0;
+  for (int f = 10; f <= 400; f += 10) {
+    if (!std::filesystem::exists(dir.file(std::to_string(f)))) break;  // the run ended
+    const JsonValue popups = testing_support::readState(dir.file(std::to_string(f)))["battle"]["view"]["popups"];
+    EXPECT_EQ(popups.kind, JsonValue::Kind::Array) << f;
+    if (popups.items.empty()) continue;
+    ++seen;
+    const JsonValue& p = popups[0];
+    EXPECT_EQ(p["target"].text, "m1");
+    EXPECT_EQ(p["type"].text, "HitPointDamage");
+    EXPECT_EQ(p["text"].text, "30");
+    ASSERT_EQ(p["timers"].items.size(), 2u);
+    EXPECT_NEAR(p["timers"][0].number - p["timers"][1].number, 3, 1e-3) << "three frames apart";
+    EXPECT_TRUE(p["shown"].boolean);
+  }
+  // "30" lives 41 + 3 x 2 = 47 drawn frames: four or five of the reports.
+  EXPECT_GE(seen, 4);
+  EXPECT_LE(seen, 5);
 }
 
 }  // namespace
