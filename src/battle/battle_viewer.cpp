@@ -7,6 +7,7 @@
 
 #include "battle/battle_sequence_manager.h"
 #include "data/catalog.h"
+#include "data/console_log.h"
 #include "data/effect.h"
 #include "data/utf8.h"
 #include "services/frame_clock.h"
@@ -223,10 +224,18 @@ void BattleViewer::refreshLayout(const PlayerList& playerData, const EnemyList& 
   using T = BattleEnemyData::MonsterArrangementType;
   const int W = Engine::Graphics::ScreenWidth();
   const int H = Engine::Graphics::ScreenHeight();
-  for (std::size_t i = 0; i < playerData.size() && i < 4; ++i) {
+  // A party longer than four (hand-made or damaged play data) has no row of its own: the
+  // fifth hero on share the places of the first four rather than divide by zero.
+  if (playerData.size() > 4 && !layoutFaultsLogged_.heroes) {
+    layoutFaultsLogged_.heroes = true;
+    Common::ConsoleLog::writeLine("battle view: " + std::to_string(playerData.size()) +
+                                  " heroes; those after the fourth are placed over the first four");
+  }
+  for (std::size_t i = 0; i < playerData.size(); ++i) {
     BattlePlayerData* p = playerData[i];
-    const int rowBase = H / (2 - static_cast<int>(i) / 2);
-    const bool odd = i % 2 != 0;
+    const int place = static_cast<int>(i % 4);
+    const int rowBase = H / (2 - place / 2);
+    const bool odd = place % 2 != 0;
     const float x = odd ? static_cast<float>(W) - 192 : 0;
     p->statusWindowDrawPosition = {x, static_cast<float>(rowBase - 72)};
     p->characterImageSize = {192, 272};
@@ -247,11 +256,19 @@ void BattleViewer::refreshLayout(const PlayerList& playerData, const EnemyList& 
       {T::ForwardLeft, T::MiddleLeft, T::BackLeft, T::BackCenter, T::MiddleCenter, T::ForwardCenter, T::ForwardRight,
        T::MiddleRight, T::BackRight}};
   const std::size_t n = enemyMonsterData.size();
-  if (n == 0 || n > kSlots.size()) return;  // more than nine: outside the layout
-  for (std::size_t i = 0; i < n; ++i) {
+  if (n == 0) return;
+  // Past nine monsters there is no row: the first nine take the nine-monster row and the
+  // rest keep their types and places, as after a manually placed monster.
+  if (n > kSlots.size() && !layoutFaultsLogged_.monsters) {
+    layoutFaultsLogged_.monsters = true;
+    Common::ConsoleLog::writeLine("battle view: " + std::to_string(n) +
+                                  " monsters; those after the ninth keep their places");
+  }
+  const std::vector<T>& row = kSlots[std::min(n, kSlots.size()) - 1];
+  for (std::size_t i = 0; i < n && i < row.size(); ++i) {
     BattleEnemyData* m = enemyMonsterData[i];
     if (m->arrangmentType == T::Manual) break;
-    m->arrangmentType = kSlots[n - 1][i];
+    m->arrangmentType = row[i];
     m->DamageTextPosition = GetMonsterDrawPosition(*m);
   }
 }

@@ -178,6 +178,11 @@ class BattleViewer {
   // Steps 3 to 5 of the 2D update: the two battle effects, then the image fades (with their
   // "imageAlpha- : " and "imageAlpha+ : " trace lines).
   void stepEffectsAndFades();
+  // Each layout fault is logged once a battle; a view clears these as a battle starts.
+  struct {
+    bool heroes = false;
+    bool monsters = false;
+  } layoutFaultsLogged_;
 };
 
 }  // namespace Orvel::Battle

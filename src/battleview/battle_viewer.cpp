@@ -1,8 +1,14 @@
 #include "battleview/battle_viewer.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <utility>
 
 #include "battle/battle_character_base.h"
+#include "battle/battle_event_host.h"
+#include "battle/battle_player_data.h"
+#include "battle/battle_sequence_manager.h"
 #include "battleview/choice_window_drawing.h"
 #include "data/catalog.h"
 #include "data/effect.h"
@@ -57,11 +63,13 @@ void BattleViewer::LoadResourceData(Common::Catalog* catalog, const Common::Rom:
 }
 
 void BattleViewer::BattleStart(const PlayerList& playerData, const EnemyList& enemyMonsterData) {
+  // Runs before LoadResourceData: the layout reads only the screen size, no image.
+  layoutFaultsLogged_ = {};
   refreshLayout(playerData, enemyMonsterData);
   Battle::BattleViewer::BattleStart(playerData, enemyMonsterData);
 }
 
-void BattleViewer::Update(const PlayerList&, const EnemyList&) {
+void BattleViewer::Update(const PlayerList& playerData, const EnemyList& enemyMonsterData) {
   blinker.update();
   choiceWindowCursolColor.update();
   for (Engine::TweenBase<xna::Vector2>* t :
@@ -70,6 +78,169 @@ void BattleViewer::Update(const PlayerList&, const EnemyList&) {
   if (openingMonsterScaleTweener.IsPlayTween) openingMonsterScaleTweener.Update();
   if (openingColorTweener.IsPlayTween) openingColorTweener.Update();
   stepEffectsAndFades();
+  cycleIcons(playerData, enemyMonsterData);
+}
+
+void BattleViewer::cycleIcons(const PlayerList& playerData, const EnemyList& enemyMonsterData) {
+  std::vector<Battle::BattleCharacterBase*> all(playerData.begin(), playerData.end());
+  all.insert(all.end(), enemyMonsterData.begin(), enemyMonsterData.end());
+  std::erase(all, nullptr);
+  const auto lists = [](Battle::BattleCharacterBase& c) {
+    return std::array<std::pair<std::vector<EffectDrawerPtr>*, int*>, 3>{
+        {{&c.positiveEffectDrawers, &c.positiveEffectIndex},
+         {&c.negativeEffectDrawers, &c.negativeEffectIndex},
+         {&c.statusEffectDrawers, &c.statusEffectIndex}}};
+  };
+  const auto inside = [](const std::vector<EffectDrawerPtr>& list, int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < list.size() && list[index];
+  };
+  // One icon shared by two lists would otherwise advance twice.
+  std::vector<Engine::EffectDrawer*> current;
+  for (Battle::BattleCharacterBase* c : all)
+    for (auto [list, index] : lists(*c))
+      if (inside(*list, *index) && std::find(current.begin(), current.end(), (*list)[*index].get()) == current.end())
+        current.push_back((*list)[*index].get());
+  for (Engine::EffectDrawer* icon : current) icon->update(true, -1);
+  for (Battle::BattleCharacterBase* c : all)
+    for (auto [list, index] : lists(*c))
+      if (inside(*list, *index) && (*list)[*index]->isEndPlaying)
+        *index = (*index + 1) % static_cast<int>(list->size());
+  for (Engine::EffectDrawer* icon : current)
+    if (icon->isEndPlaying) {
+      icon->initialize();
+      icon->update(true, -1);
+    }
+}
+
+std::vector<Battle::BattleEnemyData*> BattleViewer::MonsterDrawOrder(const EnemyList& enemyMonsterData) {
+  std::vector<Battle::BattleEnemyData*> order;
+  for (Battle::BattleEnemyData* m : enemyMonsterData)
+    if (m && m->imageAlpha > 0) order.push_back(m);
+  std::stable_sort(order.begin(), order.end(), [](const Battle::BattleEnemyData* a, const Battle::BattleEnemyData* b) {
+    if (a->IsSelect != b->IsSelect) return !a->IsSelect;
+    return static_cast<int>(a->arrangmentType) > static_cast<int>(b->arrangmentType);
+  });
+  return order;
+}
+
+xna::Color BattleViewer::FadeTint(float imageAlpha) {
+  if (imageAlpha >= 1) return xna::Color(255, 255, 255, 255);
+  const auto v = static_cast<std::uint8_t>(static_cast<int>(255 * imageAlpha));
+  return xna::Color(v, v, v, 0);
+}
+
+void BattleViewer::Draw(const PlayerList& playerData, const EnemyList& enemyMonsterData) {
+  Battle::BattleEnemyData* cursorMonster = nullptr;
+  const int enemyCount = static_cast<int>(enemyMonsterData.size());
+  for (Battle::BattleEnemyData* m : MonsterDrawOrder(enemyMonsterData)) drawMonster(*m, enemyCount, cursorMonster);
+  if (std::none_of(enemyMonsterData.begin(), enemyMonsterData.end(),
+                   [](const Battle::BattleEnemyData* m) { return m && m->IsSelect; }))
+    prevSelectedMonster = nullptr;
+  if (cursorMonster) {
+    if (cursorMonster != prevSelectedMonster) SetMonsterStatusEffect(cursorMonster);
+    prevSelectedMonster = cursorMonster;
+    drawIconRow(*cursorMonster);
+  }
+  const bool uiVisible = !owner || !owner->battleEvents || owner->battleEvents->battleUiVisibility();
+  if (uiVisible) {
+    for (Battle::BattlePlayerData* hero : playerData)
+      if (hero) drawHero(*hero);
+    drawBattleEffect(*playerEffectDrawer, effectDrawTargetPlayerList);
+  }
+  drawBattleEffect(*monsterEffectDrawer, effectDrawTargetMonsterList);
+}
+
+void BattleViewer::drawHero(Battle::BattlePlayerData& hero) {
+  characterFaceImageDrawer.Draw(hero);
+  if (!battleStatusWindowDrawer) return;
+  const auto current = [](const std::vector<EffectDrawerPtr>& list, int index) -> Engine::EffectDrawer* {
+    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[index].get() : nullptr;
+  };
+  BattleStatusWindowDrawer& panel = *battleStatusWindowDrawer;
+  panel.PositiveEnhanceEffect = current(hero.positiveEffectDrawers, hero.positiveEffectIndex);
+  panel.NegativeEnhanceEffect = current(hero.negativeEffectDrawers, hero.negativeEffectIndex);
+  panel.StatusAilmentEffect = current(hero.statusEffectDrawers, hero.statusEffectIndex);
+  const bool isTarget = std::find(effectDrawTargetPlayerList.begin(), effectDrawTargetPlayerList.end(), &hero) !=
+                        effectDrawTargetPlayerList.end();
+  if (displayWindow == Battle::WindowType::CommandTargetPlayerListWindow && hero.IsSelect)
+    panel.Draw(hero.battleStatusData, hero.statusWindowDrawPosition, StatusWindowSize, blinker.getColor());
+  else if (isTarget)
+    panel.Draw(hero.battleStatusData, hero.statusWindowDrawPosition, StatusWindowSize,
+               playerEffectDrawer->getNowTargetColor());
+  else
+    panel.Draw(hero.battleStatusData, hero.statusWindowDrawPosition, StatusWindowSize,
+               hero.statusWindowState == Battle::BattlePlayerData::StatusWindowState::Active);
+}
+
+void BattleViewer::drawMonster(Battle::BattleEnemyData& m, int enemyCount, Battle::BattleEnemyData*& cursorMonster) {
+  xna::Color tint = FadeTint(m.imageAlpha);
+  float scale = GetMonsterDrawScale(m, enemyCount);
+  const bool isTarget = std::find(effectDrawTargetMonsterList.begin(), effectDrawTargetMonsterList.end(), &m) !=
+                        effectDrawTargetMonsterList.end();
+  bool blink = false;
+  if (openingMonsterScaleTweener.IsPlayTween && openingColorTweener.IsPlayTween) {
+    scale *= openingMonsterScaleTweener.CurrentValue;
+  } else if (isTarget) {
+    tint = monsterEffectDrawer->getNowTargetColor();
+  } else if (displayWindow == Battle::WindowType::CommandTargetMonsterListWindow) {
+    if (m.IsSelect) {
+      cursorMonster = &m;
+      blink = true;
+    } else {
+      tint = xna::Color(64, 64, 64, 192);
+    }
+  }
+  if (m.commandEffectColor.IsPlayTween) tint = m.commandEffectColor.CurrentValue;
+  m.EffectPosition = GetMonsterDrawPosition(m);
+  if (m.imageId < 0) return;
+  const xna::Rectangle dest = GetMonsterDrawRect(m, scale);
+  const xna::Rectangle src(0, 0, Engine::Graphics::GetImageWidth(m.imageId),
+                           Engine::Graphics::GetImageHeight(m.imageId));
+  Engine::Graphics::DrawImage(m.imageId, dest, src, tint, 1);
+  if (blink) Engine::Graphics::DrawImage(m.imageId, dest, src, blinker.getColor(), 1);
+  const bool foot = monsterEffectDrawer->rom &&
+                    monsterEffectDrawer->rom->origPos == Common::Rom::Effect::OrigPos::ORIG_FOOT;
+  m.EffectPosition = xna::Vector2(static_cast<float>(dest.X + dest.Width / 2),
+                                  static_cast<float>(foot ? dest.Y + dest.Height : dest.Y + dest.Height / 2));
+}
+
+xna::Vector2 BattleViewer::IconRowStart(const Battle::BattleEnemyData& m, int iconCount) {
+  const float n = static_cast<float>(iconCount);
+  const float imageHeight = m.imageId >= 0 ? static_cast<float>(Engine::Graphics::GetImageHeight(m.imageId)) : 0;
+  xna::Vector2 at = GetMonsterDrawPosition(m);
+  at.X -= 48 * (n - 1) * 0.5f;
+  at.Y -= 48 * 0.5f + imageHeight * 0.5f;
+  const float top = 0.2f * static_cast<float>(Engine::Graphics::ScreenHeight());
+  if (at.Y <= top) at.Y = top;
+  return at;
+}
+
+void BattleViewer::drawIconRow(Battle::BattleEnemyData& m) {
+  std::vector<Engine::EffectDrawer*> icons;
+  const auto current = [&icons](const std::vector<EffectDrawerPtr>& list, int index) {
+    if (index >= 0 && static_cast<std::size_t>(index) < list.size() && list[index]) icons.push_back(list[index].get());
+  };
+  current(m.positiveEffectDrawers, m.positiveEffectIndex);
+  current(m.negativeEffectDrawers, m.negativeEffectIndex);
+  current(m.statusEffectDrawers, m.statusEffectIndex);
+  if (icons.empty()) return;
+  xna::Vector2 at = IconRowStart(m, static_cast<int>(icons.size()));
+  for (Engine::EffectDrawer* icon : icons) {
+    icon->draw(static_cast<int>(at.X), static_cast<int>(at.Y), true);
+    at.X += 48;
+  }
+}
+
+void BattleViewer::drawBattleEffect(Engine::EffectDrawer& effect,
+                                    const std::vector<Battle::BattleCharacterBase*>& targets) {
+  if (!effect.rom || effect.isEndPlaying) return;
+  if (effect.rom->origPos == Common::Rom::Effect::OrigPos::ORIG_SCREEN) {
+    effect.draw(Engine::Graphics::ScreenWidth() / 2, Engine::Graphics::ScreenHeight() / 2, true);
+    return;
+  }
+  effect.drawFlash();
+  for (const Battle::BattleCharacterBase* t : targets)
+    if (t) effect.draw(static_cast<int>(t->EffectPosition.X), static_cast<int>(t->EffectPosition.Y), false);
 }
 
 xna::Rectangle BattleViewer::MessageWindowRect() {

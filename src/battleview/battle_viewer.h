@@ -1,10 +1,11 @@
 #pragma once
 // The classic 2D battle screen: monster images in up to nine slots, the party as status
 // panels with faces at the screen's edges, one party-side and one monster-side effect at a
-// time, and the fades of monster images. This form keeps what the battle's waits poll (the
-// battle effects, the image fades, the window state and the popup timers), loads and gives
-// back its resources, and draws the damage popups; the panels and faces have their drawers.
+// time, and the fades of monster images. It keeps what the battle's waits poll (the battle
+// effects, the image fades, the window state and the popup timers), loads and gives back its
+// resources, and draws the monsters, the faces and panels, the effects and the popups.
 #include <memory>
+#include <vector>
 
 #include "battle/battle_viewer.h"
 #include "battleview/battle_list_frames.h"
@@ -23,6 +24,18 @@ class BattleViewer : public Battle::BattleViewer {
   void LoadResourceData(Common::Catalog* catalog, const Common::Rom::GameSettings* gameSettings) override;
   void BattleStart(const PlayerList& playerData, const EnemyList& enemyMonsterData) override;
   void Update(const PlayerList& playerData, const EnemyList& enemyMonsterData) override;
+  // The monsters (back rows first, the cursor monster last, blinking, with its icon row),
+  // then the party-side effect while the battle UI shows, then the monster-side effect.
+  void Draw(const PlayerList& playerData, const EnemyList& enemyMonsterData) override;
+  // The monster images in the order they are drawn: those still shown, not selected before
+  // selected, then by arrangement type from Manual down to the front rows.
+  static std::vector<Battle::BattleEnemyData*> MonsterDrawOrder(const EnemyList& enemyMonsterData);
+  // A monster's tint from its image alpha: opaque white when whole, else grey of the alpha's
+  // share with alpha 0, so the premultiplied blend adds it onto the background.
+  static xna::Color FadeTint(float imageAlpha);
+  // Where the cursor monster's row of iconCount icons (48 apart) begins: centred above its
+  // unscaled image, never higher than a fifth of the screen.
+  static xna::Vector2 IconRowStart(const Battle::BattleEnemyData& monster, int iconCount);
   // The popups, then the shown window, then with the command list its speech-bubble pointer.
   void DrawWindows(const PlayerList& playerData) override;
   // The windows without the popups and without the command list (the 3D form draws its
@@ -59,6 +72,14 @@ class BattleViewer : public Battle::BattleViewer {
  private:
   void drawMessageWindow(bool tinted);
   void drawListWindow(Battle::ChoiceWindowDrawer& window);
+  // The icons take turns: each list's current icon plays to its end, then the next one starts
+  // afresh (a list of one loops it).
+  void cycleIcons(const PlayerList& playerData, const EnemyList& enemyMonsterData);
+  void drawMonster(Battle::BattleEnemyData& monster, int enemyCount, Battle::BattleEnemyData*& cursorMonster);
+  void drawIconRow(Battle::BattleEnemyData& monster);
+  // The hero's face, then its status panel with its icons, lit, blinking or flashing.
+  void drawHero(Battle::BattlePlayerData& hero);
+  void drawBattleEffect(Engine::EffectDrawer& effect, const std::vector<Battle::BattleCharacterBase*>& targets);
 
   BattleListFrames listFrames_;
   const Common::Rom::GameSettings* gameSettings_ = nullptr;

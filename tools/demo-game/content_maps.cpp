@@ -598,7 +598,9 @@ std::unique_ptr<Map> village() {
   bs.encountPercent = 100;
   bs.encounts = {encount("moss_jelly", 20), encount("spore_cap", 10)};
   bs.maxMonsters = 2;
-  bs.battleBg = stableGuid(maps::kArena);  // the stage this setting names
+  // The game's battles are classic 2D ones, which show a battle background record; a stage
+  // (the Arena) would leave the village showing through the battle.
+  bs.battleBg = stableGuid(res::battleBackground("meadow"));
   bs.battleBgCenterX = 12;
   bs.battleBgCenterY = 12;
   auto hill = std::make_unique<Map::AreaBattleSetting>();

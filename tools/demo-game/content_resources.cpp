@@ -292,7 +292,13 @@ void addResources(Content& content, RecordFile& file) {
                                                                       {"ruins", "Old Ruins", Backdrop::Ruins}};
   for (const auto& [id, name, kind] : backdrops) {
     const std::string path = std::string("res/battlebg/") + id + ".png";
-    addAsset(content, path, background(kind).png());
+    // The battle draws its background unscaled from the top left, so it is as big as the
+    // 960 x 540 screen: the 480 x 270 painting doubled.
+    const Canvas art = background(kind);
+    Canvas screen(art.width() * 2, art.height() * 2);
+    for (int y = 0; y < screen.height(); ++y)
+      for (int x = 0; x < screen.width(); ++x) screen.set(x, y, art.at(x / 2, y / 2));
+    addAsset(content, path, screen.png());
     addRecord<Rom::BattleBackground>(file, res::battleBackground(id), name, path);
   }
 }
