@@ -4,6 +4,7 @@
 #include "script/effect_commands.h"
 #include "script/screen_commands.h"
 #include "script/sound_commands.h"
+#include "script/party_commands.h"
 #include "script/sprite_commands.h"
 #include "script/variable_commands.h"
 
@@ -20,6 +21,7 @@ const CommandTable& CommandTable::standard() {
     addEffectCommands(t);
     addScreenCommands(t);
     addSpriteCommands(t);
+    addPartyCommands(t);
     return t;
   }();
   return table;

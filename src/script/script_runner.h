@@ -188,6 +188,13 @@ class ScriptRunner : public Field::ScriptRunner, public std::enable_shared_from_
   void FuncItem();
   void FuncMoney();
 
+  // ---- the party and its heroes (party_commands.cpp) ----
+  void FuncStatus();
+  void FuncEquipment();
+  // The inn's recovery: HP and MP to their maxima for every standing member (with revive,
+  // the fallen too); with poison the ailments are cleared as well.
+  void fullRecovery(bool poison, bool revive);
+
   // ---- the status readers (status_readers.cpp) ----
   // A value of a hero's play state; 0 without a hero.
   int getPartyStatus(const Common::GameData::Hero* hero, Command::VarHeroSourceType kind) const;

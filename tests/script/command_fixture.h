@@ -13,6 +13,7 @@
 #include "data/party.h"
 #include "data/rom_hero.h"
 #include "data/system_data.h"
+#include "field/stand_ins.h"
 #include "script_harness.h"
 
 namespace script_test {
@@ -29,6 +30,23 @@ template <class... A>
 Command cmd(Kind kind, A&&... attrs) {
   return at(0, kind, std::forward<A>(attrs)...);
 }
+
+// A throw-away flow that shows itself until told.
+class TrashDouble : public Orvel::Field::StandIn::ItemTrashController {
+ public:
+  void show(Mode mode, const Common::Guid& item, int num) override {
+    shown.push_back({mode, item, num});
+    visible = true;
+  }
+  bool isVisible() const override { return visible; }
+  struct Shown {
+    Mode mode;
+    Common::Guid item;
+    int num;
+  };
+  std::vector<Shown> shown;
+  bool visible = false;
+};
 
 class CommandTest : public ScriptHarness {
  protected:

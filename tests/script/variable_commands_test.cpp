@@ -326,23 +326,6 @@ TEST_F(VariableCommandsTest, MoneyStaysWithinThePartysLimits) {
   }
 }
 
-// A throw-away flow that shows itself until told.
-class TrashDouble : public Orvel::Field::StandIn::ItemTrashController {
- public:
-  void show(Mode mode, const Common::Guid& item, int num) override {
-    shown.push_back({mode, item, num});
-    visible = true;
-  }
-  bool isVisible() const override { return visible; }
-  struct Shown {
-    Mode mode;
-    Common::Guid item;
-    int num;
-  };
-  std::vector<Shown> shown;
-  bool visible = false;
-};
-
 TEST_F(VariableCommandsTest, ItemsChangeCountsAndAFullInventoryOpensTheThrowAway) {
   begin();
   const Common::Rom::Item* potion = item("Potion");
