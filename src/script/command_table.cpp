@@ -6,6 +6,7 @@
 #include "script/sound_commands.h"
 #include "script/party_commands.h"
 #include "script/sprite_commands.h"
+#include "script/text_commands.h"
 #include "script/variable_commands.h"
 
 namespace Orvel::Script {
@@ -22,6 +23,7 @@ const CommandTable& CommandTable::standard() {
     addScreenCommands(t);
     addSpriteCommands(t);
     addPartyCommands(t);
+    addTextCommands(t);
     return t;
   }();
   return table;
