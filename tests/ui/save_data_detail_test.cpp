@@ -2,12 +2,14 @@
 // own faces untouched), a damaged slot's date without a party, reading only on a change of
 // slot, the return box clearing it, and the state it reports.
 #include <stdlib.h>
+#include <optional>
 
 #include "data/map.h"
 #include "data/start_settings.h"
 #include "host/kv_store.h"
 #include "menu_fixture.h"
 #include "json_sink.h"
+#include "support/english_locale.h"
 #include "support/temp_dir.h"
 #include "ui/save_data_detail.h"
 #include "ui/title_windows.h"
@@ -22,20 +24,14 @@ class SaveDataDetailTest : public MenuTest {
   void SetUp() override {
     MenuTest::SetUp();
     host::KvStore::setShared(host::KvStore::open(saves.path().string()));
-    const char* lang = getenv("LANG");
-    oldLang = lang ? lang : "";
-    hadAll = getenv("LC_ALL") != nullptr;
-    if (hadAll) oldAll = getenv("LC_ALL");
-    unsetenv("LC_ALL");
-    setenv("LANG", "en_US.UTF-8", 1);
+    locale_.emplace();
     map = record<Rom::Map>("3a900000-0000-0000-0000-000000000001", "Harbour");
     game->data->start = std::make_unique<Orvel::Common::StartSettings>();
     game->data->start->map = map->guId;
   }
   void TearDown() override {
     host::KvStore::setShared(nullptr);
-    setenv("LANG", oldLang.c_str(), 1);
-    if (hadAll) setenv("LC_ALL", oldAll.c_str(), 1);
+    locale_.reset();
     MenuTest::TearDown();
   }
   static std::string key(int index) {
@@ -56,8 +52,7 @@ class SaveDataDetailTest : public MenuTest {
   }
 
   testing_support::TempDir saves;
-  std::string oldLang, oldAll;
-  bool hadAll = false;
+  std::optional<testing_support::EnglishLocale> locale_;
   Rom::Map* map = nullptr;
 };
 

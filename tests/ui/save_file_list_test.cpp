@@ -1,8 +1,10 @@
 // The save slot list: labels 1 to 40 five to a page, the slots' two-line dates from the save
 // store, the count of slots holding a save, and the list rebuilt after a save.
 #include <stdlib.h>
+#include <optional>
 
 #include "host/kv_store.h"
+#include "support/english_locale.h"
 #include "support/temp_dir.h"
 #include "ui/save_file_list.h"
 #include "ui_fixture.h"
@@ -17,18 +19,12 @@ class SaveFileListTest : public WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     host::KvStore::setShared(host::KvStore::open(saves.path().string()));
-    const char* lang = getenv("LANG");
-    oldLang = lang ? lang : "";
-    hadAll = getenv("LC_ALL") != nullptr;
-    if (hadAll) oldAll = getenv("LC_ALL");
-    unsetenv("LC_ALL");
-    setenv("LANG", "en_US.UTF-8", 1);
+    locale_.emplace();
     settings.glossary->saveData = "File ";
   }
   void TearDown() override {
     host::KvStore::setShared(nullptr);
-    setenv("LANG", oldLang.c_str(), 1);
-    if (hadAll) setenv("LC_ALL", oldAll.c_str(), 1);
+    locale_.reset();
     WindowTest::TearDown();
   }
   // A slot with a save and a fixed date, as the save store keeps them.
@@ -40,8 +36,7 @@ class SaveFileListTest : public WindowTest {
   }
 
   testing_support::TempDir saves;
-  std::string oldLang, oldAll;
-  bool hadAll = false;
+  std::optional<testing_support::EnglishLocale> locale_;
 };
 
 TEST_F(SaveFileListTest, LabelsOneToFortyWithTheStoredDatesFiveToAPage) {
