@@ -122,8 +122,9 @@ class BattleSequenceManager : public Field::BattleSequenceManager {
   BattleResultState CheckBattleFinish();
   // The target list of the character's selected command as it is confirmed.
   std::vector<BattleCharacterBase*> GetTargetCharacters(BattleCharacterBase* character);
-  // Whether the hero holds the items a skill costs (true until skill costs are built).
-  bool isQualifiedSkillCostItem(const BattlePlayerData* hero, const Common::Rom::Skill* skill) const;
+  // Whether the user can pay a skill's item cost: always for a monster; for a hero, when the
+  // cost names no item or the party holds at least that many.
+  bool isQualifiedSkillCostItem(const BattleCharacterBase* user, const Common::Rom::Skill* skill) const;
   // Knocks out the combatants without hit points and starts the fading of fallen monsters
   // (one defeat sound when any starts).
   void CheckBattleCharacterDown();

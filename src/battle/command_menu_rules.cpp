@@ -76,9 +76,10 @@ std::vector<UsableItemEntry> usableItemEntries(const BattleSequenceManager& driv
   return out;
 }
 
-bool BattleSequenceManager::isQualifiedSkillCostItem(const BattlePlayerData*, const Common::Rom::Skill*) const {
-  // The skills' item costs come with the skill effects.
-  return true;
+bool BattleSequenceManager::isQualifiedSkillCostItem(const BattleCharacterBase* user,
+                                                     const Common::Rom::Skill* skill) const {
+  if (!skill || !dynamic_cast<const BattlePlayerData*>(user)) return true;
+  return !party || party->isOKToConsumptionItem(skill->option.consumptionItem, skill->option.consumptionItemAmount);
 }
 
 }  // namespace Orvel::Battle

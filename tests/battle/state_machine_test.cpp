@@ -506,5 +506,36 @@ TEST_F(StateMachineTest, SkillEntryRules) {
   }
 }
 
+TEST_F(StateMachineTest, SkillItemCostIsCheckedForHeroesOnly) {
+  auto& a = addHeroRecord("A");
+  addMember(a);
+  auto& gem = add<Common::Rom::Item>("Gem");
+  const Guid slime = addMonster("Slime", 10).guId;
+  make();
+  start({slime});
+  auto* hero = driver->playerData[0];
+  auto* monster = driver->enemyMonsterData[0];
+  hero->HitPoint = 10;
+  Common::Rom::Skill skill;
+  skill.option.availableInBattle = true;
+  skill.option.consumptionItem = gem.guId;
+  skill.option.consumptionItemAmount = 2;
+  const struct {
+    int held;
+    bool hero, monster;
+  } cases[] = {{0, false, true}, {1, false, true}, {2, true, true}, {3, true, true}};
+  for (const auto& c : cases) {
+    party->items.clear();
+    if (c.held > 0) party->items.push_back({&gem, c.held});
+    EXPECT_EQ(driver->isQualifiedSkillCostItem(hero, &skill), c.hero) << c.held;
+    EXPECT_EQ(Battle::isSkillEntryEnabled(*driver, *hero, skill), c.hero) << c.held;
+    EXPECT_EQ(driver->isQualifiedSkillCostItem(monster, &skill), c.monster) << c.held;
+  }
+  // A cost naming no item record costs nothing.
+  party->items.clear();
+  skill.option.consumptionItem = Guid::NewGuid();
+  EXPECT_TRUE(driver->isQualifiedSkillCostItem(hero, &skill));
+}
+
 }  // namespace
 }  // namespace battle_test
