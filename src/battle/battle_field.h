@@ -1,6 +1,9 @@
 #pragma once
 // The field scene as the battle reaches it (GameMain::mapScene): one small interface, which
 // the issues that need more of the field extend.
+namespace Orvel::Common {
+class Guid;
+}
 namespace Orvel::Engine {
 class GameMain;
 }
@@ -12,6 +15,10 @@ class BattleField {
   virtual ~BattleField() = default;
   virtual bool isToastVisible() const = 0;
   virtual void ProcParallelScript() = 0;
+  // The field's throw-away flow for an item that does not fit into the bag (its whole
+  // count); the field advances and draws it. None without a field: nothing opens.
+  virtual void ShowTrashWindow(const Common::Guid&, int) {}
+  virtual bool IsTrashVisible() const { return false; }
 };
 
 // The game's field scene, looked up at each call (the field is rebuilt on every reset); a
@@ -21,6 +28,8 @@ class GameField : public BattleField {
   explicit GameField(Engine::GameMain* game) : game_(game) {}
   bool isToastVisible() const override;
   void ProcParallelScript() override;
+  void ShowTrashWindow(const Common::Guid& item, int count) override;
+  bool IsTrashVisible() const override;
 
  private:
   Engine::GameMain* game_;

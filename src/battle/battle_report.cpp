@@ -248,6 +248,8 @@ void BattleSequenceManager::writeState(Common::JsonWriter& json) const {
   writeBattlers(json, *this);
   json.key("rewards");
   writeRewards(json, *this);
+  json.key("resultScreen");
+  resultViewer->writeState(json);
   // The last action's weapon hits, so that a run can check a hit against its stats and rolls.
   json.key("hits");
   json.beginArray();

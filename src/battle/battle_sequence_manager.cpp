@@ -53,6 +53,7 @@ BattleSequenceManager::BattleSequenceManager(Engine::GameMain* owner, Common::Ca
   battleViewer->setOwner(this);
   if (makers_.result) resultViewer = makers_.result(owner);
   if (!resultViewer) resultViewer = std::make_unique<ResultViewer>();
+  resultViewer->setDriver(this);
   if (makers_.field) field_ = makers_.field(owner);
   if (!field_) field_ = std::make_unique<GameField>(owner);
 }

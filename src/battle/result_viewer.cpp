@@ -4,6 +4,7 @@
 #include "data/item.h"
 #include "data/party.h"
 #include "data/console_log.h"
+#include "data/json_writer.h"
 
 namespace Orvel::Battle {
 
@@ -15,6 +16,8 @@ void ResultViewer::SetResultData(const std::vector<BattlePlayerData*>& heroes, i
   items = drops;
   party = p;
 }
+
+void ResultViewer::writeState(Common::JsonWriter& json) const { json.null(); }
 
 void ResultViewer::Start() {
   updated = false;

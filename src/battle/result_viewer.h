@@ -2,10 +2,12 @@
 // The victory result screen as the driver calls it. This base is the least screen: it keeps
 // what it is given, puts the drops into the party when it starts, shows nothing and may be
 // closed from its first update. The battle view's result screen derives from it.
+#include <string>
 #include <vector>
 
 namespace Orvel::Common {
 class Catalog;
+class JsonWriter;
 namespace GameData {
 class Party;
 }
@@ -17,10 +19,17 @@ class Item;
 namespace Orvel::Battle {
 
 class BattlePlayerData;
+class BattleSequenceManager;
 
 class ResultViewer {
  public:
   virtual ~ResultViewer() = default;
+  // The driver that owns the screen (its field, sounds and battle form); set once by it.
+  void setDriver(BattleSequenceManager* owner) { driver = owner; }
+  // The state report's "resultScreen"; this least screen has none (null).
+  virtual void writeState(Common::JsonWriter& json) const;
+  // The name of the screen's state; empty for this least screen and before a start.
+  virtual std::string stateName() const { return {}; }
   virtual void LoadResourceData(Common::Catalog*) {}
   virtual void Draw() {}
   virtual void ReleaseResourceData() {}
@@ -42,6 +51,7 @@ class ResultViewer {
   std::vector<const Common::Rom::Item*> leftOut;
 
  protected:
+  BattleSequenceManager* driver = nullptr;
   bool updated = false;
 };
 

@@ -1,6 +1,7 @@
 #include "battleview/battle_makers.h"
 
 #include "battleview/battle_viewer.h"
+#include "battleview/result_viewer.h"
 #include "binding/vantor_entry.h"
 
 namespace Orvel::BattleView {
@@ -9,6 +10,9 @@ Battle::BattleSequenceManager::Makers driverMakers(const BattleOptions& options)
   Battle::BattleSequenceManager::Makers m;
   m.viewer = [](Engine::GameMain* owner, bool) -> std::unique_ptr<Battle::BattleViewer> {
     return std::make_unique<BattleViewer>(owner);
+  };
+  m.result = [](Engine::GameMain* owner) -> std::unique_ptr<Battle::ResultViewer> {
+    return std::make_unique<ResultViewer>(owner);
   };
   m.seed = options.seed ? options.seed : Vantor::Entry::getRandomSeed();
   m.tape = options.tape;

@@ -23,7 +23,7 @@ struct BattleOptions {
   std::shared_ptr<Battle::BattleTape> tape;
 };
 
-// The driver's makers of the player: the 2D view, the null result screen and event host.
+// The driver's makers of the player: the 2D view, the result screen, the null event host.
 Battle::BattleSequenceManager::Makers driverMakers(const BattleOptions& options = {});
 
 // A field-scene battle maker giving the real driver (or the stand-in).

@@ -148,7 +148,7 @@ TEST_F(DemoGame, LoadsEveryRecordWithoutALogLineOrAMissingFile) {
       {"Effect", 6},
       {"Bgm", 5},
       {"Se", 17},
-      {"Window", 12},
+      {"Window", 14},
       {"Icon", 1},
       {"Face", 4},
       {"Character", 4},

@@ -67,4 +67,48 @@ Canvas battleNeedle() {
   return c;
 }
 
+namespace {
+
+// A rounded bar of 8-pixel edges: a dark rim around a vertical gradient.
+Canvas gaugeBar(Rgba top, Rgba bottom, Rgba rim) {
+  Canvas c(24, 16);
+  c.fillRect(1, 0, 22, 16, rim);
+  c.fillRect(0, 1, 24, 14, rim);
+  c.verticalGradient(2, 2, 20, 12, top, bottom);
+  c.fillRect(3, 3, 18, 1, rgb(255, 255, 255, 90));
+  return c;
+}
+
+// A panel of 12-pixel edges: a rim of two lines around a gradient.
+Canvas panel(Rgba top, Rgba bottom, Rgba edge) {
+  Canvas c(48, 48);
+  c.verticalGradient(1, 1, 46, 46, top, bottom);
+  c.strokeRect(0, 0, 48, 48, kPanelInk);
+  c.strokeRect(1, 1, 46, 46, edge);
+  c.strokeRect(3, 3, 42, 42, rgb(edge.r, edge.g, edge.b, 110));
+  return c;
+}
+
+}  // namespace
+
+Canvas expPanel() { return gaugeBar(rgb(24, 24, 36), rgb(44, 44, 62), rgb(10, 10, 18)); }
+
+Canvas expBar() { return gaugeBar(rgb(140, 220, 255), rgb(40, 120, 210), rgb(10, 10, 18)); }
+
+Canvas expBarMax() { return gaugeBar(rgb(255, 240, 150), rgb(230, 160, 40), rgb(10, 10, 18)); }
+
+Canvas levelPanel() { return panel(rgb(255, 250, 220, 235), rgb(250, 220, 140, 235), rgb(200, 140, 40)); }
+
+Canvas skillPanel() { return panel(rgb(40, 70, 130, 230), rgb(20, 32, 80, 230), rgb(150, 190, 250)); }
+
+Canvas resultBackground() {
+  Canvas c(960, 540);
+  c.verticalGradient(0, 0, 960, 540, rgb(18, 26, 58), rgb(6, 8, 20));
+  // The title band and the rule under the totals.
+  c.fillRect(0, 0, 960, 30, rgb(40, 60, 120, 200));
+  c.fillRect(0, 30, 960, 2, kPanelEdge);
+  c.fillRect(24, 88, 912, 1, rgb(150, 170, 220, 140));
+  return c;
+}
+
 }  // namespace demo_game

@@ -16,4 +16,12 @@ Canvas statusBar();               // the gauge fill, near white so the tint show
 Canvas battleNumbers();           // kBattleDigitW x 10 kBattleDigitH
 Canvas battleNeedle();            // the command list's pointer toward its hero
 
+// The victory result screen's pictures.
+Canvas expPanel();          // the experience gauge's background, 8-pixel edges
+Canvas expBar();            // its fill, 8-pixel edges
+Canvas expBarMax();         // its fill once full, 8-pixel edges
+Canvas levelPanel();        // the level-up panel, on the battle message frame's 12-pixel edges
+Canvas skillPanel();        // a learnt skill's panel, on the same edges
+Canvas resultBackground();  // 960 x 540, behind the 3D form's result texts
+
 }  // namespace demo_game

@@ -185,8 +185,11 @@ void addResources(Content& content, RecordFile& file) {
       {"choices", "Choice Window", "frame_blue"},
       {"menu_selected", "Selected Entry", "frame_highlight"},
       {"menu_selectable", "Selectable Entry", "frame_dark"},
-      {"battle_message", "Battle Message", "frame_dark"},
-      {"battle_list", "Battle Skill and Item List", "frame_blue"},
+      // The result screen finds these four by name.
+      {"battle_message", "battle_message", "frame_dark"},
+      {"battle_list", "battle_skilllist", "frame_blue"},
+      {"battle_unselected", "battle_unselected", "frame_dark"},
+      {"battle_selected", "battle_selected", "frame_highlight"},
       {"battle_commands_2d", "Battle Commands", "frame_blue"},
       {"battle_commands_3d", "Battle Commands (3D)", "frame_dark"},
       {"battle_status_3d", "Battle Status (3D)", "frame_dark"},
@@ -219,6 +222,12 @@ void addResources(Content& content, RecordFile& file) {
   addAsset(content, "res/battle/status_bar.png", statusBar().png());
   addAsset(content, "res/battle/battle_number.png", battleNumbers().png());
   addAsset(content, "res/battle/battle_needle.png", battleNeedle().png());
+  addAsset(content, "res/battle/exp_panel.png", expPanel().png());
+  addAsset(content, "res/battle/exp_bar.png", expBar().png());
+  addAsset(content, "res/battle/exp_bar_max.png", expBarMax().png());
+  addAsset(content, "res/battle/lv_panel.png", levelPanel().png());
+  addAsset(content, "res/battle/skill_panel.png", skillPanel().png());
+  addAsset(content, "res/battle/result.png", resultBackground().png());
 
   addAsset(content, "res/system/equip_icons.png", equipIcons().png());
   addAsset(content, "res/icon/icon_system.png", systemIcons().png());

@@ -133,15 +133,25 @@ void RunScene::Update() {
     start();
     return;
   }
-  // The result screen closes on DECIDE: pressed every other frame while it shows.
-  if (driver_->battleState == Battle::BattleState::Result && frame_ % 2 == 0)
+  // The result screen turns its pages and closes on DECIDE: pressed every other frame while
+  // it shows, but not while the field's throw-away flow is open (--input drives that). The
+  // flow is the field's own, advanced before the battle as the field does.
+  auto* scene = Field::MapScene::fromGame(&game_);
+  const bool trash = scene && scene->IsTrashVisible();
+  if (driver_->battleState == Battle::BattleState::Result && frame_ % 2 == 0 && !trash)
     Engine::Input::ChangeInput(Engine::Input::KeyStates::DECIDE);
+  if (trash) scene->trashWindow->Update();
   if (driver_->IsDrawingBattleScene() || driver_->IsPlayingBattleEffect()) driver_->Update();
 }
 
 void RunScene::Draw() {
   if (result_.done || !driver_ || !started_) return;
   if (driver_->IsDrawingBattleScene() || driver_->IsPlayingBattleEffect()) driver_->Draw();
+  if (auto* scene = Field::MapScene::fromGame(&game_); scene && scene->IsTrashVisible()) {
+    Engine::Graphics::BeginDraw();
+    scene->trashWindow->Draw();
+    Engine::Graphics::EndDraw();
+  }
   watchTimeline();
   takeOutput();
   if (const auto& misfit = driver_->battleRandom.misfit()) return fail("--rolls: " + *misfit);
@@ -368,6 +378,20 @@ void RunScene::watchTimeline() {
     json.endObject();
     timeline_.push_back(json.text());
   };
+  // The result screen's state, from its start.
+  if (const std::string name = driver_->resultViewer->stateName(); !name.empty() && name != resultState_) {
+    Common::JsonWriter json;
+    json.beginObject();
+    json.key("frame");
+    json.integer(frame);
+    json.key("kind");
+    json.string("resultScreen");
+    json.key("state");
+    json.string(name);
+    json.endObject();
+    timeline_.push_back(json.text());
+    resultState_ = name;
+  }
   for (const SeenPopup& p : popups_) {
     if (at < now.size() && now[at] == p)
       ++at;

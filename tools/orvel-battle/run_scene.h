@@ -110,6 +110,7 @@ class RunScene : public Orvel::Engine::TitleScene, public Orvel::Battle::BattleO
   std::vector<std::string> timeline_;  // JSON objects
   std::optional<std::pair<Orvel::Battle::WindowType, std::string>> shownWindow_;
   std::vector<SeenPopup> popups_;
+  std::string resultState_;  // the result screen's state last seen; empty: none yet
 };
 
 }  // namespace orvel_battle
