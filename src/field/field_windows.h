@@ -80,7 +80,7 @@ class ShopWindow : public FieldWindow {
  public:
   virtual void Show(const std::vector<const Common::Rom::Item*>& items, const std::vector<int>& prices) = 0;
   // Whether anything was traded in the last visit.
-  virtual bool traded() const = 0;
+  virtual bool GetTraded() const = 0;
   virtual void Reset() = 0;
 };
 

@@ -263,7 +263,7 @@ class MapScene : public Engine::MapScene, public Engine::StateSource {
   }
   // The shop is visible, or (when not) the choice list is active.
   bool IsShopVisible() const { return shopWindow->isVisible() || choicesWindow->IsActive(); }
-  bool GetShopResult() const { return shopWindow->traded(); }
+  bool GetShopResult() const { return shopWindow->GetTraded(); }
   void ShowMoneyWindow(bool flag);
   // With show: the name input moves to x 480, y 70 + 100 x height and shows; else it hides.
   void ShowInputWindow(bool show, int height);

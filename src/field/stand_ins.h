@@ -46,7 +46,7 @@ class MoneyWindow : public Window<Field::MoneyWindow> {
 class ShopWindow : public Window<Field::ShopWindow> {
  public:
   void Show(const std::vector<const Common::Rom::Item*>&, const std::vector<int>&) override {}
-  bool traded() const override { return false; }
+  bool GetTraded() const override { return false; }
   void Reset() override {}
 };
 

@@ -16,10 +16,11 @@ std::vector<NamedWindow> FieldWindowList::windows() const {
       out.push_back({name, nullptr, message});
     } else if (const auto* window = dynamic_cast<const CommonWindow*>(entry.window)) {
       out.push_back({name, window});
+    } else if (const auto* owner = dynamic_cast<const WindowOwner*>(entry.window)) {
+      // An owner that is itself listed (the shop) names itself among its windows.
+      for (NamedWindow& inner : owner->windows()) out.push_back(std::move(inner));
     } else if (const auto* plain = dynamic_cast<const DescribedWindow*>(entry.window)) {
       out.push_back({name, nullptr, nullptr, plain});
-    } else if (const auto* owner = dynamic_cast<const WindowOwner*>(entry.window)) {
-      for (NamedWindow& inner : owner->windows()) out.push_back(std::move(inner));
     }
   }
   return out;

@@ -1,8 +1,8 @@
 #pragma once
 // The field scene's windows as the state writer lists them: each window the scene owns that
 // is one of ours, named "field." and its field name, in the scene's drawing order; a window
-// that owns windows of its own (the main menu) gives those, under its own names. Stand-ins
-// are left out.
+// that owns windows of its own (the main menu, the shop) gives those, under its own names.
+// Stand-ins are left out.
 #include <vector>
 
 #include "ui/window_list.h"

@@ -8,6 +8,7 @@
 #include "ui/item_trash_controller.h"
 #include "ui/message_window.h"
 #include "ui/money_window.h"
+#include "ui/shop_window.h"
 #include "ui/toast_window.h"
 
 namespace Orvel::UI {
@@ -26,6 +27,7 @@ Field::MapScene::Makers fieldWindowMakers() {
   makers.money = [](Field::MapScene&) -> std::unique_ptr<Field::MoneyWindow> {
     return std::make_unique<MoneyWindow>();
   };
+  makers.shop = [](Field::MapScene&) -> std::unique_ptr<Field::ShopWindow> { return std::make_unique<ShopWindow>(); };
   makers.toast = [](Field::MapScene&) -> std::unique_ptr<Field::ToastWindow> {
     return std::make_unique<ToastWindow>();
   };

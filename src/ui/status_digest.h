@@ -44,7 +44,8 @@ class StatusDigest : public PagedSelectWindow {
   // One member's cell, of the play data's party.
   void DrawDigest(xna::Vector2 pos, xna::Vector2 size, int index);
   void DrawDigest(xna::Vector2 origPos, xna::Vector2 origArea, const Common::GameData::Party& party, int index);
-  void DrawChr(xna::Vector2 pos, xna::Vector2 area, const ImageInstance& chr, xna::Color color, float scale);
+  // The middle of a party image, a third of its free height from the top, into the area.
+  static void DrawChr(xna::Vector2 pos, xna::Vector2 area, const ImageInstance& chr, xna::Color color, float scale);
   void DrawBasicStatus(xna::Vector2 pos, int index, int width);
   void DrawExp(xna::Vector2 pos, int index, int width);
   void DrawDetail(xna::Vector2 pos, int index, int width);

@@ -105,7 +105,7 @@ TEST(DemoAssets, EveryAssetIsNamedByARecord) {
     // A face set names its folder.
     if (p.starts_with(weather)) continue;
     // The windows' fixed interface images are found by their paths too.
-    if (p.starts_with("res/system/") || p == "res/icon/icon_system.png") continue;
+    if (p.starts_with("res/system/") || p == "res/icon/icon_system.png" || p == "updown.png") continue;
     // So are the battle's.
     if (p.starts_with("res/battle/")) continue;
     EXPECT_TRUE(named.count(p) == 1 || named.count(FileUtil::toLower(folderOf(a.path))) == 1) << a.path;

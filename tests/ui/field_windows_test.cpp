@@ -64,6 +64,8 @@ TEST_F(FieldWindowsTest, TheMessageWindowOpensThroughTheHubAndGivesTheLockBackWh
   EXPECT_EQ(names, (std::vector<std::string>{"field.messageWindow",
                                              "field.choicesWindow",
                                              "field.moneyWindow",
+                                             "field.shopWindow",
+                                             "shop.itemList",
                                              "menu.mainMenu",
                                              "menu.itemList",
                                              "menu.detail",

@@ -348,6 +348,15 @@ Canvas pageArrowSelected() {
   return c;
 }
 
+Canvas upDownArrows() {
+  Canvas c(2 * kUpDownW, kUpDownH);
+  const float w = kUpDownW, h = kUpDownH, mid = kUpDownW / 2.0f;
+  c.fillPolygon({{mid, 2.f}, {w - 3.f, h - 2.f}, {3.f, h - 2.f}}, rgb(255, 220, 110));
+  c.fillPolygon({{w + 3.f, 2.f}, {2 * w - 3.f, 2.f}, {w + mid, h - 2.f}}, rgb(255, 220, 110));
+  c.outline(kInk);
+  return c;
+}
+
 Canvas buttonGuide() {
   Canvas c(4 * kGuideCellW, 4 * kGuideCellH);
   // One row per guide: the default, the status pages, the options; the last row is spare.

@@ -74,6 +74,10 @@ Canvas messageWait();
 Canvas pageArrow();
 // The same arrow in its highlighted colours (the options screen loads it).
 Canvas pageArrowSelected();
+// The shop's quantity arrows: up in the left cell, down in the right, kUpDownW x kUpDownH each.
+constexpr int kUpDownW = 24;
+constexpr int kUpDownH = 14;
+Canvas upDownArrows();
 Canvas buttonGuide();
 // The name input's command keys: a kKeyPlateW x kKeyPlateH plate with its label ("BACK",
 // "DEL", "END", or "PAGE" and the page's number for the page-switch key of that page).

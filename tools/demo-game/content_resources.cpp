@@ -208,6 +208,8 @@ void addResources(Content& content, RecordFile& file) {
   addAsset(content, "res/system/arrow.png", pageArrow().png());
   addAsset(content, "res/system/arrow_selected.png", pageArrowSelected().png());
   addAsset(content, "res/system/button_guide.png", buttonGuide().png());
+  // The shop loads its arrows by the bare name, which resolves in the resources' root.
+  addAsset(content, "updown.png", upDownArrows().png());
   addAsset(content, "res/system/back.png", keyPlate("BACK").png());
   addAsset(content, "res/system/delete.png", keyPlate("DEL").png());
   addAsset(content, "res/system/end.png", keyPlate("END").png());

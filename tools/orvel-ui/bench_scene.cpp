@@ -253,6 +253,26 @@ void BenchScene::run(const BenchCommand& cmd) {
       guid = item->guId;
     }
     field_->ShowTrashWindow(guid, intOr("num", 1));
+  } else if (cmd.kind == "shop") {
+    std::vector<const Rom::Item*> goods;
+    std::vector<int> prices;
+    for (const std::string& entry : splitList(cmd.at("goods"))) {
+      const size_t eq = entry.rfind('=');
+      const std::string id = entry.substr(0, eq);
+      const Rom::Item* item = nullptr;
+      if (auto g = Orvel::Common::Guid::Parse(id)) item = catalog_.getItemFromGuid<Rom::Item>(*g);
+      if (!item) item = catalog_.getItemFromName<Rom::Item>(id);
+      if (!item) {
+        std::fprintf(stderr, "orvel-ui: line %d: no item '%s'\n", cmd.line, id.c_str());
+        return;
+      }
+      goods.push_back(item);
+      prices.push_back(*readInt(entry.substr(eq + 1)));
+    }
+    // As the shop command: the anchor, the question below the money window.
+    Orvel::UI::ChoicesWindow::nextPosition = intOr("pos", Orvel::UI::ChoicesWindow::SELECTION_POS_CENTER);
+    Orvel::UI::ChoicesWindow::topMarginForMoneyWindow = true;
+    field_->ShowShop(goods, prices);
   } else if (cmd.kind == "message") {
     using Type = Orvel::Field::MessageWindow::WindowType;
     const std::string type = cmd.has("type") ? cmd.at("type") : "MESSAGE";

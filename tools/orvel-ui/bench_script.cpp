@@ -111,6 +111,9 @@ const std::map<std::string, KindRule>& rules() {
       {"config", {{"name"}, {"cursor", "center", "size"}, true}},
       // The field's throw-away flow: plain, or making room for num of item.
       {"trash", {{}, {"item", "num"}, false}},
+      // The field's shop as the shop command opens it: goods "ITEM=PRICE|...", the
+      // question's anchor.
+      {"shop", {{"goods"}, {"pos"}, false}},
       // The battle's list windows by their presets, and the battle viewer's windows.
       {"battle-list",
        {{"name", "preset", "items"},
@@ -162,6 +165,14 @@ std::string checkValue(const std::string& key, const std::string& value) {
     if (states.size() != 4) return "four of true or false joined by '|'";
     for (const std::string& e : states)
       if (!readBool(e)) return "four of true or false joined by '|'";
+    return "";
+  }
+  if (key == "goods") {
+    for (const std::string& e : splitList(value)) {
+      const size_t eq = e.rfind('=');
+      if (eq == std::string::npos || eq == 0 || !readInt(e.substr(eq + 1)))
+        return "entries of an item name or GUID, '=' and a price, joined by '|'";
+    }
     return "";
   }
   if (key == "window")
@@ -293,7 +304,7 @@ bool BenchScript::parse(const std::string& text, BenchScript& out, std::string& 
                       "' (select, ask, detail, paged, show, hide, lock, unlock, resize, message, close-message, "
                       "choices, close-choices, money, toast, name-input, "
                       "name-input-hide, set, item-list, skill-list, equip, equip-items, item-num, digest, status, "
-                      "menu-hide, use-item, use-skill, save-list, save-detail, config, trash, battle-list, "
+                      "menu-hide, use-item, use-skill, save-list, save-detail, config, trash, shop, battle-list, "
                       "battle-window, battle-panel, battle-face, battle-popup, menu, item-screen, save-screen are "
                       "known)");
     for (size_t i = 2; i < words.size(); ++i) {

@@ -45,7 +45,8 @@ constexpr const char* kUsage =
     "(text, align 0..2, type NONE, MESSAGE or DIALOGUE) and close-message drive the field's\n"
     "message window; battle-list (preset command, skill or item) and battle-window (type, text,\n"
     "base, reverse, commands) show the battle's list windows and the battle viewer's windows;\n"
-    "battle-panel, battle-face and battle-popup its status panels, faces and damage popups.\n"
+    "battle-panel, battle-face and battle-popup its status panels, faces and damage popups;\n"
+    "shop (goods ITEM=PRICE|..., pos 0..8) opens the field's shop as the shop command does.\n"
     "\n"
     "Exit status: 0 done, 1 a file could not be written or the slot read, 2 a wrong command\n"
     "line, game folder or BENCH.\n";
