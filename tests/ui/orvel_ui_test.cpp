@@ -79,6 +79,8 @@ TEST(OrvelUi, ABenchMistakeStopsWithItsLineAndReason) {
       {"0 battle-list name=a preset=shop items=x\n", "line 1: preset must be command, skill or item"},
       {"0 battle-list name=a preset=skill items=x state=Dancing\n", "line 1: state must be a battle state name"},
       {"0 battle-window type=MESSAGE\n", "line 1: type must be a battle window type"},
+      {"0 shop pos=2\n", "line 1: shop needs goods="},
+      {"0 shop goods=Potion|Ether=5\n", "line 1: goods must be entries of an item name or GUID, '=' and a price"},
   };
   for (const Case& c : cases) {
     const std::string path = dir.file("bad.bench");
@@ -719,4 +721,64 @@ TEST(OrvelUi, TheMainMenuOnTheBenchsFieldMatchesItsGoldenAndGivesItsLockBack) {
       EXPECT_EQ(windowJson(j, "menu.mainMenu"), "<none>") << "no command column: " << e.file;
     }
   }
+}
+
+// The shop on the demo game's new game (120 G) as the shop command opens it: the question
+// under the money window, the goods with the wizard hat's comparison (Aria and Dessa compared,
+// Bram unable to wear it, Cael wearing it), the quantity window with its arrows and total, and
+// the sell list after four potions were bought. Keys, the pad and touch (a held arrow, taps on
+// the question, the rows, the box and outside it) give the same quantities, money and items.
+TEST(OrvelUi, TheShopMatchesItsGoldensAndKeysThePadAndTouchTradeAlikeAtBothSizes) {
+  using menu_bench::windowJson;
+  for (const char* input : {"shop_keys.input", "shop_pad.input", "shop_touch.input"})
+    for (const char* size : {"960x540", "1024x768"}) {
+      testing_support::TempDir dir;
+      const bool shots = std::string(input) == "shop_keys.input";
+      std::string args = std::string("--size ") + size + " --frames 351 --input " + kBench + input;
+      for (int f : {48, 135, 350})
+        args += " --state " + std::to_string(f) + ":" + dir.file(std::to_string(f) + ".json");
+      if (shots)
+        for (int f : {18, 48, 135, 350})
+          args += " --screenshot " + std::to_string(f) + ":" + dir.file(std::to_string(f) + ".png");
+      auto run = bench(args + " " + kBench + "shop_trade.bench");
+      ASSERT_EQ(run.exitCode, 0) << run.err;
+      const std::string where = std::string(input) + " at " + size;
+
+      const std::string goods = windowJson(readFile(dir.file("48.json")), "field.shopWindow");
+      EXPECT_EQ(field(goods, "state"), "\"SHOW_WINDOW\"") << where << ": " << goods;
+      EXPECT_EQ(field(goods, "description"), "\"A pointed hat full of old spells.\"") << where;
+      EXPECT_NE(goods.find("{\"name\":\"Bram\",\"usable\":false,\"equipped\":false,\"values\":[]}"), std::string::npos)
+          << where << ": " << goods;
+      EXPECT_NE(goods.find("{\"name\":\"Cael\",\"usable\":true,\"equipped\":true,\"values\":[]}"), std::string::npos)
+          << where;
+      EXPECT_NE(goods.find("{\"name\":\"Aria\",\"usable\":true,\"equipped\":false,\"values\":[{"), std::string::npos)
+          << where;
+      const std::string list = windowJson(readFile(dir.file("48.json")), "shop.itemList");
+      EXPECT_NE(list.find("{\"text\":\"Iron Sword\",\"enabled\":false,\"num\":220}"), std::string::npos)
+          << where << ": " << list;
+
+      const std::string quantity = windowJson(readFile(dir.file("135.json")), "field.shopWindow");
+      EXPECT_EQ(field(quantity, "state"), "\"SHOW_CONFIRM_WINDOW\"") << where << ": " << quantity;
+      EXPECT_EQ(field(quantity, "quantity"), "4") << where;
+      EXPECT_EQ(field(quantity, "maxQuantity"), "12") << where;
+
+      const std::string end = readFile(dir.file("350.json"));
+      const std::string sell = windowJson(end, "field.shopWindow");
+      EXPECT_EQ(field(sell, "type"), "\"SELL\"") << where << ": " << sell;
+      EXPECT_EQ(field(sell, "traded"), "true") << where;
+      const size_t party = end.find("\"party\":");
+      EXPECT_EQ(field(end, "money", party), "80") << where << ": four potions at 10";
+      const size_t items = end.find("\"items\":[", party);
+      EXPECT_EQ(end.substr(items, end.find(']', items) - items).find("},{"), std::string::npos)
+          << where << ": one stack";
+      EXPECT_EQ(field(end, "num", items), "4") << where;
+      EXPECT_NE(windowJson(end, "shop.itemList").find("{\"text\":\"Potion\",\"enabled\":true,\"num\":4}"),
+                std::string::npos)
+          << where;
+      if (!shots) continue;
+      expectGolden(dir.file("18.png"), std::string("shop_question_") + size + ".png");
+      expectGolden(dir.file("48.png"), std::string("shop_buy_") + size + ".png");
+      expectGolden(dir.file("135.png"), std::string("shop_quantity_") + size + ".png");
+      expectGolden(dir.file("350.png"), std::string("shop_sell_") + size + ".png");
+    }
 }
