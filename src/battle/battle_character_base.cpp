@@ -16,6 +16,12 @@ bool has(std::int32_t bits, std::int32_t flag) { return (bits & flag) != 0; }
 
 }  // namespace
 
+std::uint64_t BattleCharacterBase::nextSerial() {
+  // Never reset: serials must stay unique while any combatant of the run may be remembered.
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
 float BattleCharacterBase::HitPointParcent() const {
   const int max = MaxHitPoint();
   return max > 0 ? static_cast<float>(HitPoint) / static_cast<float>(max) : 0.0f;

@@ -100,6 +100,10 @@ class BattleCharacterBase {
   virtual bool isMovableToForward() const { return true; }
   virtual void CommandReactionEnd();
 
+  // Unique for the whole run: what the target cursor's memory is keyed by, so that a new
+  // combatant never takes over a freed one's entry.
+  const std::uint64_t Serial = nextSerial();
+
   // ---- fields, in declaration order ----
   int UniqueID = 0;
   int ExecuteCommandTurnCount = 1;
@@ -166,6 +170,9 @@ class BattleCharacterBase {
 
   // Finalizes the effect drawers of the three lists (the disposal of a combatant).
   void finalizeEffectDrawers();
+
+ private:
+  static std::uint64_t nextSerial();
 };
 
 }  // namespace Orvel::Battle

@@ -342,6 +342,7 @@ void BattleSequenceManager::ExecuteBattleCommand() {
   actor->commandEnemyEffectCharacters.clear();
   recoveryStatusInfo.clear();
   lastHits_.clear();
+  lastSkillTargets_ = {};
 
   BattleCommandType command = actor->selectedBattleCommandType;
   if ((command == BattleCommandType::Attack || command == BattleCommandType::Critical) &&
@@ -424,6 +425,7 @@ bool BattleSequenceManager::runSkill(BattleCharacterBase* actor, const Common::R
                                      std::vector<BattleDamageTextInfo>& popups) {
   std::vector<BattleCharacterBase*> friends, enemies, friendsHit, enemiesHit;
   GetSkillTarget(actor, skill, friends, enemies);
+  lastSkillTargets_ = {true, friends, enemies};
   EffectSkill(actor, skill, friends, enemies, popups, recoveryStatusInfo, friendsHit, enemiesHit);
   std::vector<BattleCharacterBase*> affected;
   for (auto* list : {&friendsHit, &enemiesHit})
@@ -562,13 +564,6 @@ void BattleSequenceManager::ProcessPoisonStatus() {
 }
 
 // ---- stand-ins until the skill effects and item use come ----
-
-void BattleSequenceManager::GetSkillTarget(BattleCharacterBase*, const Common::Rom::Skill*,
-                                           std::vector<BattleCharacterBase*>& friendEffectTargets,
-                                           std::vector<BattleCharacterBase*>& enemyEffectTargets) {
-  friendEffectTargets.clear();
-  enemyEffectTargets.clear();
-}
 
 void BattleSequenceManager::PaySkillCost(BattleCharacterBase*, const Common::Rom::Skill*) {}
 

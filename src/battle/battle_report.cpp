@@ -75,6 +75,8 @@ void writeBattler(Common::JsonWriter& json, const BattleSequenceManager& driver,
   json.beginArray();
   for (const BattleCharacterBase* t : c.targetCharacter) json.string(driver.keyOf(t));
   json.endArray();
+  json.key("select");
+  json.boolean(c.IsSelect);
   const std::pair<const char*, int> stats[] = {{"attack", c.Attack()},
                                                {"defense", c.Defense()},
                                                {"power", c.Power()},
@@ -128,6 +130,56 @@ void writeBattler(Common::JsonWriter& json, const BattleSequenceManager& driver,
   json.key("fading");
   const BattleViewer& v = *driver.battleViewer;
   json.boolean(inList(v.fadeoutEnemyList, &c) || inList(v.fadeinEnemyList, &c));
+  json.endObject();
+}
+
+void writeCursor(Common::JsonWriter& json, const BattleSequenceManager& driver) {
+  json.beginObject();
+  json.key("cells");
+  json.beginArray();
+  const CommandTargetSelecter* cursor = driver.battleViewer ? &driver.battleViewer->commandTargetSelector : nullptr;
+  if (cursor)
+    for (int row = 0; row < CommandTargetSelecter::TableSize; ++row)
+      for (int col = 0; col < CommandTargetSelecter::TableSize; ++col)
+        if (const BattleCharacterBase* c =
+                cursor->Table[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]) {
+          json.beginObject();
+          json.key("id");
+          json.string(driver.keyOf(c));
+          json.key("row");
+          json.integer(row);
+          json.key("col");
+          json.integer(col);
+          json.endObject();
+        }
+  json.endArray();
+  json.key("selected");
+  if (const BattleCharacterBase* c = cursor ? cursor->CurrentSelectCharacter() : nullptr)
+    json.string(driver.keyOf(c));
+  else
+    json.null();
+  json.endObject();
+}
+
+void writeReTarget(Common::JsonWriter& json, const BattleSequenceManager& driver) {
+  const BattleSequenceManager::ReTargetRecord& r = driver.lastReTarget();
+  auto keys = [&](const std::vector<BattleCharacterBase*>& list) {
+    json.beginArray();
+    for (const BattleCharacterBase* c : list) json.string(driver.keyOf(c));
+    json.endArray();
+  };
+  json.beginObject();
+  json.key("needed");
+  json.boolean(r.needed);
+  json.key("candidates");
+  keys(r.candidates);
+  json.key("draw");
+  if (r.draw >= 0)
+    json.integer(r.draw);
+  else
+    json.null();
+  json.key("after");
+  keys(r.after);
   json.endObject();
 }
 
@@ -244,6 +296,8 @@ void BattleSequenceManager::writeState(Common::JsonWriter& json) const {
   json.key("cursor");
   json.null();  // the command menu comes with its own issue
   json.endObject();
+  json.key("cursor");
+  writeCursor(json, *this);
   json.key("battlers");
   writeBattlers(json, *this);
   json.key("rewards");

@@ -12,13 +12,20 @@ class JsonWriter;
 
 namespace Orvel::Battle {
 
-// One battler: key, id, side, name, guid, HP, MP, ailments, command, targets, the derived
+// One battler: key, id, side, name, guid, HP, MP, ailments, command, targets, select (under
+// the target cursor), the derived
 // stats, buffs, enhancements, alpha, left and fading.
 void writeBattler(Common::JsonWriter& json, const BattleSequenceManager& driver, const BattleCharacterBase& c);
 // Every battler, heroes first, as an array; combatants made for the battle that have left it
 // (a replaced monster) follow with "left" true.
 void writeBattlers(Common::JsonWriter& json, const BattleSequenceManager& driver,
                    const std::vector<const BattleCharacterBase*>& extra = {});
+// The target cursor: {cells [{id, row, col}] in row order, selected (the key of the combatant
+// under it; null when it holds none)}.
+void writeCursor(Common::JsonWriter& json, const BattleSequenceManager& driver);
+// The last re-target check: {needed, candidates [keys], draw (the index drawn, null for
+// none), after [keys]}.
+void writeReTarget(Common::JsonWriter& json, const BattleSequenceManager& driver);
 // {key, command, skill, item, targets}: what the combatant chose (names, null for none).
 void writeCommand(Common::JsonWriter& json, const BattleSequenceManager& driver, const BattleCharacterBase& c);
 // "SLEEP", "PARALYSIS", ... for one ailment bit; "" for anything else.

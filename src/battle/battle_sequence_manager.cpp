@@ -74,8 +74,10 @@ void BattleSequenceManager::clearCombatants() {
   recoveryStatusInfo.clear();
   playerBattleCommand.clear();
   madeCommands_.clear();
-  // The hits name combatants about to be freed.
+  // The hits and the target records name combatants about to be freed.
   lastHits_.clear();
+  lastReTarget_ = {};
+  lastSkillTargets_ = {};
   if (battleViewer) {
     battleViewer->effectDrawTargetPlayerList.clear();
     battleViewer->effectDrawTargetMonsterList.clear();
@@ -83,7 +85,15 @@ void BattleSequenceManager::clearCombatants() {
     battleViewer->fadeinEnemyList.clear();
     battleViewer->damageTextList.clear();
     battleViewer->prevSelectedMonster = nullptr;
+    // The cursor's cells name the combatants about to be freed.
+    battleViewer->commandTargetSelector.Clear();
+    battleViewer->commandTargetSelector.ClearCurrentSelectCharacter();
+    battleViewer->commandTargetSelector.lastChr = nullptr;
   }
+  // Nothing asks for these combatants' remembered targets again.
+  std::vector<BattleCharacterBase*> released;
+  for (const auto& c : combatants_) released.push_back(c.get());
+  CommandTargetSelecter::forgetBattle(released);
   combatants_.clear();
 }
 

@@ -140,14 +140,34 @@ class BattleSequenceManager : public Field::BattleSequenceManager {
   // does every hero.
   void ApplyPlayerDataToGameData(BattlePlayerData* battlePlayerData);
   void ApplyPlayerDataToGameData();
-  // Re-targeting just before an action (the plain commands; skills and items never yet).
+  // Re-targeting just before an action: a new target when the stored one has fallen, got up
+  // again or left the battle.
   void CheckAndDoReTarget();
   bool IsNeedReTarget(const BattleCharacterBase* character) const;
   std::vector<BattleCharacterBase*> ReTarget(BattleCharacterBase* character, bool isFriendRecoveryDownStatus);
   // Whether the combatant has left the battle (none counts as left).
   bool IsNotActiveTarget(const BattleCharacterBase* target) const;
-  // Skill targets, costs and effects and item use. These bases target, cost and affect
-  // nothing until the skill effects and item use are built.
+  // The last CheckAndDoReTarget: whether it was needed, the candidates and the index drawn
+  // among them (-1: none), and the target list after it.
+  struct ReTargetRecord {
+    bool needed = false;
+    std::vector<BattleCharacterBase*> candidates;
+    int draw = -1;
+    std::vector<BattleCharacterBase*> after;
+  };
+  const ReTargetRecord& lastReTarget() const { return lastReTarget_; }
+  // The two target lists the last action's skill was given (ran: a skill ran).
+  struct SkillTargets {
+    bool ran = false;
+    std::vector<BattleCharacterBase*> friends, enemies;
+  };
+  const SkillTargets& lastSkillTargets() const { return lastSkillTargets_; }
+  // The skill a command casts: the selected skill, a battle command's skill or an item's
+  // skill; none for other commands and for a GUID of no skill record.
+  const Common::Rom::Skill* commandSkill(const BattleCharacterBase* character) const;
+  // The two target lists of a skill as it runs: the user's side and the opposing side.
+  // Skill costs and effects and item use: these bases cost and affect nothing until the
+  // skill effects and item use are built.
   virtual void GetSkillTarget(BattleCharacterBase* user, const Common::Rom::Skill* skill,
                               std::vector<BattleCharacterBase*>& friendEffectTargets,
                               std::vector<BattleCharacterBase*>& enemyEffectTargets);
@@ -284,6 +304,13 @@ class BattleSequenceManager : public Field::BattleSequenceManager {
   void updateBattleEnd();
   std::string commandMessage(const BattleCharacterBase* actor) const;
   std::vector<BattleCharacterBase*> livingPool(const BattleCharacterBase* actor) const;
+  // One of the pool by one draw; none (and no draw) for an empty pool.
+  BattleCharacterBase* pickOne(const std::vector<BattleCharacterBase*>& pool, RandomPurpose purpose,
+                               const BattleCharacterBase* who);
+  std::vector<BattleCharacterBase*> skillTargetsAtConfirmation(BattleCharacterBase* character,
+                                                               const Common::Rom::Skill& skill);
+  // Whether the re-target looks among the fallen own-side members.
+  bool reTargetFlag(const BattleCharacterBase* character) const;
   void weaponHit(BattleCharacterBase* actor, BattleCharacterBase* target, bool isCritical,
                  std::vector<BattleDamageTextInfo>& popups);
   bool runSkill(BattleCharacterBase* actor, const Common::Rom::Skill* skill, std::vector<BattleDamageTextInfo>& popups);
@@ -312,6 +339,8 @@ class BattleSequenceManager : public Field::BattleSequenceManager {
   std::vector<ActionHit> lastHits_;
   double lastSpreadRoll_ = -1;  // of the last CalcAttackWithWeaponDamage
   std::string actionMessage_;
+  ReTargetRecord lastReTarget_;
+  SkillTargets lastSkillTargets_;
 };
 
 }  // namespace Orvel::Battle

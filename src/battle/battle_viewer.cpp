@@ -31,6 +31,8 @@ BattleViewer::~BattleViewer() = default;
 void BattleViewer::LoadResourceData(Common::Catalog* c, const Common::Rom::GameSettings*) {
   catalog = c;
   commandTargetSelector = CommandTargetSelecter();
+  commandTargetSelector.owner = game;
+  commandTargetSelector.battleViewer = this;
 }
 
 void BattleViewer::BattleStart(const PlayerList&, const EnemyList&) {

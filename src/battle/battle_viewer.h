@@ -39,6 +39,14 @@ namespace Orvel::Engine {
 class GameMain;
 }
 
+namespace Orvel::Field {
+class MapBillboard;
+}
+
+namespace VantorGfx {
+class ModelInstance;
+}
+
 namespace Orvel::Battle {
 
 class BattleSequenceManager;
@@ -92,6 +100,14 @@ class BattleViewer {
   virtual void SetupVrCameraData(bool bUpdateInfo);
   // None on the 2D screen, though the object exists.
   virtual Engine::VrCameraData* GetVrCameraData();
+
+  // What a combatant is drawn as on the 3D stage: a model or a flat billboard. Neither here
+  // and in 2D: only the 3D stage has actors.
+  struct StageActor {
+    VantorGfx::ModelInstance* model = nullptr;
+    const Field::MapBillboard* billboard = nullptr;
+  };
+  virtual StageActor searchFromActors(const BattleCharacterBase*) { return {}; }
 
   // ---- non-virtual operations ----
   void setOwner(BattleSequenceManager* driver) { owner = driver; }

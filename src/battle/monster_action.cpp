@@ -86,6 +86,8 @@ void BattleSequenceManager::chooseMonsterAction(BattleEnemyData* m) {
   m->commandTargetList.clear();
   CommandTargetSelecter& cursor = battleViewer->commandTargetSelector;
   cursor.Clear();
+  // A pick that finds no cell must not leave the last choice's selection behind.
+  cursor.ClearCurrentSelectCharacter();
   auto standingHeroes = [this, m]() {
     for (BattlePlayerData* p : playerData)
       if (p->HitPoint > 0) m->commandTargetList.push_back(p);

@@ -128,6 +128,7 @@ class TapeDecision {
     CommandTargetSelecter& cursor = d_.battleViewer->commandTargetSelector;
     hero_.commandTargetList = targetCandidates(d_, targetClass);
     cursor.Clear();
+    cursor.ClearCurrentSelectCharacter();
     for (BattleCharacterBase* c : hero_.commandTargetList) {
       if (auto* p = dynamic_cast<BattlePlayerData*>(c))
         cursor.AddPlayer(p);

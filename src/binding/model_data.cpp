@@ -6,6 +6,7 @@
 #include "binding/dynamic_motion.h"
 #include "binding/loop_counter.h"
 #include "data/file_util.h"
+#include "host/box_trigger.h"
 #include "host/log.h"
 #include "host/model_store.h"
 #include "host/scene3d.h"
@@ -328,6 +329,27 @@ int ModelInstance::getMeshMaterialIndex(int didx) const {
 void ModelInstance::Release() {
   if (template_) template_->refcount -= 1;
   host::destroyAtEndOfFrame(instance.get());
+}
+
+bool ModelInstance::addBoxTrigger(const VantorMath::Vector3& center, const VantorMath::Vector3& size) {
+  host::SceneObject* o = instance.get();
+  if (!o) return false;
+  if (!o->getComponent<host::BoxTrigger>())
+    o->addComponent<host::BoxTrigger>(host::Vec3{center.x, center.y, center.z}, host::Vec3{size.x, size.y, size.z});
+  return true;
+}
+
+bool ModelInstance::hasBoxTrigger() const {
+  const host::SceneObject* o = instance.get();
+  return o && o->getComponent<host::BoxTrigger>();
+}
+
+bool ModelInstance::isHit(const host::SceneObject* hit) const {
+  const host::SceneObject* o = instance.get();
+  if (!o) return false;
+  for (const host::SceneObject* p = hit; p; p = p->parent())
+    if (p == o) return true;
+  return false;
 }
 
 }  // namespace VantorGfx

@@ -97,6 +97,13 @@ class ModelInstance : public Drawable {
 
   void setAnimatorComponent(bool insideRoot);
 
+  // Puts a box trigger (centre and size in model units) on the instance, once: a later call
+  // changes nothing. False when there is no instance object.
+  bool addBoxTrigger(const VantorMath::Vector3& center, const VantorMath::Vector3& size);
+  bool hasBoxTrigger() const;
+  // Whether a hit object (Render::hitFromMainCamera) is this instance or a part of it.
+  bool isHit(const host::SceneObject* hit) const;
+
   // Places obj from m as setL2W does, with tmpl's template object in place of this one's.
   static void placeFromMatrix(host::SceneObject* obj, const ModelData* tmpl, const VantorMath::Matrix4& m);
 

@@ -4,7 +4,10 @@
 
 #include "binding/color.h"
 #include "binding/light.h"
+#include "binding/host_input.h"
 #include "binding/scene_util.h"
+#include "host/box_trigger.h"
+#include "host/input_state.h"
 #include "host/scene_manager.h"
 
 namespace VantorGfx {
@@ -80,6 +83,23 @@ void Render::setCameraClipOffset(float x, float y) {
       cam->clipOffsetX = x;
       cam->clipOffsetY = y;
     }
+}
+
+host::SceneObject* Render::hitFromMainCamera() {
+  host::SceneObject* cameraObj = mainCamera.get();
+  if (!cameraObj) cameraObj = scenes().findWithTag("MainCamera");
+  const host::CameraComponent* camera = cameraObj ? cameraObj->getComponent<host::CameraComponent>() : nullptr;
+  if (!camera) return nullptr;
+  const host::InputState& in = VantorIO::hostInput();
+  float x = in.mouseX(), y = in.mouseY();
+  if (in.touchCount() > 0) {
+    const host::HostTouch t = in.touch(0);
+    x = t.x;
+    y = t.y;
+  }
+  const std::optional<host::Ray> ray = host::screenRay(*camera, x, y, static_cast<float>(in.screenWidth()),
+                                                       static_cast<float>(in.screenHeight()));
+  return ray ? host::nearestTrigger(scenes(), *ray) : nullptr;
 }
 
 }  // namespace VantorGfx

@@ -67,6 +67,10 @@ class Render : public host::SceneComponent {
   static void resetCameraMatrix();
   // Moves the camera's picture by (x, y) in clip space (a translation after its projection).
   static void setCameraClipOffset(float x, float y);
+  // The object whose box trigger the ray from the main camera through the primary pointer
+  // (the first finger, else the mouse) meets first; null when it meets none or there is no
+  // main camera.
+  static host::SceneObject* hitFromMainCamera();
   void setViewport(int, int, int, int) {}
   void setClearColor(float, float, float, float) {}
   // The render's picture as a texture. Only the VR layer asks for it, and no render keeps

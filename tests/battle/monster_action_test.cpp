@@ -252,8 +252,9 @@ TEST_F(MonsterActionTest, ConfirmedTargetsOfFascinatedAndConfusedAttackers) {
       // Its own side, itself included, without the fallen h1.
       {S::CONFUSION, 0, {"confirmTarget/2=0"}, {"h0"}},
       {S::CONFUSION, 1, {"confirmTarget/2=1"}, {"h2"}},
-      // Not exactly confused: the cursor's choice (nothing on it), no draw.
-      {S::CONFUSION | S::POISON, 0, {}, {}},
+      // Not exactly confused: the cursor's choice, no draw; with nothing on the cursor an
+      // empty entry, which the check before the action re-targets.
+      {S::CONFUSION | S::POISON, 0, {}, {""}},
   };
   for (const auto& c : cases) {
     hero->Status = c.status;

@@ -140,7 +140,8 @@ TEST_F(OrvelBattleTurn, CleverMonstersDropASkillTheyCannotPayFor) {
   EXPECT_EQ(commands(clever["turns"][0]).back(), "m1 Attack h0");
   const JsonValue normal = run("--hero Aria --monster Gob", "", "0 0\n");
   EXPECT_EQ(draws(normal["turns"][0]), (std::vector<std::string>{"pattern/2=0 m1", "target/1=0 m1"}));
-  EXPECT_EQ(commands(normal["turns"][0]).back(), "m1 Skill");
+  // Its skill aims at one foe: the pick on the cursor is stored.
+  EXPECT_EQ(commands(normal["turns"][0]).back(), "m1 Skill h0");
   EXPECT_EQ(normal["turns"][0]["commands"][1]["skill"].text, "Bolt");
 }
 

@@ -237,6 +237,20 @@ void RunScene::onAction(BattleSequenceManager& driver, Battle::BattleCharacterBa
   a.key = driver.keyOf(actor);
   a.command = Battle::battleCommandTypeName(actor->selectedBattleCommandType);
   for (const Battle::BattleCharacterBase* t : actor->targetCharacter) a.targets.push_back(driver.keyOf(t));
+  Common::JsonWriter retarget;
+  Battle::writeReTarget(retarget, driver);
+  a.retarget = retarget.text();
+  if (const auto& skillTargets = driver.lastSkillTargets(); skillTargets.ran) {
+    auto keys = [&driver](const std::vector<Battle::BattleCharacterBase*>& list) {
+      Common::JsonWriter json;
+      json.beginArray();
+      for (const Battle::BattleCharacterBase* c : list) json.string(driver.keyOf(c));
+      json.endArray();
+      return json.text();
+    };
+    a.friendTargets = keys(skillTargets.friends);
+    a.enemyTargets = keys(skillTargets.enemies);
+  }
   a.hits = driver.lastHits();
   a.message = driver.actionMessage();
   if (actor->selectedSkill) a.skill = actor->selectedSkill->name;
@@ -291,6 +305,14 @@ void RunScene::closeAction() {
   json.beginArray();
   for (const std::string& t : a.targets) json.string(t);
   json.endArray();
+  json.key("retarget");
+  json.raw(a.retarget.empty() ? "null" : a.retarget);
+  if (!a.friendTargets.empty()) {
+    json.key("friend");
+    json.raw(a.friendTargets);
+    json.key("enemy");
+    json.raw(a.enemyTargets);
+  }
   json.key("hits");
   json.beginArray();
   // Read when the action closes: after the knock-out check.

@@ -69,6 +69,8 @@ class RunScene : public Orvel::Engine::TitleScene, public Orvel::Battle::BattleO
     std::string command;               // empty: poison alone (an actor that did not act)
     std::string skill, item, message;  // empty: none
     std::vector<std::string> targets;
+    std::string retarget;                     // the re-target check before the action
+    std::string friendTargets, enemyTargets;  // a skill's two target lists; empty: no skill ran
     std::vector<Orvel::Battle::BattleSequenceManager::ActionHit> hits;
     std::string recoveries;
     std::string escape;
