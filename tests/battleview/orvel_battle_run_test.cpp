@@ -148,6 +148,47 @@ TEST_F(OrvelBattleRun, DuelWonByOneHit) {
   EXPECT_EQ(j["state"]["stateName"].text, "FinishFadeIn");
 }
 
+TEST_F(OrvelBattleRun, TheSecondAttackOnAFelledMonsterIsReTargeted) {
+  // Both Aylas attack the first Slime; the first hit (30 against 25 HP) fells it, so the
+  // second is re-targeted by one Next(1) to the other Slime, which falls too. Draws: the
+  // Slimes' patterns and targets, then each Ayla's critical, (the re-target,) hit and spread,
+  // and at the end each Slime's herb drop.
+  const JsonValue j = run("--hero Ayla --hero Ayla --monster Slime --monster Slime --tape " +
+                          file("t", "1 0 attack m1\n1 1 attack m1\n") + " --rolls " +
+                          file("r", "0 0 0 1 50 9999 0 50 0 9999 0\n"));
+  EXPECT_EQ(j["outcome"].text, "Win");
+  const JsonValue& turn = j["turns"][0];
+  std::vector<std::string> draws;
+  for (const JsonValue& d : turn["randomDraws"].items)
+    draws.push_back(d["purpose"].text + "/" + std::to_string(static_cast<int>(d["bound"].number)) + " " +
+                    d["for"].text);
+  EXPECT_EQ(draws,
+            (std::vector<std::string>{"pattern/1 m1", "target/2 m1", "pattern/1 m2", "target/2 m2", "critical/100 h0",
+                                      "hit/10000 h0", "spread/0 h0", "critical/100 h1", "retarget/1 h1", "hit/10000 h1",
+                                      "spread/0 h1", "drop/100 m1", "drop/100 m2"}));
+  const JsonValue& actions = turn["actions"];
+  ASSERT_EQ(actions.items.size(), 2u);
+  const JsonValue& first = actions[0]["retarget"];
+  EXPECT_FALSE(first["needed"].boolean);
+  EXPECT_TRUE(first["candidates"].items.empty());
+  EXPECT_TRUE(first["draw"].isNull());
+  ASSERT_EQ(first["after"].items.size(), 1u);
+  EXPECT_EQ(first["after"][0].text, "m1");
+  EXPECT_EQ(actions[0]["hits"][0]["target"].text, "m1");
+  const JsonValue& second = actions[1]["retarget"];
+  EXPECT_EQ(actions[1]["actor"].text, "h1");
+  EXPECT_TRUE(second["needed"].boolean);
+  ASSERT_EQ(second["candidates"].items.size(), 1u);
+  EXPECT_EQ(second["candidates"][0].text, "m2");
+  EXPECT_EQ(second["draw"].number, 0);
+  ASSERT_EQ(second["after"].items.size(), 1u);
+  EXPECT_EQ(second["after"][0].text, "m2");
+  ASSERT_EQ(actions[1]["targets"].items.size(), 1u);
+  EXPECT_EQ(actions[1]["targets"][0].text, "m2");
+  EXPECT_EQ(actions[1]["hits"][0]["target"].text, "m2");
+  EXPECT_EQ(actions[1].get("friend"), nullptr) << "no skill ran";
+}
+
 TEST_F(OrvelBattleRun, AFailedEscapeRaisesTheNextChance) {
   // Wren sleeps through turn 1, where Dell's escape fails; turn 2's recovery roll wakes Wren,
   // who is asked first and gets away. Escapes act first. Draws: turn 1 the Wolf's pattern and
