@@ -1,13 +1,16 @@
 #include "script/command_table.h"
 
+#include "script/camera_commands.h"
 #include "script/control_commands.h"
 #include "script/effect_commands.h"
 #include "script/screen_commands.h"
 #include "script/sound_commands.h"
 #include "script/party_commands.h"
+#include "script/place_commands.h"
 #include "script/sprite_commands.h"
 #include "script/text_commands.h"
 #include "script/variable_commands.h"
+#include "script/walk_commands.h"
 
 namespace Orvel::Script {
 
@@ -24,6 +27,9 @@ const CommandTable& CommandTable::standard() {
     addSpriteCommands(t);
     addPartyCommands(t);
     addTextCommands(t);
+    addWalkCommands(t);
+    addPlaceCommands(t);
+    addCameraCommands(t);
     return t;
   }();
   return table;

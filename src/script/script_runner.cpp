@@ -1,6 +1,7 @@
 #include "script/script_runner.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include <limits>
 #include <random>
@@ -108,6 +109,35 @@ int ScriptRunner::calcDir(const Field::MapCharacter& tgt, const Field::MapCharac
   }
   if (std::fabs(dx) > std::fabs(dz)) return dx < 0 ? 3 : 2;
   return dz < 0 ? 1 : 0;
+}
+
+int ScriptRunner::calcSecondDir(int firstDir, const Field::MapCharacter& tgt, const Field::MapCharacter& chr, bool) {
+  if (firstDir == 2 || firstDir == 3) return chr.z - tgt.z < 0 ? 1 : 0;
+  return chr.x - tgt.x < 0 ? 3 : 2;
+}
+
+int ScriptRunner::GetCameraRotateAngleY(int originalDir, int targetDir) {
+  // The camera yaw of up, down, left and right.
+  static constexpr int kYaw[4] = {0, 180, 90, 270};
+  if (originalDir < 0 || originalDir > 3 || targetDir < 0 || targetDir > 3) return 0;
+  const int d = kYaw[targetDir] - kYaw[originalDir];
+  const int a = d < 1 ? 360 - std::abs(d) : d - 360;
+  return std::abs(d) < std::abs(a) ? d : a;
+}
+
+std::shared_ptr<Field::MapCharacter> ScriptRunner::selfChrPtr() const {
+  return mapChr && mapChr->isCommonEvent ? followChr : mapChr;
+}
+
+std::shared_ptr<Field::MapCharacter> ScriptRunner::heroChr() const {
+  if (!owner) return nullptr;
+  Field::MapCharacter* hero = owner->GetHeroForBattle(nullptr);
+  if (!hero) return nullptr;
+  if (owner->GetHero().get() == hero) return owner->GetHero();
+  for (const Field::MapScene::CharacterPtr& c : owner->mapCharList)
+    if (c.get() == hero) return c;
+  // A battle host's actor that the scene does not list: the host keeps it alive for its battle.
+  return std::shared_ptr<Field::MapCharacter>(std::shared_ptr<Field::MapCharacter>(), hero);
 }
 
 // ---- start, step, end ----

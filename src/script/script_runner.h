@@ -118,6 +118,13 @@ class ScriptRunner : public Field::ScriptRunner, public std::enable_shared_from_
   // Direction in which chr faces tgt (with reverse, away): the axis where they are strictly
   // farther apart in x than in z gives right 3 / left 2, otherwise down 1 / up 0.
   static int calcDir(const Field::MapCharacter& tgt, const Field::MapCharacter& chr, bool reverse);
+  // Direction toward tgt on the other axis than firstDir: down 1 / up 0 after a horizontal
+  // one, right 3 / left 2 after a vertical one (reverse is not used).
+  static int calcSecondDir(int firstDir, const Field::MapCharacter& tgt, const Field::MapCharacter& chr, bool reverse);
+  // The signed camera yaw change, in whole degrees, that follows a turn from originalDir to
+  // targetDir the shorter way; a half turn gives -180 (and 180 for the reverse half turn).
+  // 0 when either is not a direction.
+  static int GetCameraRotateAngleY(int originalDir, int targetDir);
 
   // Hooks the message, effect and sound commands fill in.
   void hideDialogueCharacters();
@@ -164,6 +171,21 @@ class ScriptRunner : public Field::ScriptRunner, public std::enable_shared_from_
   // empty, and a reversed range is swapped (script data can give either). The bounds are 64
   // bits wide so that high + 1 of an inclusive range cannot overflow.
   int random(std::int64_t max, std::int64_t min);
+
+  // ---- turning, walking and the camera (walk_commands.cpp, camera_commands.cpp) ----
+  // The ROTATE or PLROTATE line in curCommand turns chr; with isCameraRotate the camera yaw
+  // follows the turn.
+  void FuncRotate(std::shared_ptr<Field::MapCharacter> chr, bool isCameraRotate);
+  // The WALK or PLWALK line in curCommand walks chr cell by cell.
+  void FuncMove(std::shared_ptr<Field::MapCharacter> chr, bool isCameraRotate);
+  // The ROUTE_MOVE line in curCommand: one step of chr inside the line's rectangle.
+  void FuncRouteMove(std::shared_ptr<Field::MapCharacter> chr, bool isCameraRotate);
+  // The CAMERA line in curCommand.
+  void FuncCamera();
+  // The character the hero commands act on (the battle host's in a battle event), or null.
+  std::shared_ptr<Field::MapCharacter> heroChr() const;
+  // The acting character (selfChr) as the shared pointer the runner holds.
+  std::shared_ptr<Field::MapCharacter> selfChrPtr() const;
 
   // ---- control flow (control_commands.cpp) ----
   // The IF line in curCommand.

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/rom_hero.h"
 #include "script_harness.h"
 
 namespace script_test {
@@ -17,7 +18,9 @@ class BattleHostDouble : public MapScene, public Orvel::Script::BattleEventContr
     started.push_back(guid);
   }
   bool MoveCharacter(MapCharacter*, int, Orvel::Engine::MapData*, bool, bool) override { return false; }
-  void RefreshHeroMapChr(const Common::Rom::Hero*) override {}
+  void RefreshHeroMapChr(const Common::Rom::Hero* rom) override {
+    if (rom) refreshedHeroes.push_back(rom->guId);
+  }
   std::shared_ptr<MemberChangeData> addRemoveMember(const Command&) override {
     return std::make_shared<MemberChangeData>();
   }
@@ -62,6 +65,7 @@ class BattleHostDouble : public MapScene, public Orvel::Script::BattleEventContr
   bool uiVisible = true;
   int starts = 0;
   std::vector<Common::Guid> started;
+  std::vector<Common::Guid> refreshedHeroes;
 };
 
 }  // namespace script_test
