@@ -209,6 +209,31 @@ TEST_F(CameraCommandsTest, StoppedMoveJumpsToItsEndAndFreesTheMutex) {
   EXPECT_TRUE(recorded.empty());
 }
 
+TEST_F(CameraCommandsTest, MapChangeStopsAMoveAtItsEnd) {
+  room();
+  auto other = std::make_unique<Common::Rom::Map>();
+  other->guId = Common::Guid::NewGuid();
+  other->setSize(4, 4);
+  const Common::Guid otherGuid = other->guId;
+  catalog->addItem(std::move(other), Common::Catalog::OVERWRITE_RULES::ALWAYS);
+  auto r = play({orbit(-25, 120, 15, 55, 2000), mark()}, walker("Ev", 2, 2), 1);
+  polls(10);
+  EXPECT_EQ(scene().cameraControlledScript, r);
+  // The map's own runners end with the map: the move's clean-up puts the camera at its end.
+  scene().ReservationChangeMap(otherGuid, 1, 1);
+  frame();
+  finishRoutines();
+  EXPECT_EQ(scene().map()->guId, otherGuid);
+  EXPECT_EQ(r->state(), State::Stopped);
+  EXPECT_FLOAT_EQ(scene().xangle, -25);
+  EXPECT_FLOAT_EQ(scene().yangle, 120);
+  EXPECT_FLOAT_EQ(scene().fovy, 15);
+  EXPECT_FLOAT_EQ(scene().dist, 55);
+  EXPECT_EQ(scene().isCameraMoveByCameraFunc, 0);
+  EXPECT_EQ(scene().cameraControlledScript, nullptr);
+  EXPECT_TRUE(recorded.empty());
+}
+
 TEST_F(CameraCommandsTest, NegativeDurationEndsAtOnce) {
   room();
   auto r = play({orbit(-60, 0, 9, 70, -500), mark()}, nullptr, 1);
