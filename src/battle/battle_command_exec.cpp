@@ -343,6 +343,7 @@ void BattleSequenceManager::ExecuteBattleCommand() {
   recoveryStatusInfo.clear();
   lastHits_.clear();
   lastSkillTargets_ = {};
+  lastItemCounts_.reset();
 
   BattleCommandType command = actor->selectedBattleCommandType;
   if ((command == BattleCommandType::Attack || command == BattleCommandType::Critical) &&
@@ -396,9 +397,13 @@ void BattleSequenceManager::ExecuteBattleCommand() {
       if (!skill || !runSkill(actor, skill, popups)) actor->targetCharacter.clear();
       break;
     }
-    case BattleCommandType::Item:
+    case BattleCommandType::Item: {
+      const Common::Rom::Item* item = actor->selectedItem.item;
+      const int before = item && party ? party->GetItemNum(item->guId, false) : 0;
       useSelectedItem(actor, popups);
+      if (item && party) lastItemCounts_ = std::pair{before, party->GetItemNum(item->guId, false)};
       break;
+    }
     default:
       actor->targetCharacter.clear();
       break;
@@ -561,24 +566,6 @@ void BattleSequenceManager::ProcessPoisonStatus() {
     SetNextBattleStatus(hero);
   }
   ChangeBattleState(BattleState::DisplayStatusDamage);
-}
-
-// ---- stand-ins until the skill effects and item use come ----
-
-void BattleSequenceManager::PaySkillCost(BattleCharacterBase*, const Common::Rom::Skill*) {}
-
-void BattleSequenceManager::EffectSkill(BattleCharacterBase*, const Common::Rom::Skill*,
-                                        const std::vector<BattleCharacterBase*>&,
-                                        const std::vector<BattleCharacterBase*>&, std::vector<BattleDamageTextInfo>&,
-                                        std::vector<RecoveryStatusInfo>&, std::vector<BattleCharacterBase*>& friendHit,
-                                        std::vector<BattleCharacterBase*>& enemyHit) {
-  friendHit.clear();
-  enemyHit.clear();
-}
-
-bool BattleSequenceManager::UseItem(const Common::Rom::Item*, BattleCharacterBase*, std::vector<BattleDamageTextInfo>&,
-                                    std::vector<RecoveryStatusInfo>&) {
-  return false;
 }
 
 }  // namespace Orvel::Battle

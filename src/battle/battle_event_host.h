@@ -25,6 +25,8 @@ class BattleEventHost {
   virtual void Draw() {}
   virtual void term() {}
   virtual void start(Common::Rom::Script::Trigger) {}
+  // Runs the common event of that GUID inside the battle (a skill's or an item's).
+  virtual void start(const Common::Guid&) {}
   virtual bool isBusy() { return false; }
   virtual bool isLocked() const { return false; }
   virtual void setBattleResult(BattleResultState) {}

@@ -1,5 +1,6 @@
 #include "battle/battle_field.h"
 
+#include "field/map_engine.h"
 #include "field/map_scene.h"
 
 namespace Orvel::Battle {
@@ -20,6 +21,11 @@ void GameField::ShowTrashWindow(const Common::Guid& item, int count) {
 bool GameField::IsTrashVisible() const {
   const Field::MapScene* scene = Field::MapScene::fromGame(game_);
   return scene && scene->IsTrashVisible();
+}
+
+void GameField::checkAllSheet(const Common::Guid& eventGuid) {
+  Field::MapScene* scene = Field::MapScene::fromGame(game_);
+  if (scene && scene->mapEngine) scene->mapEngine->checkAllSheet(eventGuid);
 }
 
 }  // namespace Orvel::Battle

@@ -19,6 +19,9 @@ class BattleField {
   // count); the field advances and draws it. None without a field: nothing opens.
   virtual void ShowTrashWindow(const Common::Guid&, int) {}
   virtual bool IsTrashVisible() const { return false; }
+  // The field map's character of that event re-chooses its page (before a skill or item
+  // starts the event in battle); nothing when none matches.
+  virtual void checkAllSheet(const Common::Guid&) {}
 };
 
 // The game's field scene, looked up at each call (the field is rebuilt on every reset); a
@@ -30,6 +33,7 @@ class GameField : public BattleField {
   void ProcParallelScript() override;
   void ShowTrashWindow(const Common::Guid& item, int count) override;
   bool IsTrashVisible() const override;
+  void checkAllSheet(const Common::Guid& eventGuid) override;
 
  private:
   Engine::GameMain* game_;

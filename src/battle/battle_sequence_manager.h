@@ -27,6 +27,7 @@
 #include "battle/battle_viewer.h"
 #include "battle/recovery_status_info.h"
 #include "battle/result_viewer.h"
+#include "battle/skill_effect.h"
 #include "field/battle_sequence_manager.h"
 #include "services/tween.h"
 #include "services/tween_list_manager.h"
@@ -166,8 +167,8 @@ class BattleSequenceManager : public Field::BattleSequenceManager {
   // skill; none for other commands and for a GUID of no skill record.
   const Common::Rom::Skill* commandSkill(const BattleCharacterBase* character) const;
   // The two target lists of a skill as it runs: the user's side and the opposing side.
-  // Skill costs and effects and item use: these bases cost and affect nothing until the
-  // skill effects and item use are built.
+  // Skill costs and effects and item use (virtual: tests replace them) forward to the rules
+  // of skill_effect.h over this battle.
   virtual void GetSkillTarget(BattleCharacterBase* user, const Common::Rom::Skill* skill,
                               std::vector<BattleCharacterBase*>& friendEffectTargets,
                               std::vector<BattleCharacterBase*>& enemyEffectTargets);
@@ -195,6 +196,12 @@ class BattleSequenceManager : public Field::BattleSequenceManager {
     std::int32_t ailmentsAfter = 0;
   };
   const std::vector<ActionHit>& lastHits() const { return lastHits_; }
+  // The party's count of the last action's item before and after it; none when the last
+  // action used no item.
+  const std::optional<std::pair<int, int>>& lastItemCounts() const { return lastItemCounts_; }
+  // The context the skill and item rules run in: this battle's random source, view, event
+  // host, field, party and settings.
+  BattleRuleContext ruleContext();
   // The message of the running action (state 19's); empty when it showed none.
   const std::string& actionMessage() const { return actionMessage_; }
   // Ages one of a combatant's buff lists by one turn (see the free function of that name).
@@ -337,6 +344,7 @@ class BattleSequenceManager : public Field::BattleSequenceManager {
   BattleObserver* observer_ = nullptr;
   int turn_ = 0;
   std::vector<ActionHit> lastHits_;
+  std::optional<std::pair<int, int>> lastItemCounts_;
   double lastSpreadRoll_ = -1;  // of the last CalcAttackWithWeaponDamage
   std::string actionMessage_;
   ReTargetRecord lastReTarget_;

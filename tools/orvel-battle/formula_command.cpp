@@ -11,6 +11,7 @@
 #include "battle/battle_formula.h"
 #include "battle/battle_player_data.h"
 #include "battle/battle_report.h"
+#include "battle/skill_effect.h"
 #include "battle/weapon_damage.h"
 #include "data/catalog.h"
 #include "data/console_log.h"
@@ -19,6 +20,7 @@
 #include "data/party.h"
 #include "data/rom_hero.h"
 #include "data/rom_monster.h"
+#include "data/skill.h"
 #include "data/util_files.h"
 #include "data/util_formula.h"
 #include "host/log.h"
@@ -450,6 +452,345 @@ int damageCommand(const std::vector<std::string>& args, const std::string& bundl
     json.null();
   }
   if (!run.finish(json, error)) return fail(error);
+  std::cout << json.text() << "\n";
+  return 0;
+}
+
+namespace {
+
+// The options of skill and item: the combatants by their STATS and the forced draws.
+struct RuleOptions {
+  std::string record;  // the skill's or item's GUID or name
+  std::string user;
+  std::vector<std::string> friends, enemies;  // skill targets; item: one friend (--target)
+  bool pay = false;
+  std::uint64_t seed = 1;
+  std::vector<double> rolls;
+  std::string gameDir;
+};
+
+bool parseRuleOptions(const std::vector<std::string>& args, bool skill, RuleOptions& o, std::string& error) {
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (skill && a == "--pay") {
+      o.pay = true;
+      continue;
+    }
+    const bool valued = a == "--game" || (skill ? a == "--user" || a == "--friend" || a == "--enemy" || a == "--seed" ||
+                                                      a == "--rolls" || a == "--roll"
+                                                : a == "--target");
+    if (!valued) {
+      error = "unknown option '" + a + "'";
+      return false;
+    }
+    if (i + 1 >= args.size()) {
+      error = a + " needs a value";
+      return false;
+    }
+    const std::string& v = args[++i];
+    if (a == "--game") {
+      o.gameDir = v;
+    } else if (a == "--user") {
+      o.user = v;
+    } else if (a == "--friend" || a == "--target") {
+      o.friends.push_back(v);
+    } else if (a == "--enemy") {
+      o.enemies.push_back(v);
+    } else if (a == "--seed") {
+      if (!readSeed(v, o.seed, error)) return false;
+    } else if (a == "--rolls") {
+      std::string text;
+      if (!readFile(v, text, error) || !parseRolls(text, v, o.rolls, error)) return false;
+    } else {
+      if (!parseRolls(v, "--roll", o.rolls, error)) return false;
+    }
+  }
+  return true;
+}
+
+// Names every draw by the combatant's key.
+struct KeyedDraws : Battle::BattleRandom::Recorder {
+  std::vector<std::pair<const BattleCharacterBase*, std::string>> keys;
+  Common::JsonWriter json;
+  KeyedDraws() { json.beginArray(); }
+  void onDraw(const Battle::BattleRandom::Draw& d) override {
+    const std::string* key = nullptr;
+    for (const auto& [c, k] : keys)
+      if (c == d.who) key = &k;
+    Battle::writeDraw(json, d, key);
+  }
+};
+
+void writePopups(Common::JsonWriter& json, const std::vector<Battle::BattleDamageTextInfo>& popups, std::size_t from,
+                 std::size_t to) {
+  json.key("popups");
+  json.beginArray();
+  for (std::size_t i = from; i < to && i < popups.size(); ++i) {
+    json.beginObject();
+    json.key("type");
+    json.string(Battle::damageTextTypeName(popups[i].type));
+    json.key("text");
+    json.string(popups[i].text);
+    json.endObject();
+  }
+  json.endArray();
+}
+
+void writeRecoveries(Common::JsonWriter& json, const std::vector<Battle::RecoveryStatusInfo>& recoveries,
+                     std::size_t from, std::size_t to) {
+  json.key("recoveries");
+  json.beginArray();
+  for (std::size_t i = from; i < to && i < recoveries.size(); ++i)
+    json.string(Battle::ailmentName(recoveries[i].status));
+  json.endArray();
+}
+
+void writeEnhancements(Common::JsonWriter& json, const std::vector<Battle::EnhancementTaken>& taken) {
+  json.key("buffs");
+  json.beginArray();
+  for (const Battle::EnhancementTaken& e : taken) {
+    json.beginObject();
+    json.key("stat");
+    json.string(e.stat);
+    json.key("value");
+    json.integer(e.value);
+    json.endObject();
+  }
+  json.endArray();
+}
+
+void writeAfter(Common::JsonWriter& json, const BattleCharacterBase& c) {
+  json.key("hp");
+  json.integer(c.HitPoint);
+  json.key("mp");
+  json.integer(c.MagicPoint);
+  json.key("ailments");
+  json.integer(c.Status);
+}
+
+void optionalInt(Common::JsonWriter& json, const char* key, const std::optional<int>& v) {
+  json.key(key);
+  if (v)
+    json.integer(*v);
+  else
+    json.null();
+}
+
+const char* reactionName(Battle::ReactionType r) {
+  switch (r) {
+    case Battle::ReactionType::Damage:
+      return "Damage";
+    case Battle::ReactionType::Heal:
+      return "Heal";
+    default:
+      return "None";
+  }
+}
+
+}  // namespace
+
+int skillCommand(const std::vector<std::string>& args, const std::string& bundledGame) {
+  if (args.empty() || args[0].rfind("--", 0) == 0) return fail("skill needs the NAME or GUID of a skill");
+  RuleOptions o;
+  o.record = args[0];
+  std::string error;
+  if (!parseRuleOptions(args, true, o, error)) return fail(error);
+  if (o.user.empty()) return fail("skill needs --user STATS");
+  Game game(o.gameDir.empty() ? bundledGame : o.gameDir);
+  Common::Catalog* catalog = game.catalog(error);
+  if (!catalog) return fail(error);
+  const auto* skill = findRecord<Common::Rom::Skill>(*catalog, o.record);
+  if (!skill) return fail("no skill '" + o.record + "' in the game");
+  Side user;
+  if (!parseStats("--user", o.user, game, user, error)) return fail(error);
+  std::vector<Side> friends(o.friends.size()), enemies(o.enemies.size());
+  KeyedDraws draws;
+  draws.keys.emplace_back(user.combatant.get(), "user");
+  std::vector<BattleCharacterBase*> friendTargets, enemyTargets;
+  for (std::size_t i = 0; i < friends.size(); ++i) {
+    if (!parseStats("--friend", o.friends[i], game, friends[i], error)) return fail(error);
+    friendTargets.push_back(friends[i].combatant.get());
+    draws.keys.emplace_back(friendTargets.back(), "f" + std::to_string(i));
+  }
+  for (std::size_t i = 0; i < enemies.size(); ++i) {
+    if (!parseStats("--enemy", o.enemies[i], game, enemies[i], error)) return fail(error);
+    enemyTargets.push_back(enemies[i].combatant.get());
+    draws.keys.emplace_back(enemyTargets.back(), "e" + std::to_string(i));
+  }
+  Battle::BattleRandom random(o.seed);
+  for (double r : o.rolls) random.force(r);
+  random.recorder = &draws;
+  const bool logWas = host::logEnabled();
+  host::setLogEnabled(true);
+  std::optional<host::LogCapture> log;
+  log.emplace();
+
+  BattleCharacterBase& u = *user.combatant;
+  if (o.pay) Battle::PaySkillCost(u, *skill, &game.party());
+  std::vector<Battle::BattleDamageTextInfo> popups;
+  std::vector<Battle::RecoveryStatusInfo> recoveries;
+  std::vector<BattleCharacterBase*> friendHit, enemyHit;
+  const Battle::BattleRuleContext context{
+      random, 0, nullptr, nullptr, nullptr, &game.party(), catalog->getGameSettings()};
+  const Battle::SkillEffectResult r = Battle::EffectSkill(u, *skill, friendTargets, enemyTargets, popups, recoveries,
+                                                          friendHit, enemyHit, context);
+  host::setLogEnabled(logWas);
+  if (random.misfit()) return fail("--rolls: " + *random.misfit());
+
+  auto keyOf = [&](const BattleCharacterBase* c) {
+    for (const auto& [k, name] : draws.keys)
+      if (k == c) return name;
+    return std::string();
+  };
+  Common::JsonWriter json;
+  json.beginObject();
+  json.key("skill");
+  json.string(skill->name);
+  json.key("targets");
+  json.beginArray();
+  for (const Battle::SkillTargetEffect& t : r.targets) {
+    json.beginObject();
+    json.key("key");
+    json.string(keyOf(t.target));
+    json.key("eligible");
+    json.boolean(t.eligible);
+    json.key("hitRoll");
+    if (t.enemySide)
+      json.integer(t.hitRoll);
+    else
+      json.null();
+    json.key("hit");
+    json.boolean(t.hit);
+    json.key("ailmentRolls");
+    json.beginArray();
+    for (const Battle::SkillAilmentRoll& a : t.ailments) {
+      json.beginObject();
+      json.key("ailment");
+      json.string(Battle::ailmentName(a.ailment));
+      json.key("roll");
+      json.integer(a.roll);
+      json.key("resistance");
+      json.integer(a.resistance);
+      json.key("resisted");
+      json.boolean(a.resisted);
+      json.key("took");
+      json.boolean(a.took);
+      json.endObject();
+    }
+    json.endArray();
+    json.key("parts");
+    json.beginObject();
+    optionalInt(json, "hp", t.hp);
+    optionalInt(json, "mp", t.mp);
+    json.key("hpWithheld");
+    json.boolean(t.hpWithheld);
+    json.endObject();
+    writePopups(json, popups, t.popupBegin, t.popupEnd);
+    writeRecoveries(json, recoveries, t.recoveryBegin, t.recoveryEnd);
+    writeEnhancements(json, t.enhancements);
+    json.key("revived");
+    json.boolean(t.revived);
+    json.key("missed");
+    json.boolean(t.missed);
+    json.key("affected");
+    json.boolean(t.affected);
+    json.key("reaction");
+    json.string(reactionName(t.reaction));
+    writeAfter(json, *t.target);
+    json.endObject();
+  }
+  json.endArray();
+  json.key("user");
+  json.beginObject();
+  json.key("hpDamageTotal");
+  json.integer(r.hpDamageTotal);
+  json.key("mpDamageTotal");
+  json.integer(r.mpDamageTotal);
+  json.key("drain");
+  json.beginObject();
+  json.key("hp");
+  json.integer(r.drainHp);
+  json.key("mp");
+  json.integer(r.drainMp);
+  json.endObject();
+  json.key("selfDestruct");
+  json.boolean(r.selfDestruct);
+  json.key("commonEvent");
+  if (r.commonExec.isEmpty())
+    json.null();
+  else
+    json.string(r.commonExec.ToString());
+  writePopups(json, popups, r.userPopupBegin, r.userPopupEnd);
+  writeAfter(json, u);
+  json.endObject();
+  for (const auto& [k, list] : {std::pair{"friendAffected", &friendHit}, {"enemyAffected", &enemyHit}}) {
+    json.key(k);
+    json.beginArray();
+    for (const BattleCharacterBase* c : *list) json.string(keyOf(c));
+    json.endArray();
+  }
+  draws.json.endArray();
+  json.key("randomDraws");
+  json.raw(draws.json.text());
+  json.key("log");
+  json.beginArray();
+  for (const std::string& line : log->lines()) json.string(line);
+  json.endArray();
+  json.endObject();
+  std::cout << json.text() << "\n";
+  return 0;
+}
+
+int itemCommand(const std::vector<std::string>& args, const std::string& bundledGame) {
+  if (args.empty() || args[0].rfind("--", 0) == 0) return fail("item needs the NAME or GUID of an item");
+  RuleOptions o;
+  o.record = args[0];
+  std::string error;
+  if (!parseRuleOptions(args, false, o, error)) return fail(error);
+  if (o.friends.size() != 1) return fail("item needs one --target STATS");
+  Game game(o.gameDir.empty() ? bundledGame : o.gameDir);
+  Common::Catalog* catalog = game.catalog(error);
+  if (!catalog) return fail(error);
+  const auto* item = findRecord<Common::Rom::Item>(*catalog, o.record);
+  if (!item) return fail("no item '" + o.record + "' in the game");
+  if (item->type != Common::Rom::ItemType::EXPENDABLE || !item->expendable)
+    return fail("the item '" + item->name + "' is not a consumable of its own (a skill item is used with skill)");
+  Side target;
+  if (!parseStats("--target", o.friends[0], game, target, error)) return fail(error);
+  Battle::BattleRandom random(o.seed);
+  std::vector<Battle::BattleDamageTextInfo> popups;
+  std::vector<Battle::RecoveryStatusInfo> recoveries;
+  const Battle::BattleRuleContext context{
+      random, 0, nullptr, nullptr, nullptr, &game.party(), catalog->getGameSettings()};
+  BattleCharacterBase& t = *target.combatant;
+  const Battle::ItemUseResult r = Battle::UseItem(*item, t, popups, recoveries, context);
+  Common::JsonWriter json;
+  json.beginObject();
+  json.key("item");
+  json.string(item->name);
+  json.key("effect");
+  json.boolean(r.effect);
+  json.key("applicable");
+  json.boolean(r.applicable);
+  json.key("parts");
+  json.beginObject();
+  json.key("hp");
+  json.integer(r.hp);
+  json.key("mp");
+  json.integer(r.mp);
+  json.endObject();
+  writePopups(json, popups, 0, popups.size());
+  writeRecoveries(json, recoveries, 0, recoveries.size());
+  writeEnhancements(json, r.enhancements);
+  json.key("revived");
+  json.boolean(r.revived);
+  json.key("commonEvent");
+  if (r.commonExec)
+    json.string(item->expendable->commonExec.ToString());
+  else
+    json.null();
+  writeAfter(json, t);
+  json.endObject();
   std::cout << json.text() << "\n";
   return 0;
 }

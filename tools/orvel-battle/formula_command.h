@@ -1,6 +1,6 @@
 #pragma once
-// orvel-battle formula and damage: one formula or one weapon hit between two combatants made
-// from STATS, printed as JSON with its working and its random draws.
+// orvel-battle formula, damage, skill and item: one formula, one weapon hit, one skill or one
+// item between combatants made from STATS, printed as JSON with its working and its draws.
 #include <string>
 #include <vector>
 
@@ -11,5 +11,9 @@ namespace orvel_battle {
 // standard error.
 int formulaCommand(const std::vector<std::string>& args, const std::string& bundledGame);
 int damageCommand(const std::vector<std::string>& args, const std::string& bundledGame);
+// skill NAME --user STATS [--friend STATS]... [--enemy STATS]...: one skill's effect on its
+// targets; item NAME --target STATS: one consumable item on one target.
+int skillCommand(const std::vector<std::string>& args, const std::string& bundledGame);
+int itemCommand(const std::vector<std::string>& args, const std::string& bundledGame);
 
 }  // namespace orvel_battle

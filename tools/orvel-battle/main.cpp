@@ -1,10 +1,11 @@
 // orvel-battle run [options] | formula TEXT [options] | damage --attacker STATS --target STATS [options]
+//            | skill SKILL --user STATS [targets] [options] | item ITEM --target STATS [options]
 //
 // Runs one battle headless, as the player starts (catalog, play data of a new game, frame
 // loop, scripted input) but on the null graphics backend, and prints it as one JSON object:
 // the battlers, the turns with their random draws, the outcome, the rewards, the party after
-// the battle, the images still held and the battle's log. formula and damage print one
-// formula's or one weapon hit's working (formula_command.h).
+// the battle, the images still held and the battle's log. formula, damage, skill and item
+// print one formula's, weapon hit's, skill's or item's working (formula_command.h).
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -46,6 +47,9 @@ constexpr const char* kUsage =
     "                        [--seed N] [--rolls FILE] [--roll V]...\n"
     "       orvel-battle damage --attacker STATS --target STATS [--game DIR] [--attribute N] [--critical]\n"
     "                        [--formula TEXT] [--seed N] [--rolls FILE] [--roll V]...\n"
+    "       orvel-battle skill SKILL --user STATS [--friend STATS]... [--enemy STATS]... [--pay]\n"
+    "                        [--game DIR] [--seed N] [--rolls FILE] [--roll V]...\n"
+    "       orvel-battle item ITEM --target STATS [--game DIR]\n"
     "\n"
     "run fights one battle on the null graphics backend and prints it as JSON. A HERO is a\n"
     "GUID or name, then ,level=N ,hp=N ,mp=N ,ailments=N; a MONSTER a GUID or name, then\n"
@@ -58,6 +62,9 @@ constexpr const char* kUsage =
     "STATS is key=N,... (atk def mgc spd hp mp mhp mmp eatk lv dex eva crit attr res0..res6\n"
     "ail0..ail5 status charge guard: bases, charge and guard as buffs), optionally after\n"
     "hero=NAME[:LEVEL] or monster=NAME of the game; without them a hero of no record at level 1.\n"
+    "skill applies a SKILL of the game (GUID or name) from the user to its friend and enemy\n"
+    "targets (--pay: its costs first); item uses a consumable ITEM on the target. Both print\n"
+    "each target's parts, popups, recoveries, buffs and what is left.\n"
     "\n"
     "Exit status: 0 with the JSON; 2 (one line on standard error, no JSON) for a bad option, game,\n"
     "tape or rolls value, or a refused decision; 3 when --screenshot finds no GL context.\n";
@@ -150,7 +157,7 @@ int runCommand(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args = host::splitOptionValues(std::vector<std::string>(argv + 1, argv + argc));
-  if (args.empty()) return usageError("no sub-command (run, formula or damage)");
+  if (args.empty()) return usageError("no sub-command (run, formula, damage, skill or item)");
   if (args[0] == "--help" || args[0] == "-h") {
     std::fputs(kUsage, stdout);
     return 0;
@@ -160,5 +167,7 @@ int main(int argc, char** argv) {
   if (command == "run") return runCommand(rest);
   if (command == "formula") return orvel_battle::formulaCommand(rest, bundledGame());
   if (command == "damage") return orvel_battle::damageCommand(rest, bundledGame());
+  if (command == "skill") return orvel_battle::skillCommand(rest, bundledGame());
+  if (command == "item") return orvel_battle::itemCommand(rest, bundledGame());
   return usageError("unknown sub-command '" + command + "'");
 }

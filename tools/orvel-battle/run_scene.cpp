@@ -256,6 +256,31 @@ void RunScene::onAction(BattleSequenceManager& driver, Battle::BattleCharacterBa
   if (actor->selectedSkill) a.skill = actor->selectedSkill->name;
   if (actor->selectedItem.item) a.item = actor->selectedItem.item->name;
   a.recoveries = recoveriesJson(driver);
+  // The action's popups, as the view was just given them.
+  Common::JsonWriter popups;
+  popups.beginArray();
+  for (const Battle::BattleDamageTextInfo& p : driver.battleViewer->damageTextList) {
+    popups.beginObject();
+    popups.key("target");
+    popups.string(driver.keyOf(p.targetCharacter));
+    popups.key("type");
+    popups.string(Battle::damageTextTypeName(p.type));
+    popups.key("text");
+    popups.string(p.text);
+    popups.endObject();
+  }
+  popups.endArray();
+  a.popups = popups.text();
+  if (const auto& counts = driver.lastItemCounts()) {
+    Common::JsonWriter count;
+    count.beginObject();
+    count.key("before");
+    count.integer(counts->first);
+    count.key("after");
+    count.integer(counts->second);
+    count.endObject();
+    a.itemCount = count.text();
+  }
   open_ = std::move(a);
 }
 
@@ -320,6 +345,10 @@ void RunScene::closeAction() {
   json.endArray();
   json.key("recoveries");
   json.raw(a.recoveries.empty() ? "[]" : a.recoveries);
+  json.key("popups");
+  json.raw(a.popups.empty() ? "[]" : a.popups);
+  json.key("itemCount");
+  json.raw(a.itemCount.empty() ? "null" : a.itemCount);
   json.key("escape");
   json.raw(a.escape.empty() ? "null" : a.escape);
   json.key("poison");

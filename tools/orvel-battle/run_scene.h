@@ -73,6 +73,8 @@ class RunScene : public Orvel::Engine::TitleScene, public Orvel::Battle::BattleO
     std::string friendTargets, enemyTargets;  // a skill's two target lists; empty: no skill ran
     std::vector<Orvel::Battle::BattleSequenceManager::ActionHit> hits;
     std::string recoveries;
+    std::string popups;     // JSON array
+    std::string itemCount;  // JSON object; empty: no item used
     std::string escape;
     std::string poison;
     const Orvel::Battle::BattleCharacterBase* poisoned = nullptr;
