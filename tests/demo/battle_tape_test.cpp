@@ -93,8 +93,12 @@ TEST_F(DemoBattleTape, TheNoticeHoldsTheStartThenTurnOneIsChosen) {
 // (speed 11) acts first: power 12 and the Bronze Sword's 8 make Attack 20, and the sword's
 // dexterity 90 lands a hit when the roll of 0..9999 is below (100 - 0) x 90.
 TEST_F(DemoBattleTape, AnEmptyTapeWinsTheFirstBattleAndTheFieldTakesTheRewards) {
-  std::vector<int> at;
+  // Frame 400 is on the field before the encounter; then the first turn, every frame of the
+  // result screen's reveal, the closing and the field again.
+  std::vector<int> at = {400};
   for (int f = 560; f <= 700; f += 10) at.push_back(f);
+  const std::size_t resultFrom = at.size();
+  for (int f = 1640; f <= 1740; ++f) at.push_back(f);
   const int closing = 1750, end = 2000;
   at.push_back(closing);
   at.push_back(end);
@@ -103,6 +107,33 @@ TEST_F(DemoBattleTape, AnEmptyTapeWinsTheFirstBattleAndTheFieldTakesTheRewards) 
   for (int f : {1700, 1750, 1800, 1850})
     keys += std::to_string(f) + " key down Return\n" + std::to_string(f + 2) + " key up Return\n";
   const std::vector<JsonValue> s = run(at, "", keys);
+
+  // The result screen, with R the frame in which state 35 hands over to 36: the window is
+  // full size with its title at R + 8, the experience at R + 18, the money at R + 28, the
+  // items at R + 38; 6 points without a level-up are counted by R + 45, with the close button.
+  std::size_t handover = 0;
+  for (std::size_t i = resultFrom; i < resultFrom + 101 && !handover; ++i)
+    if (!s[i]["battle"].isNull() && s[i]["battle"]["state"].number == 36) handover = i;
+  ASSERT_NE(handover, 0u) << "no result screen between 1640 and 1740";
+  ASSERT_LT(handover + 45, resultFrom + 101);
+  const auto screen = [&](std::size_t i) -> const JsonValue& { return s[i]["battle"]["resultScreen"]; };
+  EXPECT_EQ(screen(handover)["state"].text, "WindowOpen");
+  EXPECT_TRUE(screen(handover)["flags"].isNull());
+  EXPECT_EQ(screen(handover + 7)["state"].text, "WindowOpen");
+  const struct {
+    int after;
+    const char* state;
+    int flags;
+  } reveals[] = {{8, "Exp", 1},      {17, "Exp", 1},     {18, "Money", 3},    {28, "Item", 7},
+                 {38, "AddExp", 15}, {44, "AddExp", 15}, {45, "End", 15 | 32}};
+  for (const auto& e : reveals) {
+    EXPECT_EQ(screen(handover + static_cast<std::size_t>(e.after))["state"].text, e.state) << "R + " << e.after;
+    EXPECT_EQ(screen(handover + static_cast<std::size_t>(e.after))["flags"].number, e.flags) << "R + " << e.after;
+  }
+  const JsonValue& shown = screen(handover + 45);
+  EXPECT_EQ(shown["exp"].number, 6);
+  EXPECT_EQ(shown["countupExp"].number, 6);
+  EXPECT_EQ(shown["money"].number, 8);
 
   // Turn 1's first hit.
   const JsonValue* first = nullptr;
@@ -165,8 +196,29 @@ TEST_F(DemoBattleTape, AnEmptyTapeWinsTheFirstBattleAndTheFieldTakesTheRewards) 
   EXPECT_EQ(after["battle"]["result"].text, "Win");
   EXPECT_FALSE(after["battle"]["playing"].boolean);
   EXPECT_EQ(after["field"]["lock"].number, 0);
-  const JsonValue& before = s.front()["play"]["party"];
+  const JsonValue& before = s[1]["play"]["party"];
   const JsonValue& party = after["play"]["party"];
+  // What the screen showed is what the field gave: levels, skills and the drops in the bag.
+  ASSERT_EQ(shown["heroes"].items.size(), party["members"].items.size());
+  for (std::size_t i = 0; i < shown["heroes"].items.size(); ++i) {
+    const JsonValue& h = shown["heroes"][i];
+    EXPECT_EQ(h["level"].number, party["members"][i]["level"].number) << i;
+    EXPECT_TRUE(h["learnSkills"].items.empty()) << i;
+    EXPECT_EQ(party["members"][i]["skills"].items.size(), before["members"][i]["skills"].items.size()) << i;
+  }
+  for (const JsonValue& item : shown["items"].items) {
+    EXPECT_TRUE(item["added"].boolean) << item["name"].text;
+    int held = 0;
+    for (const JsonValue& stack : party["items"].items)
+      if (stack["item"].text == item["guid"].text) held = static_cast<int>(stack["num"].number);
+    int had = 0;
+    for (const JsonValue& stack : before["items"].items)
+      if (stack["item"].text == item["guid"].text) had = static_cast<int>(stack["num"].number);
+    EXPECT_EQ(held, had + item["count"].number) << item["name"].text;
+  }
+  // The field's music is back.
+  ASSERT_FALSE(s.front()["audio"]["bgm"].isNull());
+  EXPECT_EQ(after["audio"]["bgm"]["guid"].text, s.front()["audio"]["bgm"]["guid"].text);
   EXPECT_EQ(party["money"].number, before["money"].number + 8);
   ASSERT_EQ(party["members"].items.size(), hp.size());
   for (std::size_t i = 0; i < hp.size(); ++i) {
