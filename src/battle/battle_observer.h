@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battle/battle_random.h"
+#include "battle/battle_types.h"
 
 namespace Orvel::Battle {
 
@@ -34,6 +35,8 @@ class BattleObserver : public BattleRandom::Recorder {
   virtual void onEscape(BattleSequenceManager&, BattleCharacterBase*, int chance, int roll, bool escaped) {
     (void)chance, (void)roll, (void)escaped;
   }
+  // A frame of the command menu changed its state (before: the state the frame began in).
+  virtual void onMenuStep(BattleSequenceManager&, SelectBattleCommandState before) { (void)before; }
   // A system sound played, by its name ("defeat", "escape", ...).
   virtual void onSound(const char*) {}
   void onDraw(const BattleRandom::Draw&) override {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/battle_command.h"
 #include "data/item.h"
 #include "data/json_writer.h"
 #include "data/rom_hero.h"
@@ -293,8 +294,48 @@ void BattleSequenceManager::writeState(Common::JsonWriter& json) const {
     json.string(keyOf(commandSelectPlayer));
   else
     json.null();
+  // The list cursor of the shown list window (-1 on its cancel button); none while no list
+  // shows.
   json.key("cursor");
-  json.null();  // the command menu comes with its own issue
+  const ChoiceWindowDrawer* list = nullptr;
+  switch (battleViewer->displayWindow) {
+    case WindowType::PlayerCommandWindow:
+      list = &battleViewer->battleCommandChoiceWindowDrawer;
+      break;
+    case WindowType::SkillListWindow:
+      list = &battleViewer->skillSelectWindowDrawer;
+      break;
+    case WindowType::ItemListWindow:
+      list = &battleViewer->itemSelectWindowDrawer;
+      break;
+    default:
+      break;
+  }
+  if (!list)
+    json.null();
+  else
+    json.integer(list->CurrentSelectItemType == ChoiceWindowDrawer::ItemType::Cancel ? -1
+                                                                                     : list->CurrentSelectItemIndex());
+  // The choosing hero's command, skill and item so far (names; none: not chosen) and the
+  // candidates of its target choice.
+  const BattlePlayerData* hero = commandSelectPlayer;
+  const auto name = [&json](const std::string* text) {
+    if (text)
+      json.string(*text);
+    else
+      json.null();
+  };
+  json.key("command");
+  name(hero && hero->selectedBattleCommand ? &hero->selectedBattleCommand->name : nullptr);
+  json.key("skill");
+  name(hero && hero->selectedSkill ? &hero->selectedSkill->name : nullptr);
+  json.key("item");
+  name(hero && hero->selectedItem.item ? &hero->selectedItem.item->name : nullptr);
+  json.key("candidates");
+  json.beginArray();
+  if (hero)
+    for (const BattleCharacterBase* c : hero->commandTargetList) json.string(keyOf(c));
+  json.endArray();
   json.endObject();
   json.key("cursor");
   writeCursor(json, *this);

@@ -291,8 +291,6 @@ void BattleSequenceManager::Update() {
   battleViewer->Update(playerData, enemyMonsterData);
 }
 
-void BattleSequenceManager::UpdateCommandSelect() {}
-
 void BattleSequenceManager::drawFadeFill() {
   const xna::Color c = fadeScreenColorTweener.CurrentValue;
   Engine::Graphics::DrawFillRect(0, 0, Engine::Graphics::ScreenWidth(), Engine::Graphics::ScreenHeight(), c.R, c.G, c.B,

@@ -309,6 +309,13 @@ class BattleSequenceManager : public Field::BattleSequenceManager {
   void updateLaterStates();
   void updateExecution();
   void updateBattleEnd();
+  // One frame of the command menu (UpdateCommandSelect tells the observer of a change).
+  void stepCommandSelect();
+  // The tape's line driving the real menu by pressed keys, and its presses so far.
+  std::optional<BattleTape::Line> menuLine_;
+  int menuPresses_ = 0;
+  // One frame of a "menu" line: the key it presses; false with why it cannot go on.
+  bool driveMenu(std::string& why);
   std::string commandMessage(const BattleCharacterBase* actor) const;
   std::vector<BattleCharacterBase*> livingPool(const BattleCharacterBase* actor) const;
   // One of the pool by one draw; none (and no draw) for an empty pool.

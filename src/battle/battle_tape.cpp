@@ -38,7 +38,7 @@ constexpr Named kActions[] = {
     {"charge", BattleTape::Action::charge}, {"escape", BattleTape::Action::escape},
     {"back", BattleTape::Action::back},     {"skill", BattleTape::Action::skill},
     {"item", BattleTape::Action::item},     {"command", BattleTape::Action::command},
-    {"cancel", BattleTape::Action::cancel},
+    {"cancel", BattleTape::Action::cancel}, {"keys", BattleTape::Action::keys},
 };
 
 }  // namespace
@@ -55,15 +55,29 @@ bool BattleTape::parse(const std::string& text, const std::string& file, BattleT
   std::string raw;
   for (int lineNumber = 1; std::getline(in, raw); ++lineNumber) {
     if (const auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
-    const std::vector<std::string> w = words(raw);
+    std::vector<std::string> w = words(raw);
     if (w.empty()) continue;
     auto fail = [&](const std::string& what) {
       error = file + ":" + std::to_string(lineNumber) + ": " + what;
       return false;
     };
-    if (w.size() < 3) return fail("a decision is TURN HERO ACTION [NAME] [TARGET]");
+    if (w[0] == "frame") {
+      RawInput input;
+      input.lineNumber = lineNumber;
+      if (w.size() < 5 || !number(w[1], input.frame) || input.frame < 0 || (w[2] != "key" && w[2] != "pad") ||
+          (w[3] != "down" && w[3] != "up"))
+        return fail("a raw entry is frame N key|pad down|up NAME");
+      for (std::size_t i = 2; i < w.size(); ++i) input.words += (i > 2 ? " " : "") + w[i];
+      out.rawInputs_.push_back(std::move(input));
+      continue;
+    }
     Line line;
     line.lineNumber = lineNumber;
+    if (w[0] == "menu") {
+      line.viaMenu = true;
+      w.erase(w.begin());
+    }
+    if (w.size() < 3) return fail("a decision is [menu] TURN HERO ACTION [NAME] [TARGET]");
     if (w[0] != "*") {
       int turn = 0;
       if (!number(w[0], turn) || turn < 1) return fail("the turn must be 1, 2, ... or '*', not '" + w[0] + "'");
@@ -87,12 +101,13 @@ bool BattleTape::parse(const std::string& text, const std::string& file, BattleT
     }
     if (next < w.size()) {
       Target t;
-      if (line.action == Action::cancel || !target(w[next], t))
+      if (line.action == Action::cancel || line.action == Action::keys || !target(w[next], t))
         return fail("the target must be mK or hI (0 to 3), not '" + w[next] + "'");
       line.target = t;
       ++next;
     }
     if (next < w.size()) return fail("unexpected '" + w[next] + "'");
+    if (line.viaMenu && line.action == Action::keys) return fail("keys are the menu's already; drop 'menu'");
     out.lines_.push_back(std::move(line));
   }
   out.used_.assign(out.lines_.size(), false);

@@ -10,6 +10,7 @@
 #include "data/catalog.h"
 #include "data/console_log.h"
 #include "data/item.h"
+#include "services/input.h"
 
 namespace Orvel::Battle {
 
@@ -201,25 +202,205 @@ class TapeDecision {
 
 }  // namespace
 
+namespace {
+
+using Keys = Engine::Input::KeyStates;
+
+// The key that brings a list cursor one step nearer to entry want (-1: decide at once).
+Keys towardEntry(const ChoiceWindowDrawer& window, int want) {
+  if (window.CurrentSelectItemType == ChoiceWindowDrawer::ItemType::Cancel) return Keys::DOWN;
+  const int at = window.CurrentSelectItemIndex();
+  if (at == want) return Keys::DECIDE;
+  const int page = window.PageItemCount();
+  if (page > 0 && at / page != want / page) return at < want ? Keys::RIGHT : Keys::LEFT;
+  const int columns = std::max(window.ColumnCount, 1);
+  if (at / columns != want / columns) return at < want ? Keys::DOWN : Keys::UP;
+  return at < want ? Keys::RIGHT : Keys::LEFT;
+}
+
+}  // namespace
+
+bool BattleSequenceManager::driveMenu(std::string& why) {
+  const BattleTape::Line& line = *menuLine_;
+  BattlePlayerData& hero = *commandSelectPlayer;
+  // Every press brings the cursor nearer or ends a step; far more presses than entries mean
+  // the cursor cannot get there.
+  if (++menuPresses_ > 200) {
+    why = "the menu's cursor cannot reach the choice";
+    return false;
+  }
+  Keys key = Keys::NONE;
+  const auto entryNamed = [&](const std::vector<std::string>& names, const char* kind) -> int {
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (names[i] == line.name) return static_cast<int>(i);
+    why = std::string("the hero has no ") + kind + " '" + line.name + "' in its list";
+    return -1;
+  };
+  const auto pick = [&](const ChoiceWindowDrawer& window, int want, const char* kind) {
+    if (want < 0) return false;
+    if (want >= window.ChoiceItemCount() || !window.choiceItemList[static_cast<std::size_t>(want)].enable) {
+      why = std::string("the ") + kind + " '" + line.name + "' is disabled";
+      return false;
+    }
+    key = towardEntry(window, want);
+    return true;
+  };
+  switch (battleCommandState) {
+    case SelectBattleCommandState::CommandSelect: {
+      if (line.action == Action::cancel) {
+        key = Keys::CANCEL;
+        break;
+      }
+      int row = line.action == Action::command ? line.row : -1;
+      if (line.action != Action::command) {
+        const BattleCommand::CommandType type = [&] {
+          switch (line.action) {
+            case Action::guard:
+              return BattleCommand::CommandType::GUARD;
+            case Action::charge:
+              return BattleCommand::CommandType::CHARGE;
+            case Action::escape:
+              return BattleCommand::CommandType::ESCAPE;
+            case Action::back:
+              return BattleCommand::CommandType::BACK;
+            case Action::skill:
+              return BattleCommand::CommandType::SKILLMENU;
+            case Action::item:
+              return BattleCommand::CommandType::ITEMMENU;
+            default:
+              return BattleCommand::CommandType::ATTACK;
+          }
+        }();
+        for (std::size_t i = 0; i < playerBattleCommand.size() && row < 0; ++i)
+          if (playerBattleCommand[i]->type == type) row = static_cast<int>(i);
+        if (row < 0) {
+          why = std::string("the hero's menu has no ") + BattleTape::actionName(line.action) + " row";
+          return false;
+        }
+      }
+      const ChoiceWindowDrawer& window = battleViewer->battleCommandChoiceWindowDrawer;
+      if (row >= window.ChoiceItemCount()) {
+        why = "the hero's menu has no row " + std::to_string(row);
+        return false;
+      }
+      if (!window.choiceItemList[static_cast<std::size_t>(row)].enable) {
+        why = "row " + std::to_string(row) + " is disabled";
+        return false;
+      }
+      key = towardEntry(window, row);
+      break;
+    }
+    case SelectBattleCommandState::Skill_SelectSkill: {
+      std::vector<std::string> names;
+      for (const Common::Rom::Skill* s : hero.useableSkillList) names.push_back(s ? s->name : std::string());
+      if (!pick(battleViewer->skillSelectWindowDrawer, entryNamed(names, "skill"), "skill")) return false;
+      break;
+    }
+    case SelectBattleCommandState::Item_SelectItem: {
+      std::vector<std::string> names;
+      for (const auto& stack : hero.haveItemList) names.push_back(stack.item ? stack.item->name : std::string());
+      if (!pick(battleViewer->itemSelectWindowDrawer, entryNamed(names, "item"), "item")) return false;
+      break;
+    }
+    case SelectBattleCommandState::Attack_SelectTarget:
+    case SelectBattleCommandState::SkillSameEffect_SelectTarget:
+    case SelectBattleCommandState::Skill_SelectTarget:
+    case SelectBattleCommandState::Item_SelectTarget: {
+      CommandTargetSelecter& cursor = battleViewer->commandTargetSelector;
+      const BattleCharacterBase* want = nullptr;
+      if (line.target) {
+        for (const BattleCharacterBase* c : hero.commandTargetList) {
+          const auto* p = dynamic_cast<const BattlePlayerData*>(c);
+          if (line.target->monster ? !p && c->UniqueID == line.target->index : p && p->viewIndex == line.target->index)
+            want = c;
+        }
+        if (!want) {
+          why = std::string(line.target->monster ? "m" : "h") + std::to_string(line.target->index) +
+                " is not a target the menu offers";
+          return false;
+        }
+      }
+      const BattleCharacterBase* at = cursor.CurrentSelectCharacter();
+      int v = 0, h = 0;
+      if (!want || want == at || !cursor.GetTableIndex(want, v, h)) {
+        key = Keys::DECIDE;
+      } else if (at && h != cursor.horizontalIndex) {
+        key = h > cursor.horizontalIndex ? Keys::RIGHT : Keys::LEFT;
+      } else if (at) {
+        key = v > cursor.verticalIndex ? Keys::DOWN : Keys::UP;
+      } else {
+        key = Keys::RIGHT;
+      }
+      break;
+    }
+    default:
+      // The steps between the choices take no key.
+      break;
+  }
+  Engine::Input::ChangeInput(key);
+  UpdateCommandSelect();
+  Engine::Input::ChangeInput(Keys::NONE);
+  if (battleCommandState == SelectBattleCommandState::CommandEnd && line.target && hero.commandTargetList.empty()) {
+    why = "this choice takes no target";
+    return false;
+  }
+  return true;
+}
+
 void BattleSequenceManager::UpdateTapeCommandSelect() {
   BattleTape* source = tape();
   BattlePlayerData* hero = commandSelectPlayer;
-  if (!source || !hero || battleCommandState != SelectBattleCommandState::CommandSelect) return;
-  const std::optional<BattleTape::Line> line = source->next(turn_, hero->viewIndex);
-  TapeDecision decision(*this, *hero);
-  std::string why;
-  if (line && decision.apply(*line, why)) return;
-  if (line) {
-    const std::string what = "line " + std::to_string(line->lineNumber) + ": " + why;
-    source->refuse(what);
-    Common::ConsoleLog::writeLine("battle tape: " + what + "; the hero attacks instead");
+  if (!source || !hero) return;
+  const auto menuDone = [this] {
+    return battleCommandState == SelectBattleCommandState::None ||
+           battleCommandState == SelectBattleCommandState::CommandEnd ||
+           battleCommandState == SelectBattleCommandState::CommandCancel;
+  };
+  if (!menuLine_) {
+    if (battleCommandState != SelectBattleCommandState::CommandSelect) return;
+    const std::optional<BattleTape::Line> line = source->next(turn_, hero->viewIndex);
+    if (line && (line->viaMenu || line->action == Action::keys)) {
+      menuLine_ = line;
+      menuPresses_ = 0;
+    } else {
+      TapeDecision decision(*this, *hero);
+      std::string why;
+      if (line && decision.apply(*line, why)) return;
+      if (line) {
+        const std::string what = "line " + std::to_string(line->lineNumber) + ": " + why;
+        source->refuse(what);
+        Common::ConsoleLog::writeLine("battle tape: " + what + "; the hero attacks instead");
+      }
+      if (decision.attackFirst()) return;
+      // No attack row either: the hero's turn passes without a command.
+      source->refuse("hero " + std::to_string(hero->viewIndex) + " in turn " + std::to_string(turn_) +
+                     ": no decision left and no ATTACK row");
+      hero->selectedBattleCommandType = BattleCommandType::Undecided;
+      battleCommandState = SelectBattleCommandState::CommandEnd;
+      return;
+    }
   }
-  if (decision.attackFirst()) return;
-  // No attack row either: the hero's turn passes without a command.
-  source->refuse("hero " + std::to_string(hero->viewIndex) + " in turn " + std::to_string(turn_) +
-                 ": no decision left and no ATTACK row");
-  hero->selectedBattleCommandType = BattleCommandType::Undecided;
-  battleCommandState = SelectBattleCommandState::CommandEnd;
+  if (menuLine_->action == Action::keys) {
+    UpdateCommandSelect();
+  } else {
+    std::string why;
+    if (!driveMenu(why)) {
+      const std::string what = "line " + std::to_string(menuLine_->lineNumber) + ": " + why;
+      source->refuse(what);
+      Common::ConsoleLog::writeLine("battle tape: " + what + "; the hero attacks instead");
+      menuLine_.reset();
+      battleViewer->commandTargetSelector.Clear();
+      battleViewer->OpenWindow(WindowType::PlayerCommandWindow);
+      battleCommandState = SelectBattleCommandState::CommandSelect;
+      TapeDecision decision(*this, *hero);
+      if (!decision.attackFirst()) {
+        hero->selectedBattleCommandType = BattleCommandType::Undecided;
+        battleCommandState = SelectBattleCommandState::CommandEnd;
+      }
+      return;
+    }
+  }
+  if (menuDone()) menuLine_.reset();
 }
 
 }  // namespace Orvel::Battle

@@ -1,5 +1,6 @@
 #include "host/player.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -75,7 +76,13 @@ int runPlayer(const std::vector<std::string>& args, const ComponentFactory& fact
   installScene3D(runtime);
   std::unique_ptr<Component> component = factory(options);
   if (!component) return kExitFailure;
-  return runtime.run(*component, options, options.inputScript.empty() ? nullptr : &script);
+  if (!settings.extraInput.empty()) {
+    script.events.insert(script.events.end(), settings.extraInput.begin(), settings.extraInput.end());
+    std::stable_sort(script.events.begin(), script.events.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+  }
+  const bool scripted = !options.inputScript.empty() || !settings.extraInput.empty();
+  return runtime.run(*component, options, scripted ? &script : nullptr);
 }
 
 }  // namespace host

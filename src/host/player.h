@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/input_script.h"
 #include "host/options.h"
 #include "host/packaged_resources.h"
 #include "host/runtime.h"
@@ -26,6 +27,8 @@ using GameFolderCheck = std::function<std::string(const std::string& dir)>;
 struct PlayerSettings {
   std::string program = "orvel-player";
   WindowSettings window;
+  // Scripted input events of the tool's own, played besides those of --input.
+  std::vector<ScriptEvent> extraInput;
 };
 
 // Returns the process exit code. Errors are printed as one line on standard error. Without

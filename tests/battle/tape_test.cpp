@@ -39,13 +39,36 @@ TEST(BattleTape, ReadsDecisions) {
   EXPECT_TRUE(tape.lines().empty());
 }
 
+TEST(BattleTape, ReadsMenuMarksKeysAndRawEntries) {
+  BattleTape tape;
+  std::string error;
+  ASSERT_TRUE(
+      BattleTape::parse("menu 1 0 skill Fire m2\n"
+                        "frame 120 key down Return\n"
+                        "2 1 keys\n"
+                        "frame 7   pad up dpleft\n",
+                        "t", tape, error))
+      << error;
+  ASSERT_EQ(tape.lines().size(), 2u);
+  EXPECT_TRUE(tape.lines()[0].viaMenu);
+  EXPECT_EQ(tape.lines()[0].name, "Fire");
+  EXPECT_EQ(tape.lines()[0].target->index, 2);
+  EXPECT_FALSE(tape.lines()[1].viaMenu);
+  EXPECT_EQ(tape.lines()[1].action, BattleTape::Action::keys);
+  ASSERT_EQ(tape.rawInputs().size(), 2u);
+  EXPECT_EQ(tape.rawInputs()[0].frame, 120);
+  EXPECT_EQ(tape.rawInputs()[0].words, "key down Return");
+  EXPECT_EQ(tape.rawInputs()[0].lineNumber, 2);
+  EXPECT_EQ(tape.rawInputs()[1].words, "pad up dpleft");
+}
+
 TEST(BattleTape, NamesTheFileAndLineOfAMalformedLine) {
   struct Case {
     const char* text;
     const char* error;
   };
   const Case cases[] = {
-      {"1 0\n", "t:1: a decision is TURN HERO ACTION [NAME] [TARGET]"},
+      {"1 0\n", "t:1: a decision is [menu] TURN HERO ACTION [NAME] [TARGET]"},
       {"\n0 0 attack\n", "t:2: the turn must be 1, 2, ... or '*', not '0'"},
       {"1 4 attack\n", "t:1: the hero must be 0 to 3, not '4'"},
       {"1 0 jump\n", "t:1: unknown action 'jump'"},
@@ -55,6 +78,13 @@ TEST(BattleTape, NamesTheFileAndLineOfAMalformedLine) {
       {"1 0 attack h4\n", "t:1: the target must be mK or hI (0 to 3), not 'h4'"},
       {"1 0 cancel m1\n", "t:1: the target must be mK or hI (0 to 3), not 'm1'"},
       {"1 0 attack m1 m2\n", "t:1: unexpected 'm2'"},
+      {"menu 1 0\n", "t:1: a decision is [menu] TURN HERO ACTION [NAME] [TARGET]"},
+      {"menu 1 0 keys\n", "t:1: keys are the menu's already; drop 'menu'"},
+      {"1 0 keys m1\n", "t:1: the target must be mK or hI (0 to 3), not 'm1'"},
+      {"frame x key down Return\n", "t:1: a raw entry is frame N key|pad down|up NAME"},
+      {"frame 3 mouse down left\n", "t:1: a raw entry is frame N key|pad down|up NAME"},
+      {"frame 3 key press Return\n", "t:1: a raw entry is frame N key|pad down|up NAME"},
+      {"frame 3 key down\n", "t:1: a raw entry is frame N key|pad down|up NAME"},
   };
   for (const Case& c : cases) {
     BattleTape tape;

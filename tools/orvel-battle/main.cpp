@@ -27,6 +27,7 @@
 #include "data/json_writer.h"
 #include "data/util_files.h"
 #include "field/field_scene_maker.h"
+#include "host/input_script.h"
 #include "host/player.h"
 #include "ui/field_window_makers.h"
 #include "ui/window_state_source.h"
@@ -37,7 +38,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: orvel-battle run [--game DIR] [--hero HERO]... [--monster MONSTER]... [--map GUID [--area GUID]]\n"
+    "usage: orvel-battle run [--game DIR] [--hero HERO]... [--monster MONSTER]... [--item ITEM]...\n"
+    "                        [--map GUID [--area GUID]]\n"
     "                        [--bg GUID[:X:Y]] [--layout X:Y,...] [--no-escape] [--no-gameover]\n"
     "                        [--battle-type CLASSIC|MODERN] [--seed N] [--rolls FILE] [--tape FILE]\n"
     "                        [--input FILE] [--fixed-dt S] [--max-turns N] [--until-state NAME[@TURN]]\n"
@@ -53,8 +55,11 @@ constexpr const char* kUsage =
     "\n"
     "run fights one battle on the null graphics backend and prints it as JSON. A HERO is a\n"
     "GUID or name, then ,level=N ,hp=N ,mp=N ,ailments=N; a MONSTER a GUID or name, then\n"
-    ",hp=N. Without --hero, a new game's party. --seed defaults to 1. A tape holds lines\n"
-    "'TURN HERO ACTION [NAME] [TARGET]'; rolls are the random values used before the seed's.\n"
+    ",hp=N; an ITEM a GUID or name, then ,num=N (default 1), added to the party's items.\n"
+    "Without --hero, a new game's party. --seed defaults to 1. A tape holds lines\n"
+    "'[menu] TURN HERO ACTION [NAME] [TARGET]' ('menu': through the real menu by pressed keys;\n"
+    "ACTION keys: the menu reads the keys) and raw entries 'frame N key|pad down|up NAME' at\n"
+    "host frame N; rolls are the random values used before the seed's.\n"
     "Stops at the outcome, when turn --max-turns ends, at --until-state, or after --max-frames\n"
     "(default 100000). --screenshot draws through the offscreen GL host, letterboxed into\n"
     "--size (default 960x540); --state writes the player's state report after frame FRAME.\n"
@@ -94,6 +99,20 @@ int runCommand(const std::vector<std::string>& args) {
   orvel_battle::RunOptions options;
   std::string error;
   if (!orvel_battle::parseRunOptions(args, options, error)) return fail(error);
+  // The tape's raw key and pad entries are played as scripted input, besides --input's.
+  std::vector<host::ScriptEvent> extraInput;
+  if (options.tape)
+    for (const Orvel::Battle::BattleTape::RawInput& raw : options.tape->rawInputs()) {
+      host::InputScript one;
+      std::string why;
+      if (!host::InputScript::parse(std::to_string(raw.frame) + " " + raw.words + "\n", one, why))
+        return fail(options.tapePath + ":" + std::to_string(raw.lineNumber) + ": " +
+                    why.substr(why.find(':') == std::string::npos ? 0 : why.find(':') + 2));
+      for (host::ScriptEvent& e : one.events) {
+        e.line = raw.lineNumber;
+        extraInput.push_back(e);
+      }
+    }
   std::vector<std::string> player = {"--game", options.gameDir.empty() ? bundledGame() : options.gameDir, "--seed",
                                      std::to_string(options.seed)};
   if (!options.input.empty()) player.insert(player.end(), {"--input", options.input});
@@ -112,6 +131,7 @@ int runCommand(const std::vector<std::string>& args) {
   // Pictures need the offscreen GL host; without them the null backend (which keeps the
   // real image sizes) does.
   settings.window.nullGraphics = options.screenshots.empty();
+  settings.extraInput = std::move(extraInput);
   if (options.size) {
     settings.window.width = options.size->first;
     settings.window.height = options.size->second;

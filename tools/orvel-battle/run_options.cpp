@@ -135,6 +135,12 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
       m.text = v;
       if (!readRefOption(a, v, {"hp"}, m.ref, {&m.hp}, error)) return false;
       o.monsters.push_back(m);
+    } else if (a == "--item") {
+      if (!value(v)) return false;
+      ItemOption item;
+      item.text = v;
+      if (!readRefOption(a, v, {"num"}, item.ref, {&item.num}, error)) return false;
+      o.items.push_back(item);
     } else if (a == "--map") {
       if (!value(o.map)) return false;
     } else if (a == "--area") {

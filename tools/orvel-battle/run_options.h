@@ -25,10 +25,17 @@ struct MonsterOption {
   std::optional<int> hp;
 };
 
+struct ItemOption {
+  std::string text;
+  std::string ref;
+  std::optional<int> num;
+};
+
 struct RunOptions {
   std::string gameDir;
   std::vector<HeroOption> heroes;
   std::vector<MonsterOption> monsters;
+  std::vector<ItemOption> items;  // added to the party's inventory
   std::string map, area;
   std::optional<std::string> bg;  // GUID
   int bgX = 0, bgY = 0;

@@ -6,6 +6,7 @@
 #include "data/catalog.h"
 #include "data/game_data_manager.h"
 #include "data/game_settings.h"
+#include "data/item.h"
 #include "data/json_writer.h"
 #include "data/party.h"
 #include "data/rom_hero.h"
@@ -88,6 +89,14 @@ bool RunScene::start() {
       if (given.ailments) hero->statusAilments = *given.ailments;
       party.members.push_back(std::move(hero));
     }
+  }
+  for (const ItemOption& given : options_.items) {
+    auto* item = findRecord<Common::Rom::Item>(catalog_, given.ref);
+    if (!item) {
+      fail("--item '" + given.text + "': no item of that GUID or name");
+      return false;
+    }
+    party.AddItem(item->guId, given.num.value_or(1));
   }
   std::vector<Common::Guid> monsters;
   if (!options_.map.empty()) {
@@ -380,6 +389,64 @@ void RunScene::onDraw(const Battle::BattleRandom::Draw& d) {
   turns_.back().draws.push_back(json.text());
 }
 
+namespace {
+
+// A list window's entries as [{text, enabled, num}] (num: none without a number).
+std::string entriesJson(const Battle::ChoiceWindowDrawer& window) {
+  Common::JsonWriter json;
+  json.beginArray();
+  for (const Battle::ChoiceWindowDrawer::ChoiceItemData& e : window.choiceItemList) {
+    json.beginObject();
+    json.key("text");
+    json.string(e.text);
+    json.key("enabled");
+    json.boolean(e.enable);
+    json.key("num");
+    if (e.number)
+      json.raw(*e.number);
+    else
+      json.null();
+    json.endObject();
+  }
+  json.endArray();
+  return json.text();
+}
+
+}  // namespace
+
+void RunScene::onMenuStep(BattleSequenceManager& driver, Battle::SelectBattleCommandState before) {
+  using MS = Battle::SelectBattleCommandState;
+  const Battle::BattleViewer& view = *driver.battleViewer;
+  if (!menu_) {
+    menu_ = MenuChoice{};
+    menu_->hero = driver.commandSelectPlayer ? driver.keyOf(driver.commandSelectPlayer) : std::string();
+    menu_->states.push_back(Battle::selectBattleCommandStateName(before));
+    menu_->commands = entriesJson(view.battleCommandChoiceWindowDrawer);
+  }
+  const MS now = driver.battleCommandState;
+  menu_->states.push_back(Battle::selectBattleCommandStateName(now));
+  if (now == MS::Skill_SelectSkill) menu_->skills = entriesJson(view.skillSelectWindowDrawer);
+  if (now == MS::Item_SelectItem) menu_->items = entriesJson(view.itemSelectWindowDrawer);
+  if (now != MS::CommandEnd && now != MS::CommandCancel) return;
+  Common::JsonWriter json;
+  json.beginObject();
+  json.key("hero");
+  json.string(menu_->hero);
+  json.key("states");
+  json.beginArray();
+  for (const std::string& state : menu_->states) json.string(state);
+  json.endArray();
+  for (const auto& [k, v] :
+       {std::pair{"commands", &menu_->commands}, {"skills", &menu_->skills}, {"items", &menu_->items}}) {
+    json.key(k);
+    json.raw(v->empty() ? "null" : *v);
+  }
+  json.endObject();
+  if (turns_.empty()) turns_.push_back(Turn{});
+  turns_.back().menus.push_back(json.text());
+  menu_.reset();
+}
+
 void RunScene::watchTimeline() {
   using Battle::WindowType;
   const Battle::BattleViewer& viewer = *driver_->battleViewer;
@@ -492,6 +559,10 @@ void RunScene::stop(const char* why) {
       json.key(k);
       json.raw(v->empty() ? "[]" : *v);
     }
+    json.key("menus");
+    json.beginArray();
+    for (const std::string& m : t.menus) json.raw(m);
+    json.endArray();
     json.key("actions");
     json.beginArray();
     for (const std::string& action : t.actions) json.raw(action);

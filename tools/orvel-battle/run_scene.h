@@ -45,6 +45,8 @@ class RunScene : public Orvel::Engine::TitleScene, public Orvel::Battle::BattleO
   void onMessage(const std::string& text) override;
   void onSound(const char* name) override;
   void onDraw(const Orvel::Battle::BattleRandom::Draw& draw) override;
+  void onMenuStep(Orvel::Battle::BattleSequenceManager& driver,
+                  Orvel::Battle::SelectBattleCommandState before) override;
   void onAction(Orvel::Battle::BattleSequenceManager& driver, Orvel::Battle::BattleCharacterBase* actor) override;
   void onPoison(Orvel::Battle::BattleSequenceManager& driver, Orvel::Battle::BattleCharacterBase* actor,
                 int damage) override;
@@ -60,7 +62,15 @@ class RunScene : public Orvel::Engine::TitleScene, public Orvel::Battle::BattleO
     std::string order;
     std::string end;                   // JSON array of battlers; empty while the turn runs
     std::vector<std::string> actions;  // JSON objects
+    std::vector<std::string> menus;    // JSON objects, one per choice through the real menu
   };
+  // A hero's choice in the real menu, from its command list to its end or cancel.
+  struct MenuChoice {
+    std::string hero;
+    std::vector<std::string> states;
+    std::string commands, skills, items;  // JSON arrays of entries; empty: not shown
+  };
+  std::optional<MenuChoice> menu_;
   // The action being carried out: its JSON is written when it closes, after the knock-out
   // check, so the targets' hit points and ailments are those the action left.
   struct OpenAction {
