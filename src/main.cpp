@@ -41,12 +41,11 @@ std::string bundledGame() {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args = host::splitOptionValues(std::vector<std::string>(argv + 1, argv + argc));
-  // The battle's own options: --battle-tape FILE fights the battles with the real driver,
-  // the heroes deciding by the tape; --battle-stand-in [RESULT[:EXP[:MONEY]]] keeps the
-  // stand-in, whose battles end at their first frame with that result (the default until the
-  // command menu is built: a win giving nothing).
+  // The battle's own options: battles are fought with the real driver, the player choosing
+  // in the command menu; --battle-tape FILE has the heroes decide by the tape instead;
+  // --battle-stand-in [RESULT[:EXP[:MONEY]]] puts the stand-in in the driver's place, whose
+  // battles end at their first frame with that result (by default a win giving nothing).
   Orvel::BattleView::BattleOptions battle;
-  battle.standIn = true;
   bool forceStandIn = false;
   for (size_t i = 0; i < args.size();) {
     if (args[i] == "--battle-stand-in") {

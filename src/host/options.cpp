@@ -47,7 +47,7 @@ std::string usage() {
          "  --log                   write the host log to standard error\n"
          "  --battle-tape FILE      fight battles with the battle driver, heroes deciding by FILE\n"
          "  --battle-stand-in [RESULT[:EXP[:MONEY]]]\n"
-         "                          keep the stand-in battle driver: battles end at once with\n"
+         "                          use the stand-in battle driver: battles end at once with\n"
          "                          RESULT (default Win), giving EXP and MONEY (default 0)\n"
          "\n"
          "Every option that takes a value also takes the form --option=VALUE. Words that start\n"
