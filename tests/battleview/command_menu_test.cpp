@@ -8,9 +8,11 @@
 #include "battle/command_menu_rules.h"
 #include "battleview/battle_makers.h"
 #include "data/game_data_manager.h"
+#include "data/json_writer.h"
 #include "data/skill.h"
 #include "data/system_data.h"
 #include "services/input.h"
+#include "support/json_value.h"
 
 namespace battle_test {
 namespace {
@@ -51,6 +53,7 @@ class CommandMenuTest : public BattleTest {
     game->data->system = std::make_unique<Common::GameData::SystemData>();
     Input::Initialize(nullptr);
     ChoiceWindowDrawer::reset();
+    Battle::CommandTargetSelecter::reset();
     attack = &command("Attack", BattleCommand::CommandType::ATTACK);
     magic = &command("Magic", BattleCommand::CommandType::SKILLMENU);
     bag = &command("Items", BattleCommand::CommandType::ITEMMENU);
@@ -58,6 +61,7 @@ class CommandMenuTest : public BattleTest {
   void TearDown() override {
     driver.reset();
     ChoiceWindowDrawer::reset();
+    Battle::CommandTargetSelecter::reset();
     Input::reset();
     game.reset();
     Engine::GameMain::reset();
@@ -173,10 +177,30 @@ TEST_F(CommandMenuTest, AttackPassesItsStatesNamesTheMonsterAndEndsTheChoice) {
   EXPECT_EQ(view().displayWindow, WindowType::CommandTargetMonsterListWindow);
   EXPECT_EQ(view().displayMessageText, "Slime") << "attacking names the monster, not the prompt";
   EXPECT_EQ(watcher.sounds, (std::vector<std::string>{"decide"}));
+  // The state report's menu while the target is chosen.
+  Common::JsonWriter json;
+  driver->writeState(json);
+  const auto state = testing_support::JsonParser(json.text()).parse();
+  ASSERT_TRUE(state);
+  const testing_support::JsonValue& menu = (*state)["menu"];
+  EXPECT_EQ(menu["state"].text, "Attack_SelectTarget");
+  EXPECT_EQ(menu["hero"].text, "h0");
+  EXPECT_EQ(menu["command"].text, "Attack");
+  EXPECT_TRUE(menu["skill"].isNull());
+  ASSERT_EQ(menu["candidates"].items.size(), 2u);
+  EXPECT_EQ(menu["candidates"][1].text, "m2");
+  EXPECT_TRUE(menu["cursor"].isNull()) << "no list window shows";
+  // RIGHT moves the cursor to the other Slime with the select sound.
+  press(Keys::RIGHT);
+  EXPECT_EQ(driver->keyOf(view().commandTargetSelector.CurrentSelectCharacter()), "m2");
+  EXPECT_EQ(watcher.sounds, (std::vector<std::string>{"decide", "select"}));
+  EXPECT_FALSE(target->IsSelect);
+  target = view().commandTargetSelector.CurrentSelectCharacter();
+  EXPECT_TRUE(target->IsSelect);
   auto* chose = &chooser();
   press(D);
   EXPECT_EQ(chose->selectedBattleCommandType, BattleCommandType::Attack);
-  EXPECT_EQ(watcher.sounds, (std::vector<std::string>{"decide", "decide"}));
+  EXPECT_EQ(watcher.sounds, (std::vector<std::string>{"decide", "select", "decide"}));
   press(N);  // the state machine takes the target
   EXPECT_EQ(chose->targetCharacter, (std::vector<BattleCharacterBase*>{target}));
 }
