@@ -356,6 +356,8 @@ void BattleSequenceManager::UpdateTapeCommandSelect() {
            battleCommandState == SelectBattleCommandState::CommandEnd ||
            battleCommandState == SelectBattleCommandState::CommandCancel;
   };
+  // A line left driving when its menu closed from outside (a battle that ended) is done.
+  if (menuLine_ && menuDone()) menuLine_.reset();
   if (!menuLine_) {
     if (battleCommandState != SelectBattleCommandState::CommandSelect) return;
     const std::optional<BattleTape::Line> line = source->next(turn_, hero->viewIndex);
