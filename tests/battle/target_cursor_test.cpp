@@ -16,9 +16,11 @@
 #include "host/box_trigger.h"
 #include "host/scene_manager.h"
 #include "data/game_data_manager.h"
+#include "data/json_writer.h"
 #include "data/system_data.h"
 #include "host/input_state.h"
 #include "services/input.h"
+#include "support/json_value.h"
 #include "support/sdl_events.h"
 
 namespace battle_test {
@@ -405,6 +407,45 @@ TEST_F(TargetCursorTest, TapsOnTheStageSelectThenConfirmAndDoNothingIn2D) {
   settings->battleType = Common::Rom::GameSettings::BattleType::CLASSIC;
   EXPECT_EQ(tap(760), std::make_pair(false, false));
   EXPECT_EQ(cursor.CurrentSelectCharacter(), left);
+}
+
+TEST_F(TargetCursorTest, TheStateReportShowsTheCellsInRowOrderAndTheSelection) {
+  std::vector<Guid> guids;
+  for (const char* name : {"Slime", "Bat"}) guids.push_back(addMonster(name, 5).guId);
+  addMember(addHeroRecord("Ann"));
+  start(guids);
+  auto& own = driver->battleViewer->commandTargetSelector;
+  Battle::BattleEnemyData* first = driver->enemyMonsterData[0];
+  Battle::BattleEnemyData* second = driver->enemyMonsterData[1];
+  first->arrangmentType = Slot::ForwardLeft;
+  second->arrangmentType = Slot::BackCenter;
+  own.Clear();
+  own.AddMonster(first);
+  own.AddMonster(second);
+  own.ResetSelect(driver->playerData[0]);
+  second->IsSelect = true;
+  auto report = [this] {
+    Common::JsonWriter json;
+    driver->writeState(json);
+    auto parsed = testing_support::parseJson(json.text());
+    EXPECT_TRUE(parsed) << json.text();
+    return parsed ? *parsed : testing_support::JsonValue{};
+  };
+  const testing_support::JsonValue state = report();
+  const testing_support::JsonValue& cursor = state["cursor"];
+  ASSERT_EQ(cursor["cells"].items.size(), 2u);
+  const std::string m1 = driver->keyOf(first), m2 = driver->keyOf(second);
+  EXPECT_EQ(cursor["cells"][0]["id"].text, m2);
+  EXPECT_EQ(cursor["cells"][0]["row"].number, 0);
+  EXPECT_EQ(cursor["cells"][0]["col"].number, 1);
+  EXPECT_EQ(cursor["cells"][1]["id"].text, m1);
+  EXPECT_EQ(cursor["cells"][1]["row"].number, 2);
+  EXPECT_EQ(cursor["cells"][1]["col"].number, 0);
+  EXPECT_EQ(cursor["selected"].text, m1);
+  for (const testing_support::JsonValue& b : state["battlers"].items)
+    EXPECT_EQ(b["select"].boolean, b["key"].text == m2) << b["key"].text;
+  own.ClearCurrentSelectCharacter();
+  EXPECT_TRUE(report()["cursor"]["selected"].isNull());
 }
 
 }  // namespace
