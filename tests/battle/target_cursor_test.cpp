@@ -4,6 +4,7 @@
 // stage).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -14,14 +15,19 @@
 #include "binding/model_data.h"
 #include "binding/scene_util.h"
 #include "host/box_trigger.h"
+#include "host/model_store.h"
+#include "host/packaged_resources.h"
+#include "host/scene3d.h"
 #include "host/scene_manager.h"
 #include "data/game_data_manager.h"
 #include "data/json_writer.h"
 #include "data/system_data.h"
 #include "host/input_state.h"
 #include "services/input.h"
+#include "support/gltf_fixtures.h"
 #include "support/json_value.h"
 #include "support/sdl_events.h"
+#include "support/temp_dir.h"
 
 namespace battle_test {
 namespace {
@@ -53,6 +59,13 @@ class TargetCursorTest : public BattleTest {
     Input::Initialize(nullptr);
     host::SceneManager::instance().reset();
     SceneUtil::Initialize();
+    // The stage's model: a quad 2 wide and 2 high standing on its origin.
+    std::filesystem::create_directories(modelDir.path() / "res" / "chr");
+    ASSERT_TRUE(testing_support::writeSign(modelDir.file("res/chr/sign.gltf")));
+    modelFiles = std::make_unique<host::PackagedResources>(modelDir.path());
+    host::ModelStore::instance().setResources(modelFiles.get());
+    modelData = VantorGfx::ModelData::load("res/chr/sign.fbx");
+    ASSERT_TRUE(modelData->obj.get());
     CommandTargetSelecter::reset();
     game = std::make_unique<Engine::GameMain>();
     game->catalog = catalog.get();
@@ -76,6 +89,9 @@ class TargetCursorTest : public BattleTest {
     driver.reset();
     game.reset();
     models.clear();
+    if (modelData) modelData->Release();
+    host::flushEndOfFrameDestroys(host::SceneManager::instance());
+    host::ModelStore::instance().setResources(nullptr);
     Engine::GameMain::reset();
     SceneUtil::reset();
     host::SceneManager::instance().reset();
@@ -107,8 +123,9 @@ class TargetCursorTest : public BattleTest {
   // A model instance of the stage standing at x on the floor 5 ahead of the main camera, 100
   // world units per model unit: its hit box is 1 wide and 2 high from the floor (y -1).
   void stage(BattleCharacterBase* c, float x) {
-    auto& model = models.emplace_back(std::make_unique<VantorGfx::ModelInstance>(&modelData));
+    auto& model = models.emplace_back(std::make_unique<VantorGfx::ModelInstance>(modelData.get()));
     ASSERT_TRUE(model->instance.get());
+    ASSERT_NE(VantorGfx::ModelData::getMesh(model.get(), 0), nullptr) << "the sign's mesh";
     model->instance.get()->setPosition({x, -1, 5});
     model->instance.get()->setLocalScale({100, 100, 100});
     viewer->actors[c] = model.get();
@@ -134,7 +151,9 @@ class TargetCursorTest : public BattleTest {
   CommandTargetSelecter cursor;
   std::vector<std::unique_ptr<BattleEnemyData>> monsters;
   std::vector<std::unique_ptr<BattlePlayerData>> heroes;
-  VantorGfx::ModelData modelData;  // no template: each instance is a bare object
+  testing_support::TempDir modelDir;
+  std::unique_ptr<host::PackagedResources> modelFiles;
+  std::unique_ptr<VantorGfx::ModelData> modelData;
   std::vector<std::unique_ptr<VantorGfx::ModelInstance>> models;
 };
 
@@ -401,7 +420,10 @@ TEST_F(TargetCursorTest, TapsOnTheStageSelectThenConfirmAndDoNothingIn2D) {
   EXPECT_EQ(tap(480), std::make_pair(false, true));
   EXPECT_EQ(cursor.CurrentSelectCharacter(), left);
   // One box per model, however often it is tapped.
-  EXPECT_EQ(models[0]->instance.get()->componentCount(), 1u);
+  int boxes = 0;
+  for (std::size_t i = 0; i < models[0]->instance.get()->componentCount(); ++i)
+    boxes += dynamic_cast<host::BoxTrigger*>(models[0]->instance.get()->component(i)) != nullptr;
+  EXPECT_EQ(boxes, 1);
 
   // In 2D taps do nothing here.
   settings->battleType = Common::Rom::GameSettings::BattleType::CLASSIC;
