@@ -1,5 +1,6 @@
 // orvel-battle run [options] | formula TEXT [options] | damage --attacker STATS --target STATS [options]
 //            | skill SKILL --user STATS [targets] [options] | item ITEM --target STATS [options]
+//            | positions [--center X:Y] [--type FRIEND|ENEMY --num N --max M]
 //
 // Runs one battle headless, as the player starts (catalog, play data of a new game, frame
 // loop, scripted input) but on the null graphics backend, and prints it as one JSON object:
@@ -32,6 +33,7 @@
 #include "ui/field_window_makers.h"
 #include "ui/window_state_source.h"
 #include "formula_command.h"
+#include "positions_command.h"
 #include "run_options.h"
 #include "run_scene.h"
 
@@ -52,6 +54,7 @@ constexpr const char* kUsage =
     "       orvel-battle skill SKILL --user STATS [--friend STATS]... [--enemy STATS]... [--pay]\n"
     "                        [--game DIR] [--seed N] [--rolls FILE] [--roll V]...\n"
     "       orvel-battle item ITEM --target STATS [--game DIR]\n"
+    "       orvel-battle positions [--center X:Y] [--type FRIEND|ENEMY --num N --max M]\n"
     "\n"
     "run fights one battle on the null graphics backend and prints it as JSON. A HERO is a\n"
     "GUID or name, then ,level=N ,hp=N ,mp=N ,ailments=N; a MONSTER a GUID or name, then\n"
@@ -70,6 +73,8 @@ constexpr const char* kUsage =
     "skill applies a SKILL of the game (GUID or name) from the user to its friend and enemy\n"
     "targets (--pay: its costs first); item uses a consumable ITEM on the target. Both print\n"
     "each target's parts, popups, recoveries, buffs and what is left.\n"
+    "positions prints the 3D stage's cell (and a monster's slot) of member N of a group of M\n"
+    "around the field centre (default 14:14), or without --type every group's cells.\n"
     "\n"
     "Exit status: 0 with the JSON; 2 (one line on standard error, no JSON) for a bad option, game,\n"
     "tape or rolls value, or a refused decision; 3 when --screenshot finds no GL context.\n";
@@ -177,7 +182,7 @@ int runCommand(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args = host::splitOptionValues(std::vector<std::string>(argv + 1, argv + argc));
-  if (args.empty()) return usageError("no sub-command (run, formula, damage, skill or item)");
+  if (args.empty()) return usageError("no sub-command (run, formula, damage, skill, item or positions)");
   if (args[0] == "--help" || args[0] == "-h") {
     std::fputs(kUsage, stdout);
     return 0;
@@ -189,5 +194,6 @@ int main(int argc, char** argv) {
   if (command == "damage") return orvel_battle::damageCommand(rest, bundledGame());
   if (command == "skill") return orvel_battle::skillCommand(rest, bundledGame());
   if (command == "item") return orvel_battle::itemCommand(rest, bundledGame());
+  if (command == "positions") return orvel_battle::positionsCommand(rest);
   return usageError("unknown sub-command '" + command + "'");
 }
