@@ -10,6 +10,7 @@
 #include "app/title_scene.h"
 #include "battle/battle_state_source.h"
 #include "battle/battle_tape.h"
+#include "battle/battle_test_scene.h"
 #include "battleview/battle_makers.h"
 #include "battleview/battle_window_list.h"
 #include "binding/entry_component.h"
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
         // The field's numbers (encounter counts, runner keys) too, so a seeded run replays alike.
         field.seed = options.seed;
         makers.map = Orvel::Field::fieldSceneMaker(field);
+        makers.battleTest = Orvel::Battle::battleTestSceneMaker();
         return std::make_unique<Vantor::EntryComponent>(
             options.gameDir, options.gameArgs,
             std::make_unique<Orvel::Engine::AppEntry>(
