@@ -113,6 +113,9 @@ class MenuController : public Engine::MenuController, public FieldWindow {
   // One answer for both views.
   bool isVisible() const override = 0;
   virtual void Show() = 0;
+  // The item or save screen alone, as a script opens them.
+  virtual void ShowItemScreen() = 0;
+  virtual void ShowSaveScreen() = 0;
   virtual bool isClosing() const = 0;
   virtual void Reset() = 0;
   virtual void RefreshPartyChr() = 0;

@@ -79,6 +79,8 @@ class MenuController : public Window<Field::MenuController> {
  public:
   void goToClose() override {}
   void Show() override {}
+  void ShowItemScreen() override {}
+  void ShowSaveScreen() override {}
   bool isClosing() const override { return false; }
   void Reset() override {}
   void RefreshPartyChr() override {}

@@ -1,13 +1,18 @@
 #include "script/command_table.h"
 
+#include "script/battle_commands.h"
 #include "script/camera_commands.h"
 #include "script/control_commands.h"
+#include "script/dialogue_commands.h"
 #include "script/effect_commands.h"
+#include "script/message_commands.h"
 #include "script/screen_commands.h"
+#include "script/shop_commands.h"
 #include "script/sound_commands.h"
 #include "script/party_commands.h"
 #include "script/place_commands.h"
 #include "script/sprite_commands.h"
+#include "script/system_commands.h"
 #include "script/text_commands.h"
 #include "script/variable_commands.h"
 #include "script/walk_commands.h"
@@ -30,6 +35,11 @@ const CommandTable& CommandTable::standard() {
     addWalkCommands(t);
     addPlaceCommands(t);
     addCameraCommands(t);
+    addMessageCommands(t);
+    addShopCommands(t);
+    addDialogueCommands(t);
+    addBattleCommands(t);
+    addSystemCommands(t);
     return t;
   }();
   return table;

@@ -333,11 +333,4 @@ void ScriptRunner::load(const Common::GameData::Event& stat) {
   cur = stat.scriptCur;
 }
 
-// ---- hooks of later command families ----
-
-void ScriptRunner::hideDialogueCharacters() {
-  // The dialogue command places portraits through dialoguePushedRunner; it takes them away
-  // here once it exists.
-}
-
 }  // namespace Orvel::Script

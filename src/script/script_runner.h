@@ -210,6 +210,23 @@ class ScriptRunner : public Field::ScriptRunner, public std::enable_shared_from_
   void FuncItem();
   void FuncMoney();
 
+  // ---- messages, windows, captions, dialogues and battles (message_commands.cpp,
+  // shop_commands.cpp, dialogue_commands.cpp, battle_commands.cpp, system_commands.cpp) ----
+  // The script goes on after the ELSE of the block whose opening line is curCommand (or after
+  // its end): back one line, SearchElseOrEndIf, forward one.
+  void BranchToElse();
+  // The SHOP, INN and DIALOGUE lines in curCommand.
+  void FuncShop();
+  void FuncInn();
+  void FuncDialogue();
+  // The TELOP line in curCommand: a long text is measured piece by piece, one piece a poll,
+  // before the caption shows.
+  void FuncTelop();
+  // Shows the caption msg of the TELOP line cmd and installs its waiter.
+  void FuncTelopImpl(const std::string& msg, const Command& cmd);
+  // The SCRIPT_CS line in curCommand: a script extension compiled into the program.
+  void ProcScriptCS();
+
   // ---- the party and its heroes (party_commands.cpp) ----
   void FuncStatus();
   void FuncEquipment();

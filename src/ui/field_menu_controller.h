@@ -28,6 +28,8 @@ class FieldMenuController : public Field::MenuController, public WindowOwner {
   void goToClose() override { menu.goToClose(); }
   std::shared_ptr<CommonWindow::ParamSet> res() const override { return menu.res; }
   void Show() override { menu.Show(); }
+  void ShowItemScreen() override { menu.ShowItemScreen(); }
+  void ShowSaveScreen() override { menu.ShowSaveScreen(); }
   bool isClosing() const override { return menu.IsClosing(); }
   void Reset() override { menu.Reset(); }
   void RefreshPartyChr() override { menu.RefreshPartyChr(); }
