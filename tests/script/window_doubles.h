@@ -81,7 +81,7 @@ class ShopDouble : public Orvel::Field::StandIn::ShopWindow {
     tradedFlag = false;
   }
   bool isVisible() const override { return visible; }
-  bool traded() const override { return tradedFlag; }
+  bool GetTraded() const override { return tradedFlag; }
   void close(bool withTrade) {
     visible = false;
     tradedFlag = withTrade;
