@@ -5,7 +5,10 @@
 
 #include "data/game_settings.h"
 #include "script/shop_commands.h"
+#include "data/bgm.h"
 #include "services/audio.h"
+#include "support/packaged_audio.h"
+#include "support/wav_bytes.h"
 #include "window_doubles.h"
 
 namespace script_test {
@@ -14,6 +17,7 @@ namespace {
 using Strings = std::vector<std::string>;
 using Items = std::vector<const Common::Rom::Item*>;
 using Ints = std::vector<int>;
+using Orvel::Engine::Audio;
 
 class ShopCommandsTest : public WindowCommandTest {
  protected:
@@ -208,6 +212,75 @@ TEST_F(InnTest, StoppedStayGivesBackItsCountAndClearsItsTint) {
   r->finalize();
   EXPECT_EQ(scene().playerLocked(), 0);
   EXPECT_EQ(alpha(), 0);
+}
+
+// The inn's jingle over packaged clips and a manual mixer: the town music is detached while
+// the jingle plays and comes back when it ends, or when the runner is stopped mid-stay.
+class InnJingleTest : public InnTest {
+ protected:
+  void SetUp() override {
+    InnTest::SetUp();
+    audio = std::make_unique<testing_support::PackagedAudio>();
+    // 20 frames of jingle, a second of music.
+    audio->add("res/bgm/inn.wav", testing_support::wavBytes(1, 44100, std::vector<int16_t>(14700, 4096)));
+    audio->add("res/bgm/town.wav", testing_support::wavBytes(1, 44100, std::vector<int16_t>(44100, 4096)));
+    audio->start();
+    openInn(100);
+    town = &music("res/bgm/town.wav");
+    jingle = &music("res/bgm/inn.wav");
+    jingle->isLoop = false;
+    catalog->getGameSettings()->innJingle = jingle->guId;
+    Audio::PlayBgm(town, 1, 1);
+  }
+  void TearDown() override {
+    InnTest::TearDown();
+    audio.reset();
+  }
+  Common::Rom::Bgm& music(const std::string& path) {
+    auto rom = std::make_unique<Common::Rom::Bgm>();
+    rom->guId = Common::Guid::NewGuid();
+    rom->path = "assets/resources/" + path;
+    Common::Rom::Bgm& r = *rom;
+    catalog->addItem(std::move(rom), Common::Catalog::OVERWRITE_RULES::ALWAYS);
+    return r;
+  }
+  void tick(int n = 1) {
+    for (int i = 0; i < n; ++i) {
+      frame();
+      audio->render(testing_support::PackagedAudio::kFrameSamples);
+    }
+  }
+  static const Common::Rom::ResourceItem* playing() {
+    auto now = Audio::GetNowBgm(false);
+    return now ? now->rom : nullptr;
+  }
+  std::unique_ptr<testing_support::PackagedAudio> audio;
+  Common::Rom::Bgm* town = nullptr;
+  Common::Rom::Bgm* jingle = nullptr;
+};
+
+TEST_F(InnJingleTest, TheJingleTakesTheMusicsPlaceUntilItEnds) {
+  auto r = play(withElse(cmd(Kind::INN, 30, 0, 0)));
+  choices->choice = 0;
+  tick();  // paid: the jingle starts
+  EXPECT_EQ(playing(), jingle);
+  tick(61);  // past the fade-out; the 20-frame jingle has ended meanwhile
+  EXPECT_EQ(playing(), town) << "swapped back at the first frame of rest";
+  tick(62);  // the fade back, without the 60 black frames
+  EXPECT_EQ(recorded, (Strings{"1", "5"}));
+  EXPECT_EQ(playing(), town);
+}
+
+TEST_F(InnJingleTest, AStoppedStayBringsTheMusicBack) {
+  auto r = play(withElse(cmd(Kind::INN, 30, 0, 0)));
+  choices->choice = 0;
+  tick(5);
+  EXPECT_EQ(playing(), jingle);
+  EXPECT_GT(alpha(), 0);
+  r->finalize();
+  EXPECT_EQ(playing(), town);
+  EXPECT_EQ(alpha(), 0);
+  EXPECT_EQ(scene().playerLocked(), 0);
 }
 
 }  // namespace
