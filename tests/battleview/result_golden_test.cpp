@@ -133,9 +133,14 @@ class ResultGolden : public fixture::CatalogStatics {
     out.push_back(out[0]);  // the first twice: " ×2"
     return out;
   }
+  // At 960 x 540 and letterboxed in 1024 x 768.
   static void match(ResultViewer& rv, const std::string& name) {
-    const testing_support::Picture p = testing_support::spriteFrame(960, 540, [&] { rv.Draw(); });
-    testing_support::expectGolden(p.px, p.w, p.h, "tests/battleview/golden/result_" + name + "_960x540.png");
+    for (const auto& [w, h] : {std::pair{960, 540}, std::pair{1024, 768}}) {
+      const testing_support::Picture p = testing_support::spriteFrame(w, h, [&] { rv.Draw(); });
+      testing_support::expectGolden(
+          p.px, p.w, p.h,
+          "tests/battleview/golden/result_" + name + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png");
+    }
   }
 
   host::MemoryResources resources;
