@@ -79,7 +79,7 @@ TEST(DemoAssets, SoundsDecodeThroughTheHostWithTheirLoopTags) {
       EXPECT_EQ(clip->loopStart(), -1) << a.path;
     }
   }
-  EXPECT_EQ(sounds, 5 + 17);
+  EXPECT_EQ(sounds, 6 + 1 + 19);  // the music, the cave's background sound, the sound effects
 }
 
 TEST(DemoAssets, EveryAssetIsNamedByARecord) {

@@ -145,16 +145,16 @@ TEST_F(DemoGame, LoadsEveryRecordWithoutALogLineOrAMissingFile) {
       {"Item", 27},
       {"Skill", 15},
       {"Monster", 8},
-      {"Effect", 6},
-      {"Bgm", 5},
-      {"Se", 17},
+      {"Effect", 7},  // with the story's emote
+      {"Bgm", 6},     // with the village theme
+      {"Se", 19},     // with the door and the roar
       {"Window", 14},
       {"Icon", 1},
       {"Face", 4},
-      {"Character", 4},
+      {"Character", 4 + 8 + 4},  // the heroes, the villagers, the chests, the crystal and the golem
       {"MonsterImage", 8},
-      {"EffectSource", 6},
-      {"Sprite", 3},
+      {"EffectSource", 7},
+      {"Sprite", 4},  // with the chapter card
       {"BattleBackground", 3},
       {"MapChip", 11},
       {"MapObject", 9},
@@ -449,7 +449,7 @@ TEST_F(DemoGame, LoopingMusicCarriesItsLoopPointsInTheIndexAndTheFile) {
     EXPECT_NE(head.find("LOOPSTART=" + std::to_string((*extras)[0])), std::string::npos) << bgm->name;
     EXPECT_NE(head.find("LOOPLENGTH=" + std::to_string((*extras)[1] - (*extras)[0])), std::string::npos) << bgm->name;
   }
-  EXPECT_EQ(looping, 2);  // the title and battle themes
+  EXPECT_EQ(looping, 3);  // the title, battle and village themes
 }
 
 TEST(DemoGameBuilder, TheSameGameEveryBuild) {
@@ -547,7 +547,7 @@ TEST(DemoGameBuildTree, EveryEffectPlaysToItsEndInTheProbe) {
       EXPECT_EQ(run.out.find("\"isEndPlaying\":true", ended + 1), std::string::npos);
       EXPECT_EQ(run.out.find("\"isEndPlaying\":false", ended), std::string::npos);
     }
-  EXPECT_EQ(effects, 6u);
+  EXPECT_EQ(effects, 7u);  // the six battle effects and the story's emote
 }
 
 // The message window's pages of texts in the build tree's game: its dark frames give white

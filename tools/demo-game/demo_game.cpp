@@ -12,6 +12,7 @@
 #include "content_resources.h"
 #include "content_rules.h"
 #include "content_settings.h"
+#include "content_story.h"
 #include "data/binary_writer.h"
 #include "data/catalog.h"
 
@@ -43,6 +44,7 @@ Content makeContent() {
   RecordFile resources{"ResourceItem.qrm", {}};
   addResources(content, resources);
   addMaps(content, resources);
+  addStory(content, resources);
   content.files.push_back(std::move(resources));
   return content;
 }
