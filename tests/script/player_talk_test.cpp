@@ -1,6 +1,6 @@
 // The player on a fixture game with a merchant to talk to: its TALK script gives money, greets
 // with a message, asks a three-way choice whose branches set a variable (the second takes the
-// party to the inn), then speaks a dialogue with two portraits and rolls a caption up the
+// party to the inn, the first opens the shop), then speaks a dialogue with two portraits and rolls a caption up the
 // screen. Scripted keys turn to the merchant, talk, move the choice cursor and decide; the
 // state report at chosen frames shows the message text, the choice items and cursor, the
 // branch taken, the money and the inn's tint, and screenshots show the choices, the inn at
@@ -69,6 +69,7 @@ struct Shop {
         .add("CHOICES", 3, std::string("Buy"), std::string("Rest"), std::string("Nothing"))
         .add("VARIABLE", 0, 1, 0, 10, 0)
         .add("SHOP", 1, potion.guId)
+        .add("VARIABLE", 0, 2, 0, 3, 0)
         .add("ELSE")
         .add("VARIABLE", 0, 2, 0, 1, 0)
         .add("ENDIF")
@@ -178,6 +179,36 @@ TEST(PlayerTalk, MessageChoiceInnDialogueAndCaption) {
   EXPECT_LT((*caption)["y"].number, 400);
   EXPECT_GT((*caption)["y"].number, 0);
   EXPECT_EQ(s[6]["field"]["lock"].number, 1) << "the merchant's own count";
+}
+
+TEST(PlayerTalk, BuyBranchOpensTheShopAndBuysOne) {
+  Shop shop;
+  // Up and Z talk; Z closes the greeting and Z takes "Buy"; Z takes the shop's buy, Z the
+  // potion, Z the quantity of one; X leaves the list, X the shop's question.
+  const std::string keys = press(10, "Up") + press(15, "Z") + press(60, "Z") + press(100, "Z") + press(130, "Z") +
+                           press(160, "Z") + press(190, "Z") + press(250, "X") + press(280, "X");
+  const auto s = shop.run(keys, 301, {125, 175, 240, 300}, {});
+  ASSERT_EQ(s.size(), 4u);
+
+  EXPECT_EQ(s[0]["play"]["system"]["Variables"][1].number, 10);
+  const JsonValue* ask = window(s[0], "field.shopWindow");
+  ASSERT_NE(ask, nullptr);
+  EXPECT_EQ((*ask)["state"].text, "SHOW_SHOPMENU");
+
+  const JsonValue* quantity = window(s[1], "field.shopWindow");
+  ASSERT_NE(quantity, nullptr);
+  EXPECT_EQ((*quantity)["type"].text, "BUY");
+  EXPECT_EQ((*quantity)["quantity"].number, 1);
+
+  // The potion's own price of 1 G, and one potion in the bag.
+  EXPECT_EQ(s[2]["play"]["party"]["money"].number, 499);
+  ASSERT_EQ(s[2]["play"]["party"]["items"].items.size(), 1u);
+  EXPECT_EQ(s[2]["play"]["party"]["items"][0]["num"].number, 1);
+
+  // Something was bought, so the branch went on past SHOP and skipped its ELSE.
+  EXPECT_EQ(s[3]["play"]["system"]["Variables"][2].number, 3);
+  EXPECT_EQ(s[3]["scripts"][0]["command"].text, "DIALOGUE");
+  EXPECT_EQ(s[3]["field"]["lock"].number, 2) << "the merchant's count and the dialogue window's";
 }
 
 }  // namespace
