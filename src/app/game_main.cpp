@@ -113,7 +113,10 @@ bool GameMain::State::isGridModeSnap() const {
 }
 
 GameMain::~GameMain() {
-  // The field goes first: it takes itself off the state sources and releases what it holds
+  // The battle test goes before the field whose driver it borrows, and both before the
+  // state-source list they take themselves off.
+  battleTestScene.reset();
+  // The field goes next: it takes itself off the state sources and releases what it holds
   // while the services still stand.
   mapScene.reset();
   for (int id : menuParamImages_) Graphics::UnloadImage(id);
