@@ -171,6 +171,9 @@ void ResultViewer::ReleaseResourceData() {
        {resultWindowDrawer.get(), resultButtonDrawer.get(), resultCursolDrawer.get(), gaugeBase_.get(),
         gaugeFill_.get(), gaugeMax_.get(), statusFrame_.get(), levelupWindowDrawer.get(), learnSkillWindowDrawer.get()})
     if (d) d->windowImageId = -1;
+  // The battle frees its combatants right after this; the summary's lines stay for the state
+  // report but no longer name them.
+  for (CharacterLevelUpData& r : characterLevelUpData) r.player = nullptr;
 }
 
 // ---- the result ----
