@@ -1,8 +1,11 @@
 #pragma once
 // A monster combatant: its record, its picture and its place in the 2D formation.
 #include "battle/battle_character_base.h"
+#include <optional>
+
 #include "services/tween.h"
 #include "xna/point.h"
+#include "xna/rectangle.h"
 
 namespace Orvel::Common::Rom {
 class Monster;
@@ -38,6 +41,9 @@ class BattleEnemyData : public BattleCharacterBase {
   Engine::TweenColor commandEffectColor;
   const Common::Rom::ResourceItem* image = nullptr;
   xna::Point pos;
+  // Where the view last drew the image (none before its first drawing); the state report
+  // shows it.
+  std::optional<xna::Rectangle> lastDrawRect;
 };
 
 }  // namespace Orvel::Battle

@@ -1,8 +1,10 @@
 #include "battle/battle_report.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "data/battle_command.h"
+#include "data/effect.h"
 #include "data/item.h"
 #include "data/json_writer.h"
 #include "data/rom_hero.h"
@@ -38,6 +40,95 @@ void buffs(Common::JsonWriter& json, const std::vector<EnhanceEffect>& list) {
 
 bool inList(const std::vector<BattleCharacterBase*>& list, const BattleCharacterBase* c) {
   return std::find(list.begin(), list.end(), c) != list.end();
+}
+
+void point(Common::JsonWriter& json, const xna::Vector2& p) {
+  json.beginArray();
+  json.number(p.X);
+  json.number(p.Y);
+  json.endArray();
+}
+
+const char* arrangementName(BattleEnemyData::MonsterArrangementType t) {
+  static const char* const names[] = {"ForwardCenter", "ForwardLeft", "ForwardRight", "MiddleCenter", "MiddleLeft",
+                                      "MiddleRight",   "BackCenter",  "BackLeft",     "BackRight",    "Manual"};
+  const int i = static_cast<int>(t);
+  return i >= 0 && i < 10 ? names[i] : "Manual";  // any type above 8 is placed as Manual
+}
+
+const char* emotionName(const BattlePlayerData& hero) {
+  static const char* const names[] = {"normal", "smile", "anger", "sorrow"};
+  if (hero.characterEmotionPatternImageId)
+    for (int i = 0; i < 4; ++i)
+      if ((*hero.characterEmotionPatternImageId)[i] == hero.characterImageId) return names[i];
+  return "normal";
+}
+
+// What the view shows of a combatant: its place, its effect and popup points, its icon
+// lists, and for a hero its status panel and face.
+void writeViewFields(Common::JsonWriter& json, const BattleCharacterBase& c) {
+  const auto* hero = dynamic_cast<const BattlePlayerData*>(&c);
+  const auto* monster = dynamic_cast<const BattleEnemyData*>(&c);
+  json.key("arrangement");
+  if (monster)
+    json.string(arrangementName(monster->arrangmentType));
+  else
+    json.null();
+  json.key("rect");
+  if (monster && monster->lastDrawRect) {
+    const xna::Rectangle& r = *monster->lastDrawRect;
+    const int values[] = {r.X, r.Y, r.Width, r.Height};
+    intArray(json, values, 4);
+  } else {
+    json.null();
+  }
+  json.key("effectPos");
+  point(json, c.EffectPosition);
+  json.key("damagePos");
+  point(json, c.DamageTextPosition);
+  json.key("icons");
+  json.beginObject();
+  const std::pair<const char*, const BattleCharacterBase::EffectDrawerList*> lists[] = {
+      {"positive", &c.positiveEffectDrawers},
+      {"negative", &c.negativeEffectDrawers},
+      {"status", &c.statusEffectDrawers}};
+  for (const auto& [k, list] : lists) {
+    json.key(k);
+    json.beginArray();
+    for (const auto& icon : *list)
+      if (icon && icon->rom)
+        json.string(icon->rom->name);
+      else
+        json.null();
+    json.endArray();
+  }
+  json.key("index");
+  const int indexes[] = {c.positiveEffectIndex, c.negativeEffectIndex, c.statusEffectIndex};
+  intArray(json, indexes, 3);
+  json.endObject();
+  if (!hero) return;
+  json.key("panel");
+  json.beginObject();
+  json.key("pos");
+  point(json, hero->statusWindowDrawPosition);
+  json.key("hp");
+  json.integer(hero->battleStatusData.HitPoint);
+  json.key("mp");
+  json.integer(hero->battleStatusData.MagicPoint);
+  json.key("active");
+  json.boolean(hero->statusWindowState == BattlePlayerData::StatusWindowState::Active);
+  json.endObject();
+  json.key("face");
+  json.beginObject();
+  json.key("pos");
+  point(json, hero->characterImagePosition);
+  json.key("emotion");
+  json.string(emotionName(*hero));
+  json.key("color");
+  const xna::Color& col = hero->characterImageColor;
+  const int rgba[] = {col.R, col.G, col.B, col.A};
+  intArray(json, rgba, 4);
+  json.endObject();
 }
 
 }  // namespace
@@ -131,6 +222,7 @@ void writeBattler(Common::JsonWriter& json, const BattleSequenceManager& driver,
   json.key("fading");
   const BattleViewer& v = *driver.battleViewer;
   json.boolean(inList(v.fadeoutEnemyList, &c) || inList(v.fadeinEnemyList, &c));
+  writeViewFields(json, c);
   json.endObject();
 }
 
@@ -258,6 +350,37 @@ void writeRewards(Common::JsonWriter& json, const BattleSequenceManager& driver)
   json.endObject();
 }
 
+void writeViewEffects(Common::JsonWriter& json, const BattleSequenceManager& driver) {
+  const BattleViewer& v = *driver.battleViewer;
+  const auto keys = [&](const char* k, const std::vector<BattleCharacterBase*>& list) {
+    json.key(k);
+    json.beginArray();
+    for (const BattleCharacterBase* c : list) json.string(driver.keyOf(c));
+    json.endArray();
+  };
+  json.key("effects");
+  json.beginObject();
+  const std::tuple<const char*, const Engine::EffectDrawer*, const std::vector<BattleCharacterBase*>*> sides[] = {
+      {"player", v.playerEffectDrawer.get(), &v.effectDrawTargetPlayerList},
+      {"monster", v.monsterEffectDrawer.get(), &v.effectDrawTargetMonsterList}};
+  for (const auto& [side, effect, targets] : sides) {
+    json.key(side);
+    json.beginObject();
+    json.key("effect");
+    if (effect && effect->rom)
+      json.string(effect->rom->name);
+    else
+      json.null();
+    json.key("ended");
+    json.boolean(!effect || effect->isEndPlaying);
+    keys("targets", *targets);
+    json.endObject();
+  }
+  json.endObject();
+  keys("fadeOut", v.fadeoutEnemyList);
+  keys("fadeIn", v.fadeinEnemyList);
+}
+
 void BattleSequenceManager::writeState(Common::JsonWriter& json) const {
   json.beginObject();
   json.key("state");
@@ -284,6 +407,7 @@ void BattleSequenceManager::writeState(Common::JsonWriter& json) const {
   json.string(battleViewer->displayMessageText);
   json.key("popups");
   writeDamageTexts(json, *battleViewer, [this](const BattleCharacterBase* c) { return keyOf(c); });
+  writeViewEffects(json, *this);
   json.endObject();
   json.key("menu");
   json.beginObject();

@@ -13,8 +13,10 @@ class JsonWriter;
 namespace Orvel::Battle {
 
 // One battler: key, id, side, name, guid, HP, MP, ailments, command, targets, select (under
-// the target cursor), the derived
-// stats, buffs, enhancements, alpha, left and fading.
+// the target cursor), the derived stats, buffs, enhancements, alpha, left and fading; then
+// what the view shows of it: arrangement (monsters), rect (as last drawn, monsters),
+// effectPos, damagePos, icons {positive, negative, status (record names), index [three]},
+// and for heroes panel {pos, hp, mp, active} and face {pos, emotion, color}.
 void writeBattler(Common::JsonWriter& json, const BattleSequenceManager& driver, const BattleCharacterBase& c);
 // Every battler, heroes first, as an array; combatants made for the battle that have left it
 // (a replaced monster) follow with "left" true.
@@ -41,6 +43,9 @@ void writeHit(Common::JsonWriter& json, const BattleSequenceManager::ActionHit& 
 // per character, none before set-up), shown (running this frame)}].
 void writeDamageTexts(Common::JsonWriter& json, const BattleViewer& viewer,
                       const std::function<std::string(const BattleCharacterBase*)>& key);
+// The view's battle effects and image fades: "effects" {player, monster: {effect (record name
+// or null), ended, targets}}, "fadeOut" and "fadeIn" (battler keys).
+void writeViewEffects(Common::JsonWriter& json, const BattleSequenceManager& driver);
 // One random draw: {state, purpose, for (forKey, or null when none), kind, bound, value}.
 void writeDraw(Common::JsonWriter& json, const BattleRandom::Draw& draw, const std::string* forKey);
 

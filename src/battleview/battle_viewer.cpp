@@ -197,6 +197,7 @@ void BattleViewer::drawMonster(Battle::BattleEnemyData& m, int enemyCount, Battl
   const xna::Rectangle src(0, 0, Engine::Graphics::GetImageWidth(m.imageId),
                            Engine::Graphics::GetImageHeight(m.imageId));
   Engine::Graphics::DrawImage(m.imageId, dest, src, tint, 1);
+  m.lastDrawRect = dest;
   if (blink) Engine::Graphics::DrawImage(m.imageId, dest, src, blinker.getColor(), 1);
   const bool foot = monsterEffectDrawer->rom &&
                     monsterEffectDrawer->rom->origPos == Common::Rom::Effect::OrigPos::ORIG_FOOT;

@@ -4,6 +4,7 @@
 
 #include "battle/battle_report.h"
 #include "data/catalog.h"
+#include "data/effect.h"
 #include "data/game_data_manager.h"
 #include "data/game_settings.h"
 #include "data/item.h"
@@ -518,6 +519,63 @@ void RunScene::watchTimeline() {
   }
   for (std::size_t i = at; i < now.size(); ++i) event("start", now[i]);
   popups_ = std::move(now);
+
+  std::vector<std::pair<const Battle::BattleCharacterBase*, const char*>> fades;
+  for (const Battle::BattleCharacterBase* c : viewer.fadeoutEnemyList) fades.emplace_back(c, "out");
+  for (const Battle::BattleCharacterBase* c : viewer.fadeinEnemyList) fades.emplace_back(c, "in");
+  const auto fadeEvent = [&](const char* what, const std::pair<const Battle::BattleCharacterBase*, const char*>& f) {
+    Common::JsonWriter json;
+    json.beginObject();
+    json.key("frame");
+    json.integer(frame);
+    json.key("kind");
+    json.string("fade");
+    json.key("target");
+    json.string(driver_->keyOf(f.first));
+    json.key("dir");
+    json.string(f.second);
+    json.key("event");
+    json.string(what);
+    json.endObject();
+    timeline_.push_back(json.text());
+  };
+  for (const auto& f : fades_)
+    if (std::find(fades.begin(), fades.end(), f) == fades.end()) fadeEvent("end", f);
+  for (const auto& f : fades)
+    if (std::find(fades_.begin(), fades_.end(), f) == fades_.end()) fadeEvent("start", f);
+  fades_ = std::move(fades);
+
+  // An effect starts when it plays after not playing, under another record, or rewound.
+  const Engine::EffectDrawer* drawers[] = {viewer.playerEffectDrawer.get(), viewer.monsterEffectDrawer.get()};
+  const char* const sides[] = {"player", "monster"};
+  for (int i = 0; i < 2; ++i) {
+    SeenEffect seen;
+    if (drawers[i]) seen = {drawers[i]->rom, drawers[i]->rom && !drawers[i]->isEndPlaying, drawers[i]->nowFrame};
+    SeenEffect& was = effects_[i];
+    const auto effectEvent = [&](const char* what, const Common::Rom::Effect* rom) {
+      Common::JsonWriter json;
+      json.beginObject();
+      json.key("frame");
+      json.integer(frame);
+      json.key("kind");
+      json.string("effect");
+      json.key("side");
+      json.string(sides[i]);
+      json.key("effect");
+      if (rom)
+        json.string(rom->name);
+      else
+        json.null();
+      json.key("event");
+      json.string(what);
+      json.endObject();
+      timeline_.push_back(json.text());
+    };
+    const bool restarted = seen.playing && was.playing && (seen.rom != was.rom || seen.frame < was.frame);
+    if (was.playing && (!seen.playing || restarted)) effectEvent("end", was.rom);
+    if (seen.playing && (!was.playing || restarted)) effectEvent("start", seen.rom);
+    was = seen;
+  }
 }
 
 int RunScene::imagesHeldSinceStart() const {

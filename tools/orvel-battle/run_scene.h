@@ -113,7 +113,8 @@ class RunScene : public Orvel::Engine::TitleScene, public Orvel::Battle::BattleO
   std::optional<OpenAction> open_;
   std::vector<std::string> log_;  // JSON objects
 
-  // The timeline: the battle window and the popups, watched after each drawn frame.
+  // The timeline: the battle window, the popups, the image fades and the two battle effects,
+  // watched after each drawn frame.
   struct SeenPopup {
     const Orvel::Battle::BattleCharacterBase* target;
     Orvel::Battle::BattleDamageTextInfo::TextType type;
@@ -125,6 +126,14 @@ class RunScene : public Orvel::Engine::TitleScene, public Orvel::Battle::BattleO
   std::optional<std::pair<Orvel::Battle::WindowType, std::string>> shownWindow_;
   std::vector<SeenPopup> popups_;
   std::string resultState_;  // the result screen's state last seen; empty: none yet
+  // The image fades under way ("out" or "in"), and each side's battle effect as last seen.
+  std::vector<std::pair<const Orvel::Battle::BattleCharacterBase*, const char*>> fades_;
+  struct SeenEffect {
+    const Orvel::Common::Rom::Effect* rom = nullptr;
+    bool playing = false;
+    float frame = 0;
+  };
+  SeenEffect effects_[2];
 };
 
 }  // namespace orvel_battle
