@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_event_host.h"
 #include "battle/battle_fixture.h"
 #include "battleview/battle_viewer.h"
 #include "binding/sprite_batch.h"
 #include "data/console_log.h"
 #include "data/effect.h"
+#include "data/effect_source.h"
+#include "data/window.h"
 #include "support/png_bytes.h"
 
 namespace battle_test {
@@ -322,6 +325,169 @@ TEST_F(BattleView2DTest, ABattleEffectAtTwoTargetsDrawsAtTheirEffectPoints) {
   EXPECT_EQ(enemies[1]->EffectPosition, xna::Vector2(648, 307));
   v.ReleaseResourceData();
   Engine::Graphics::UnloadImage(img);
+}
+
+// An effect record whose last key frame is at timing last: a player of it ends in the
+// (last + 2)th step after a rewind (the step that passes the last frame, then one more).
+Common::Rom::Effect& timedEffect(Common::Rom::Effect& e, int last) {
+  e.getFrameByTiming(0, true);
+  e.getFrameByTiming(last, true);
+  return e;
+}
+
+TEST_F(BattleView2DTest, TwoBuffsTakeTurnsEachRestartingFromItsFirstFrame) {
+  timedEffect(add<Common::Rom::Effect>("atk_up"), 2);
+  timedEffect(add<Common::Rom::Effect>("def_up"), 2);
+  heroes(1);
+  BattleViewer v(nullptr);
+  v.BattleStart(players, enemies);
+  v.LoadResourceData(catalog.get(), settings);
+  players[0]->PowerEnhancement = 3;
+  players[0]->VitalityEnhancement = 1;
+  v.SetPlayerStatusEffect(players[0]);
+  ASSERT_EQ(players[0]->positiveEffectDrawers.size(), 2u);
+  EXPECT_EQ(players[0]->positiveEffectDrawers[0]->rom->name, "atk_up");
+  EXPECT_EQ(players[0]->positiveEffectDrawers[1]->rom->name, "def_up");
+  // Each icon was advanced once as it was made, so it ends in the third update it is shown;
+  // the icon not shown waits where it was.
+  const int want[] = {0, 0, 1, 1, 1, 0, 0, 0, 1};
+  for (int f = 0; f < 9; ++f) {
+    v.Update(players, enemies);
+    EXPECT_EQ(players[0]->positiveEffectIndex, want[f]) << "after update " << f + 1;
+    if (f == 2 || f == 5) {
+      // The icon that ended was rewound and advanced once: it starts afresh next time.
+      Engine::EffectDrawer& ended = *players[0]->positiveEffectDrawers[f == 2 ? 0 : 1];
+      EXPECT_FLOAT_EQ(ended.nowFrame, 1) << "after update " << f + 1;
+      EXPECT_FALSE(ended.isEndPlaying);
+    }
+  }
+  v.ReleaseResourceData();
+}
+
+TEST_F(BattleView2DTest, OneEffectAtTwoTargetsIsRestartedNotReloadedByTheSecondCall) {
+  auto& sheet = add<Common::Rom::EffectSource>("Slash sheet");
+  sheet.path = "res/effect/slash.png";
+  sheet.xDiv = sheet.yDiv = 1;
+  auto& effect = timedEffect(add<Common::Rom::Effect>("Slash"), 30);
+  effect.graphic = sheet.guId;
+  effect.nodeNum = 1;
+  effect.getFrameByTiming(0, true)->getNode(0, true)->cell.emplace();
+  monsters(2);
+  BattleViewer v(nullptr);
+  v.BattleStart(players, enemies);
+  v.LoadResourceData(catalog.get(), settings);
+  const int img = image(40, 20);
+  for (BattleEnemyData* m : enemies) m->imageId = img;
+  v.SetBattleMonsterEffect(effect.guId, enemies[0]);
+  const int loaded = imageReferences();
+  for (int f = 0; f < 5; ++f) v.Update(players, enemies);
+  EXPECT_FLOAT_EQ(v.monsterEffectDrawer->nowFrame, 5);
+  v.SetBattleMonsterEffect(effect.guId, enemies[1]);
+  EXPECT_FLOAT_EQ(v.monsterEffectDrawer->nowFrame, 0) << "rewound";
+  EXPECT_FALSE(v.IsEffectEndPlay());
+  EXPECT_EQ(imageReferences(), loaded) << "the same record is not loaded again";
+  EXPECT_EQ(v.effectDrawTargetMonsterList, (std::vector<Battle::BattleCharacterBase*>{enemies[0], enemies[1]}));
+  v.Update(players, enemies);
+  SpriteBatch::drawCalls.clear();
+  v.Draw(players, enemies);
+  // The two monsters, then the effect's chip once at each target.
+  const int sheetImage = v.monsterEffectDrawer->images.at(0).texId;
+  std::size_t chips = 0;
+  const auto* def = Engine::Graphics::sInstance->find(sheetImage);
+  ASSERT_TRUE(def && def->tex);
+  for (const SpriteBatch::DrawCall& c : SpriteBatch::drawCalls)
+    if (c.type == SpriteBatch::DrawCall::CallType::TEXTURE && c.tex == def->tex->mObj) ++chips;
+  EXPECT_EQ(chips, 2u);
+  v.ReleaseResourceData();
+  Engine::Graphics::UnloadImage(img);
+}
+
+// A host that hides the battle's interface, as a battle event does.
+struct HiddenUi : Battle::BattleEventHost {
+  bool battleUiVisibility() const override { return false; }
+};
+
+TEST_F(BattleView2DTest, WithTheUiHiddenOnlyMonstersAndTheMonsterSideEffectAreDrawn) {
+  timedEffect(add<Common::Rom::Effect>("Cheer"), 30);
+  timedEffect(add<Common::Rom::Effect>("Bite"), 30);
+  heroes(2);
+  monsters(1);
+  makeDriver();
+  BattleViewer v(nullptr);
+  v.setOwner(driver.get());
+  v.BattleStart(players, enemies);
+  v.LoadResourceData(catalog.get(), settings);
+  const int monsterImage = image(40, 20), faceImage = image(320, 512);
+  enemies[0]->imageId = monsterImage;
+  for (BattlePlayerData* h : players) h->characterImageId = faceImage;
+  v.SetBattlePlayerEffect(catalog->getItemFromName<Common::Rom::Effect>("Cheer")->guId, players[0]);
+  v.SetBattleMonsterEffect(catalog->getItemFromName<Common::Rom::Effect>("Bite")->guId, enemies[0]);
+  v.Update(players, enemies);
+  const auto count = [](int imageId) {
+    const auto* def = Engine::Graphics::sInstance->find(imageId);
+    std::size_t n = 0;
+    for (const SpriteBatch::DrawCall& c : SpriteBatch::drawCalls)
+      if (c.type == SpriteBatch::DrawCall::CallType::TEXTURE && def && def->tex && c.tex == def->tex->mObj) ++n;
+    return n;
+  };
+  v.Draw(players, enemies);
+  const std::size_t shown = SpriteBatch::drawCalls.size();
+  EXPECT_EQ(count(faceImage), 2u) << "both faces while the UI shows";
+  EXPECT_EQ(count(monsterImage), 1u);
+
+  driver->battleEvents = std::make_unique<HiddenUi>();
+  SpriteBatch::drawCalls.clear();
+  v.Draw(players, enemies);
+  EXPECT_EQ(count(faceImage), 0u);
+  EXPECT_EQ(count(monsterImage), 1u);
+  // The monster and the monster-side effect's screen flash; no panel, no party-side flash.
+  EXPECT_EQ(SpriteBatch::drawCalls.size(), 2u);
+  EXPECT_GT(shown, 2u + 2u + 1u) << "faces, panels and the party-side flash besides";
+  v.ReleaseResourceData();
+  Engine::Graphics::UnloadImage(monsterImage);
+  Engine::Graphics::UnloadImage(faceImage);
+}
+
+TEST_F(BattleView2DTest, ReleasingTheResourcesLeavesEveryReferenceCountAsBeforeTheBattle) {
+  auto& frame = add<Common::Rom::Window>("Frame");
+  frame.path = "res/window/frame.png";
+  for (Common::Guid* g : {&settings->systemGraphics.battleMessage, &settings->systemGraphics.battleSkillItemList,
+                          &settings->systemGraphics.battleCommands2D, &settings->systemGraphics.menuSelected,
+                          &settings->systemGraphics.menuSelectable})
+    *g = frame.guId;
+  auto& sheet = add<Common::Rom::EffectSource>("Icon sheet");
+  sheet.path = "res/effect/icons.png";
+  sheet.xDiv = sheet.yDiv = 1;
+  for (const char* name : Battle::BattleViewer::kTemplateNames) {
+    auto& e = timedEffect(add<Common::Rom::Effect>(name), 4);
+    e.graphic = sheet.guId;
+  }
+  auto& slash = timedEffect(add<Common::Rom::Effect>("Slash"), 4);
+  slash.graphic = sheet.guId;
+  heroes(1);
+  monsters(1);
+  const auto counts = [] {
+    std::vector<std::pair<int, int>> out;
+    for (const auto& [id, def] : Engine::Graphics::sInstance->mTextureDictionary) out.emplace_back(id, def.refCount);
+    return out;
+  };
+  BattleViewer v(nullptr);
+  const auto before = counts();
+  for (int battle = 0; battle < 2; ++battle) {
+    v.BattleStart(players, enemies);
+    v.LoadResourceData(catalog.get(), settings);
+    players[0]->Status = Battle::StatusAilments::POISON;
+    v.SetPlayerStatusEffect(players[0]);
+    v.SetBattlePlayerEffect(slash.guId, players[0]);
+    v.SetBattleMonsterEffect(slash.guId, enemies[0]);
+    v.Update(players, enemies);
+    v.Draw(players, enemies);
+    v.DrawWindows(players);
+    // The icons go with their combatants, not with the view.
+    players[0]->finalizeEffectDrawers();
+    v.ReleaseResourceData();
+    EXPECT_EQ(counts(), before) << "battle " << battle + 1;
+  }
 }
 
 }  // namespace
