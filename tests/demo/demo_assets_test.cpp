@@ -44,8 +44,9 @@ TEST(DemoAssets, PicturesDecodeAtTheSizeTheirUsersExpect) {
       EXPECT_EQ(h % demo_game::kChipSize, 0) << a.path;
       EXPECT_GE(h, demo_game::kChipSize) << a.path;
     } else if (folder.starts_with("res/face/")) {
-      EXPECT_EQ(w, demo_game::kFaceSize) << a.path;
-      EXPECT_EQ(h, demo_game::kFaceSize) << a.path;
+      // Battle-sized portraits.
+      EXPECT_EQ(w, demo_game::kPortraitW) << a.path;
+      EXPECT_EQ(h, demo_game::kPortraitH) << a.path;
     } else if (a.path == "res/battle/battle_number.png") {
       // The ten digits in one column, row d showing d.
       EXPECT_EQ(w, demo_game::kBattleDigitW) << a.path;

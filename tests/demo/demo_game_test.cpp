@@ -138,6 +138,7 @@ TEST_F(DemoGame, LoadsEveryRecordWithoutALogLineOrAMissingFile) {
   // Every record written is in the catalog: no two share a GUID, none was set aside.
   EXPECT_EQ(catalog_.getFullList().size(), report_.records);
 
+  // The effects are the six battle effects and the 17 status icons, each with its sheet.
   const std::map<std::string, std::size_t> expected = {
       {"GameSettings", 1},
       {"Hero", 4},
@@ -145,15 +146,15 @@ TEST_F(DemoGame, LoadsEveryRecordWithoutALogLineOrAMissingFile) {
       {"Item", 27},
       {"Skill", 15},
       {"Monster", 8},
-      {"Effect", 7},  // with the story's emote
-      {"Bgm", 6},     // with the village theme
-      {"Se", 19},     // with the door and the roar
+      {"Effect", 24},  // the six battle effects, the 17 status icons and the story's emote
+      {"Bgm", 6},      // with the village theme
+      {"Se", 19},      // with the door and the roar
       {"Window", 14},
       {"Icon", 1},
       {"Face", 4},
       {"Character", 4 + 8 + 4},  // the heroes, the villagers, the chests, the crystal and the golem
       {"MonsterImage", 8},
-      {"EffectSource", 7},
+      {"EffectSource", 24},
       {"Sprite", 4},  // with the chapter card
       {"BattleBackground", 3},
       {"MapChip", 11},
@@ -547,7 +548,7 @@ TEST(DemoGameBuildTree, EveryEffectPlaysToItsEndInTheProbe) {
       EXPECT_EQ(run.out.find("\"isEndPlaying\":true", ended + 1), std::string::npos);
       EXPECT_EQ(run.out.find("\"isEndPlaying\":false", ended), std::string::npos);
     }
-  EXPECT_EQ(effects, 7u);  // the six battle effects and the story's emote
+  EXPECT_EQ(effects, 24u) << "six battle effects, the 17 status icons and the story's emote";
 }
 
 // The message window's pages of texts in the build tree's game: its dark frames give white

@@ -451,6 +451,26 @@ Canvas face(const HeroLook& look, Expression e) {
   return c;
 }
 
+Canvas portrait(const HeroLook& look, Expression e) {
+  constexpr int kStep = 3, kLeft = (kPortraitW - kFaceSize * kStep) / 2, kTop = 56;
+  Canvas c(kPortraitW, kPortraitH);
+  // The chest and arms, wider than the face's shoulders, reaching the bottom edge.
+  c.fillEllipse(160, 470, 150, 170, look.cloth);
+  c.fillEllipse(160, 470, 150, 170, rgb(0, 0, 0, 40));
+  c.fillEllipse(160, 455, 132, 160, look.cloth);
+  c.fillRect(148, 350, 24, 162, look.trim);
+  for (int y = 380; y < kPortraitH; y += 40) c.fillCircle(160, static_cast<float>(y), 5, shade(look.trim, 0.6f));
+  c.outline(kInk);
+  const Canvas small = face(look, e);
+  for (int y = 0; y < kFaceSize; ++y)
+    for (int x = 0; x < kFaceSize; ++x) {
+      const Rgba p = small.at(x, y);
+      if (p.a == 0) continue;
+      c.fillRect(kLeft + x * kStep, kTop + y * kStep, kStep, kStep, p);
+    }
+  return c;
+}
+
 Canvas characterSheet(const HeroLook& look) {
   Canvas sheet(kCharCell * 3, kCharCell * 4);
   for (int dir = 0; dir < 4; ++dir)

@@ -23,6 +23,12 @@ struct HeroLook {
 enum class Expression { Normal, Smile, Anger, Sorrow };
 constexpr int kFaceSize = 96;
 Canvas face(const HeroLook& look, Expression e);
+// The battle-sized portrait of the face files: the face tripled in pixel steps, the head in
+// the upper middle (the battle shows its rows 64 to 511, the menus a centred crop a third of
+// the way down), the chest below.
+constexpr int kPortraitW = 320;
+constexpr int kPortraitH = 512;
+Canvas portrait(const HeroLook& look, Expression e);
 
 // Three walking frames across, four directions down (up, down, left, right: the map's direction
 // numbers 0 to 3), 48-pixel cells.

@@ -1,5 +1,6 @@
 #include "battle_art.h"
 
+#include <cmath>
 #include <string>
 
 namespace demo_game {
@@ -89,6 +90,21 @@ Canvas panel(Rgba top, Rgba bottom, Rgba edge) {
   return c;
 }
 
+// A round badge filling the cell: a dark rim, the body colour, a lighter cap.
+void badge(Canvas& c, int ox, Rgba body, Rgba light) {
+  const float cx = static_cast<float>(ox) + kStatusIconCell / 2.0f, cy = kStatusIconCell / 2.0f;
+  c.fillCircle(cx, cy, 18, rgb(16, 14, 26));
+  c.fillCircle(cx, cy, 16.5f, body);
+  c.fillEllipse(cx, cy - 7, 11, 6, light);
+}
+
+// An arrow 12 wide, pointing up or down, its tip at (x, tipY).
+void arrow(Canvas& c, float x, float tipY, bool up, Rgba col) {
+  const float d = up ? 1.0f : -1.0f;
+  c.fillPolygon({{x, tipY}, {x + 6, tipY + 6 * d}, {x - 6, tipY + 6 * d}}, col);
+  c.fillRect(static_cast<int>(x) - 2, static_cast<int>(up ? tipY + 6 : tipY - 12), 5, 6, col);
+}
+
 }  // namespace
 
 Canvas expPanel() { return gaugeBar(rgb(24, 24, 36), rgb(44, 44, 62), rgb(10, 10, 18)); }
@@ -108,6 +124,69 @@ Canvas resultBackground() {
   c.fillRect(0, 0, 960, 30, rgb(40, 60, 120, 200));
   c.fillRect(0, 30, 960, 2, kPanelEdge);
   c.fillRect(24, 88, 912, 1, rgb(150, 170, 220, 140));
+  return c;
+}
+
+Canvas statusIconSheet(int icon) {
+  struct Stat {
+    const char* label;
+    Rgba body, light;
+  };
+  static const Stat stats[] = {
+      {"ATK", rgb(200, 70, 50), rgb(240, 140, 110)},  {"DEF", rgb(70, 110, 180), rgb(140, 175, 230)},
+      {"MAG", rgb(130, 70, 190), rgb(190, 140, 240)}, {"AGI", rgb(60, 160, 90), rgb(130, 220, 150)},
+      {"HIT", rgb(200, 160, 40), rgb(245, 215, 120)}, {"AVD", rgb(40, 160, 170), rgb(120, 220, 225)}};
+  Canvas c(kStatusIconCell * kStatusIconCells, kStatusIconCell);
+  const float bob[kStatusIconCells] = {0, 1, 2, 1};
+  for (int f = 0; f < kStatusIconCells; ++f) {
+    const int ox = f * kStatusIconCell;
+    const float cx = static_cast<float>(ox) + kStatusIconCell / 2.0f;
+    if (icon < 12) {
+      // A stat badge with its name and an arrow that bobs up (a buff) or down (a debuff).
+      const Stat& st = stats[icon % 6];
+      const bool up = icon < 6;
+      badge(c, ox, st.body, st.light);
+      c.text(ox + 9, 9, st.label, rgb(255, 255, 255), 2);
+      arrow(c, cx, up ? 21 - bob[f] : 35 + bob[f], up, up ? rgb(170, 255, 160) : rgb(255, 120, 110));
+      continue;
+    }
+    switch (icon) {
+      case 12:  // sleep: letters drifting up
+        badge(c, ox, rgb(50, 60, 130), rgb(90, 105, 180));
+        c.text(ox + 8, 24 - f * 2, "Z", rgb(230, 235, 255), 2);
+        c.text(ox + 20, 14 - f * 2, "Z", rgb(200, 210, 255), 1 + (f >= 2 ? 1 : 0));
+        break;
+      case 13:  // poison: a green drop with bubbles rising
+        badge(c, ox, rgb(110, 50, 140), rgb(160, 100, 190));
+        c.fillPolygon({{cx, 9}, {cx + 8, 22}, {cx - 8, 22}}, rgb(120, 230, 90));
+        c.fillCircle(cx, 24, 8, rgb(120, 230, 90));
+        c.fillCircle(cx - 3, 22, 2.5f, rgb(220, 255, 200));
+        c.fillCircle(cx + 10, 30 - f * 4, 2, rgb(170, 255, 140));
+        break;
+      case 14:  // confusion: three stars circling
+        badge(c, ox, rgb(210, 120, 40), rgb(245, 180, 100));
+        for (int k = 0; k < 3; ++k) {
+          const float a = static_cast<float>(f) * 0.5236f + static_cast<float>(k) * 2.0944f;
+          c.fillCircle(cx + 10 * std::cos(a), 21 + 6 * std::sin(a), 3, rgb(255, 250, 180));
+        }
+        c.ring(cx, 21, 4, 1.5f, rgb(255, 255, 255));
+        break;
+      case 15: {  // fascination: a heart that beats
+        badge(c, ox, rgb(200, 80, 140), rgb(240, 150, 190));
+        const float r = 5.0f + bob[f] * 0.75f;
+        c.fillCircle(cx - r * 0.8f, 18, r, rgb(255, 90, 120));
+        c.fillCircle(cx + r * 0.8f, 18, r, rgb(255, 90, 120));
+        c.fillPolygon({{cx - r * 1.75f, 20}, {cx + r * 1.75f, 20}, {cx, 20 + r * 2}}, rgb(255, 90, 120));
+        break;
+      }
+      default: {  // paralysis: a bolt that flickers
+        badge(c, ox, rgb(90, 90, 40), rgb(140, 140, 70));
+        const Rgba bolt = f % 2 == 0 ? rgb(255, 240, 80) : rgb(255, 255, 200);
+        c.fillPolygon({{cx + 3, 6}, {cx - 8, 22}, {cx - 1, 22}, {cx - 4, 34}, {cx + 8, 17}, {cx + 1, 17}}, bolt);
+        break;
+      }
+    }
+  }
   return c;
 }
 

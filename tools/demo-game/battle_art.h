@@ -1,6 +1,7 @@
 #pragma once
 // The 2D battle's fixed interface pictures, drawn in code: the status panel and its
-// highlight, the gauge frame and fill, the damage digits and the speech-bubble pointer.
+// highlight, the gauge frame and fill, the damage digits, the speech-bubble pointer, and the
+// sheets of the buff, debuff and ailment icons.
 #include "canvas.h"
 
 namespace demo_game {
@@ -23,5 +24,13 @@ Canvas expBarMax();         // its fill once full, 8-pixel edges
 Canvas levelPanel();        // the level-up panel, on the battle message frame's 12-pixel edges
 Canvas skillPanel();        // a learnt skill's panel, on the same edges
 Canvas resultBackground();  // 960 x 540, behind the 3D form's result texts
+
+// The status icons, in the order the battle builds its icon lists: the six buffs, the six
+// debuffs, then the ailments sleep, poison, confusion, fascination and paralysis. Each is a
+// small looping sheet of kStatusIconCells cells of kStatusIconCell pixels across.
+constexpr int kStatusIconCell = 40;
+constexpr int kStatusIconCells = 4;
+constexpr int kStatusIconCount = 17;
+Canvas statusIconSheet(int icon);
 
 }  // namespace demo_game

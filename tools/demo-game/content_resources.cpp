@@ -238,7 +238,8 @@ void addResources(Content& content, RecordFile& file) {
   addAsset(content, "res/icon/system_icons.png", iconSheet().png());
   addRecord<Rom::Icon>(file, res::kIcons, "System Icons", "res/icon/system_icons.png");
 
-  // Heroes: a face folder of four expressions and a walking sheet each.
+  // Heroes: a face folder of four battle-sized portraits (one an expression) and a walking
+  // sheet each.
   for (const LookDef& def : kLooks) {
     const std::string id = def.id;
     const std::string folder = "res/face/" + id;
@@ -247,7 +248,7 @@ void addResources(Content& content, RecordFile& file) {
                                                               {"anger", Expression::Anger},
                                                               {"sorrow", Expression::Sorrow}};
     for (const auto& [tail, e] : expressions)
-      addAsset(content, folder + "/" + id + "_" + tail + ".png", face(def.look, e).png());
+      addAsset(content, folder + "/" + id + "_" + tail + ".png", portrait(def.look, e).png());
     std::string display = id;
     display[0] = static_cast<char>(display[0] - 'a' + 'A');
     addRecord<Rom::Face>(file, res::face(id), display, folder);
@@ -286,6 +287,16 @@ void addResources(Content& content, RecordFile& file) {
     addAsset(content, path, effectSheet(kind).png());
     auto& e = addRecord<Rom::EffectSource>(file, res::effectSource(id), name, path);
     e.xDiv = kEffectCells;
+    e.yDiv = 1;
+  }
+
+  // The status icons' sheets, small enough to sit above a panel or a monster.
+  for (int i = 0; i < kStatusIconCount; ++i) {
+    const std::string id = kStatusIcons[i];
+    const std::string path = "res/effect/status/" + id + ".png";
+    addAsset(content, path, statusIconSheet(i).png());
+    auto& e = addRecord<Rom::EffectSource>(file, res::effectSource("status/" + id), "Icon " + id, path);
+    e.xDiv = kStatusIconCells;
     e.yDiv = 1;
   }
 

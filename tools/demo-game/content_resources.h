@@ -25,6 +25,12 @@ std::string battleBackground(const std::string& id);
 std::string chip(const std::string& id);
 }  // namespace res
 
+// The status icon effects, named as the battle finds them, in the order of the icon sheets
+// (battle_art.h); each has a sheet of the same id.
+inline constexpr const char* kStatusIcons[17] = {
+    "atk_up",   "def_up",   "mag_up",     "agi_up", "hit_up", "avoid_up",  "atk_down",    "def_down", "mag_down",
+    "agi_down", "hit_down", "avoid_down", "Sleep",  "Poison", "Confusion", "Fascination", "Paralysis"};
+
 // The hero looks shared by the faces and the character sheets; ids "aria", "bram", "cael", "dessa".
 extern const char* const kHeroIds[4];
 

@@ -1,6 +1,7 @@
 // The demo game's rules: heroes, battle commands, items, skills, monsters and effects.
 #include "content_rules.h"
 
+#include "battle_art.h"
 #include "content_resources.h"
 #include "data/battle_command.h"
 #include "data/effect.h"
@@ -72,6 +73,23 @@ void addEffect(RecordFile& file, const EffectDef& def) {
       flash.color = {255, 255, 220, static_cast<std::uint8_t>(f == 0 ? 160 : 0), true};
       frame->screenFlash = flash;
     }
+  }
+  e.numTiming = static_cast<std::int32_t>(e.timeline.size());
+}
+
+// A status icon: its sheet's cells shown in turn, 8 frames each, then the loop's end; no sound.
+void addStatusIcon(RecordFile& file, const std::string& id) {
+  auto& e = add<Rom::Effect>(file, rules::effect("status/" + id), id);
+  e.graphic = stableGuid(res::effectSource("status/" + id));
+  e.nodeNum = 1;
+  e.origPos = Rom::Effect::OrigPos::ORIG_CENTER;
+  for (int f = 0; f <= kStatusIconCells; ++f) {
+    Rom::Effect::NodeDef* node = e.getFrameByTiming(f * 8, true)->getNode(0, true);
+    node->cell = Rom::Effect::CellDef{static_cast<std::uint8_t>(f % kStatusIconCells), 0};
+    node->color = Rom::Effect::ColorDef{};
+    Rom::Effect::PosScaleDef pos;
+    pos.scaleX = pos.scaleY = 100;
+    node->posScale = pos;
   }
   e.numTiming = static_cast<std::int32_t>(e.timeline.size());
 }
@@ -763,6 +781,7 @@ void addRules(Content& content) {
       {"heal", "Healing Light", "heal", "heal", Rom::Effect::OrigPos::ORIG_CENTER, false},
   };
   for (const EffectDef& def : effectDefs) addEffect(effects, def);
+  for (const char* id : kStatusIcons) addStatusIcon(effects, id);
   for (RecordFile* f : {&heroes, &items, &skills, &monsters, &effects}) content.files.push_back(std::move(*f));
 }
 
