@@ -28,23 +28,16 @@ BattleViewer::BattleViewer(Engine::GameMain* owner) : Battle::BattleViewer(owner
 BattleViewer::~BattleViewer() = default;
 
 void BattleViewer::LoadResourceData(Common::Catalog* catalog, const Common::Rom::GameSettings* gameSettings) {
+  // The catalog and a fresh target cursor.
   Battle::BattleViewer::LoadResourceData(catalog, gameSettings);
+  gameSettings_ = gameSettings;
+  // 1. The message window's frame.
   const Common::Rom::Window* frame = catalog && gameSettings ? catalog->getItemFromGuid<Common::Rom::Window>(
                                                                    gameSettings->systemGraphics.battleMessage)
                                                              : nullptr;
   windowDrawer = std::make_unique<Engine::WindowDrawer>(frame,
                                                         frame ? Engine::Graphics::LoadImage(frame->path, 0, 0) : -1);
-  textDrawer = std::make_unique<Engine::TextDrawer>(1);
-  damageNumberImageId = Engine::Graphics::LoadImageDiv("./res/battle/battle_number.png", 1, 10);
-  serifImageId = Engine::Graphics::LoadImage("./res/battle/battle_needle.png", 0, 0);
-  listFrames_.load(catalog, gameSettings);
-  for (Battle::ChoiceWindowDrawer* w :
-       {&battleCommandChoiceWindowDrawer, &skillSelectWindowDrawer, &itemSelectWindowDrawer})
-    w->Release();
-  battleCommandChoiceWindowDrawer = makeCommandListWindow(game, listFrames_, textDrawer.get(), false);
-  skillSelectWindowDrawer = makeSkillListWindow(game, listFrames_, textDrawer.get(), gameSettings);
-  itemSelectWindowDrawer = makeItemListWindow(game, listFrames_, textDrawer.get(), gameSettings);
-  gameSettings_ = gameSettings;
+  // 2. The status panels: their own frame record (no edges, stretched) over the panel image.
   statusWindow_.top = statusWindow_.bottom = statusWindow_.left = statusWindow_.right = 0;
   statusWindow_.fillType = Common::Rom::Window::FillType::FILL_STREATCH;
   statusWindowFrame_ = std::make_unique<Engine::WindowDrawer>(
@@ -54,6 +47,19 @@ void BattleViewer::LoadResourceData(Common::Catalog* catalog, const Common::Rom:
     battleStatusWindowDrawer->HPLabelText = gameSettings->glossary->hp;
     battleStatusWindowDrawer->MPLabelText = gameSettings->glossary->mp;
   }
+  // 4. to 7. The shared text drawer and the three list windows.
+  textDrawer = std::make_unique<Engine::TextDrawer>(1);
+  listFrames_.load(catalog, gameSettings);
+  for (Battle::ChoiceWindowDrawer* w :
+       {&battleCommandChoiceWindowDrawer, &skillSelectWindowDrawer, &itemSelectWindowDrawer})
+    w->Release();
+  battleCommandChoiceWindowDrawer = makeCommandListWindow(game, listFrames_, textDrawer.get(), false);
+  skillSelectWindowDrawer = makeSkillListWindow(game, listFrames_, textDrawer.get(), gameSettings);
+  itemSelectWindowDrawer = makeItemListWindow(game, listFrames_, textDrawer.get(), gameSettings);
+  // 8. The damage digits and the speech-bubble pointer.
+  damageNumberImageId = Engine::Graphics::LoadImageDiv("./res/battle/battle_number.png", 1, 10);
+  serifImageId = Engine::Graphics::LoadImage("./res/battle/battle_needle.png", 0, 0);
+  // 9. The 17 icon templates, found by name, rewound.
   for (int i = 0; i < TemplateCount; ++i) {
     templates[i] = std::make_unique<Engine::EffectDrawer>();
     const auto* rom = catalog ? catalog->getItemFromName<Common::Rom::Effect>(kTemplateNames[i]) : nullptr;
