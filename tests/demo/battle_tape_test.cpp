@@ -6,6 +6,7 @@
 // the rewards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -93,10 +94,10 @@ TEST_F(DemoBattleTape, TheNoticeHoldsTheStartThenTurnOneIsChosen) {
 // (speed 11) acts first: power 12 and the Bronze Sword's 8 make Attack 20, and the sword's
 // dexterity 90 lands a hit when the roll of 0..9999 is below (100 - 0) x 90.
 TEST_F(DemoBattleTape, AnEmptyTapeWinsTheFirstBattleAndTheFieldTakesTheRewards) {
-  // Frame 400 is on the field before the encounter; then the first turn, every frame of the
-  // result screen's reveal, the closing and the field again.
+  // Frame 400 is on the field before the encounter; then every 10th frame of the battle,
+  // every frame of the result screen's reveal, the closing and the field again.
   std::vector<int> at = {400};
-  for (int f = 560; f <= 700; f += 10) at.push_back(f);
+  for (int f = 440; f < 1640; f += 10) at.push_back(f);
   const std::size_t resultFrom = at.size();
   for (int f = 1640; f <= 1740; ++f) at.push_back(f);
   const int closing = 1750, end = 2000;
@@ -177,6 +178,26 @@ TEST_F(DemoBattleTape, AnEmptyTapeWinsTheFirstBattleAndTheFieldTakesTheRewards) 
   const auto damage = testing_support::parseJson(tool.out);
   ASSERT_TRUE(damage) << tool.out;
   EXPECT_EQ((*damage)["damage"].number, byHand);
+
+  // From the notice to the field again the battle passes its states in order (each of these
+  // waits long enough to be seen every 10 frames).
+  const std::vector<std::string> phases = {
+      "StartFadeIn",       "BattleStart",       "DisplayMessageText", "DisplayCommandEffect",
+      "DisplayDamageText", "FadeMonsterImage1", "BattleFinishCheck1", "Result",
+      "FinishFadeOut",     "FinishFadeIn"};
+  std::vector<std::string> seen;
+  double lastTurn = 0;
+  for (const JsonValue& state : s) {
+    const JsonValue* battle = state.get("battle");
+    if (!battle || battle->isNull() || !(*battle)["playing"].boolean) continue;
+    EXPECT_GE((*battle)["turn"].number, lastTurn);
+    lastTurn = (*battle)["turn"].number;
+    const std::string name = (*battle)["stateName"].text;
+    if (std::find(phases.begin(), phases.end(), name) != phases.end() &&
+        std::find(seen.begin(), seen.end(), name) == seen.end())
+      seen.push_back(name);
+  }
+  EXPECT_EQ(seen, phases);
 
   // The closing fade: the heroes as the battle leaves them.
   const JsonValue& closingBattle = s[s.size() - 2]["battle"];
