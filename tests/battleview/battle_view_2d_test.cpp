@@ -327,6 +327,46 @@ TEST_F(BattleView2DTest, ABattleEffectAtTwoTargetsDrawsAtTheirEffectPoints) {
   Engine::Graphics::UnloadImage(img);
 }
 
+TEST_F(BattleView2DTest, AnEffectsTargetsTakeItsTargetFlashColour) {
+  auto& effect = add<Common::Rom::Effect>("Spark");
+  Common::Rom::Effect::FlashDef flash;
+  flash.color = {255, 0, 0, 200, false};
+  effect.getFrameByTiming(0, true)->targetFlash = flash;
+  effect.getFrameByTiming(30, true);
+  heroes(2);
+  monsters(2);
+  BattleViewer v(nullptr);
+  v.BattleStart(players, enemies);  // MiddleLeft, MiddleRight
+  v.LoadResourceData(catalog.get(), settings);
+  const int img = image(40, 20);
+  for (BattleEnemyData* m : enemies) m->imageId = img;
+  v.SetBattleMonsterEffect(effect.guId, enemies[1]);
+  v.SetBattlePlayerEffect(effect.guId, players[0]);
+  v.Update(players, enemies);
+  SpriteBatch::drawCalls.clear();
+  v.Draw(players, enemies);
+  const auto calls = [](int imageId) {
+    std::vector<SpriteBatch::DrawCall> out;
+    const auto* def = Engine::Graphics::sInstance->find(imageId);
+    for (const SpriteBatch::DrawCall& c : SpriteBatch::drawCalls)
+      if (c.type == SpriteBatch::DrawCall::CallType::TEXTURE && def && def->tex && c.tex == def->tex->mObj)
+        out.push_back(c);
+    return out;
+  };
+  // MiddleRight (type 5) is drawn before MiddleLeft (4): the target in the flash colour.
+  const std::vector<SpriteBatch::DrawCall> monstersDrawn = calls(img);
+  ASSERT_EQ(monstersDrawn.size(), 2u);
+  EXPECT_COLOUR(monstersDrawn[0], 255, 0, 0, 200);
+  EXPECT_COLOUR(monstersDrawn[1], 255, 255, 255, 255);
+  // The first hero's panel frame in the party-side effect's flash colour, the second's plain.
+  const std::vector<SpriteBatch::DrawCall> panels = calls(v.battleStatusWindowDrawer->windowDrawer->windowImageId);
+  ASSERT_GE(panels.size(), 2u);
+  EXPECT_COLOUR(panels.front(), 255, 0, 0, 200);
+  EXPECT_COLOUR(panels.back(), 255, 255, 255, 255);
+  v.ReleaseResourceData();
+  Engine::Graphics::UnloadImage(img);
+}
+
 // An effect record whose last key frame is at timing last: a player of it ends in the
 // (last + 2)th step after a rewind (the step that passes the last frame, then one more).
 Common::Rom::Effect& timedEffect(Common::Rom::Effect& e, int last) {
