@@ -6,11 +6,13 @@
 
 #include "battle/battle_random.h"
 #include "battle/battle_types.h"
+#include "data/script.h"
 
 namespace Orvel::Battle {
 
 class BattleCharacterBase;
 class BattleSequenceManager;
+struct ServiceCall;
 
 class BattleObserver : public BattleRandom::Recorder {
  public:
@@ -39,6 +41,12 @@ class BattleObserver : public BattleRandom::Recorder {
   virtual void onMenuStep(BattleSequenceManager&, SelectBattleCommandState before) { (void)before; }
   // A system sound played, by its name ("defeat", "escape", ...).
   virtual void onSound(const char*) {}
+  // A battle event script changed the battle (battle_script_services.h).
+  virtual void onServiceCall(const ServiceCall&) {}
+  // The battle event host started the runners of that trigger.
+  virtual void onEventTrigger(Common::Rom::Script::Trigger) {}
+  // Whether battle events hold the battle back changed (the host's answer to the driver).
+  virtual void onEventsBusy(bool busy) { (void)busy; }
   void onDraw(const BattleRandom::Draw&) override {}
 };
 
