@@ -168,6 +168,8 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
       o.noEscape = true;
     } else if (a == "--no-gameover") {
       o.noGameover = true;
+    } else if (a == "--hold-result") {
+      o.holdResult = true;
     } else if (a == "--battle-type") {
       if (!value(v)) return false;
       if (v != "CLASSIC" && v != "MODERN") {

@@ -42,6 +42,8 @@ struct RunOptions {
   std::vector<xna::Point> layout;
   bool noEscape = false;
   bool noGameover = false;
+  // The result screen waits for --input's keys instead of the run's own decide presses.
+  bool holdResult = false;
   std::optional<std::string> battleType;  // CLASSIC or MODERN
   std::uint64_t seed = 1;
   std::vector<double> rolls;

@@ -144,11 +144,12 @@ void RunScene::Update() {
     return;
   }
   // The result screen turns its pages and closes on DECIDE: pressed every other frame while
-  // it shows, but not while the field's throw-away flow is open (--input drives that). The
-  // flow is the field's own, advanced before the battle as the field does.
+  // it shows, but not while the field's throw-away flow is open (--input drives that) nor
+  // under --hold-result. The flow is the field's own, advanced before the battle as the
+  // field does.
   auto* scene = Field::MapScene::fromGame(&game_);
   const bool trash = scene && scene->IsTrashVisible();
-  if (driver_->battleState == Battle::BattleState::Result && frame_ % 2 == 0 && !trash)
+  if (driver_->battleState == Battle::BattleState::Result && frame_ % 2 == 0 && !trash && !options_.holdResult)
     Engine::Input::ChangeInput(Engine::Input::KeyStates::DECIDE);
   if (trash) scene->trashWindow->Update();
   if (driver_->IsDrawingBattleScene() || driver_->IsPlayingBattleEffect()) driver_->Update();
