@@ -250,6 +250,75 @@ TEST_F(OrvelBattleResult, AFullBagIsResolvedByThrowingAStackAwayOrByGivingTheDro
   }
 }
 
+// Under --hold-result the run presses no decide of its own: the first of two pages stays up
+// until --input's Return, long enough for the new mark (hidden for its first 30 updates,
+// then shown for 30) to show beside each fresh drop; two more Returns turn the page and
+// close the screen. Pictures at both sizes with the mark shown, one with it hidden.
+TEST_F(OrvelBattleResult, AHeldPageShowsTheNewMarksAndTheKeysTurnAndClose) {
+  const std::string four =
+      "--hero Ayla --hero Bran,level=3 --monster Crate1 --monster Crate2 --monster Crate3 "
+      "--monster Crate4 --hold-result";
+  const JsonValue held = run(four + " --max-frames 1500");
+  EXPECT_EQ(held["stopped"].text, "frames");
+  const int page = resultFrame(held, "ItemNextPage");
+  ASSERT_GT(page, 0);
+  EXPECT_EQ(resultFrame(held, "End"), -1) << "no key, no next page";
+  std::vector<std::string> after;
+  for (const JsonValue& e : held["timeline"].items)
+    if (e["kind"].text == "resultScreen" && e["frame"].number > page) after.push_back(e["state"].text);
+  EXPECT_TRUE(after.empty()) << after.front();
+
+  const auto press = [](int frame) {
+    return std::to_string(frame) + " key down Return\n" + std::to_string(frame + 2) + " key up Return\n";
+  };
+  // A picture shows the timeline's frame four frames before its own, as do --input's keys:
+  // the mark is hidden 15 updates into the page and shown 45 updates into it.
+  const int hidden = page + 15 + 4, shown = page + 45 + 4, next = page + 80, close = page + 500;
+  for (const char* size : {"960x540", "1024x768"}) {
+    SCOPED_TRACE(size);
+    const JsonValue j = run(four + " --size " + size + " --screenshot " + std::to_string(hidden) + ":" +
+                                dir.file("hidden.png") + " --screenshot " + std::to_string(shown) + ":" +
+                                dir.file("shown.png"),
+                            press(next) + press(close));
+    EXPECT_EQ(j["outcome"].text, "Win");
+    EXPECT_EQ(j["stopped"].text, "outcome") << "the second Return closed the screen";
+    int secondPage = -1, end = -1;
+    for (const JsonValue& e : j["timeline"].items) {
+      if (e["kind"].text != "resultScreen") continue;
+      if (e["state"].text == "Item" && e["frame"].number > page && secondPage < 0)
+        secondPage = static_cast<int>(e["frame"].number);
+      if (e["state"].text == "End") end = static_cast<int>(e["frame"].number);
+    }
+    EXPECT_EQ(secondPage, next - 4) << "the page turned on the first Return";
+    EXPECT_GT(end, secondPage);
+    EXPECT_LT(end, close - 4) << "the screen waited at End for the second";
+    int w = 0, h = 0;
+    const std::vector<uint8_t> off = testing_support::readPng(dir.file("hidden.png"), w, h);
+    ASSERT_FALSE(off.empty());
+    testing_support::expectGolden(off, w, h, std::string("tests/battleview/golden/result_first_page_") + size + ".png");
+    const std::vector<uint8_t> on = testing_support::readPng(dir.file("shown.png"), w, h);
+    ASSERT_FALSE(on.empty());
+    testing_support::expectGolden(on, w, h,
+                                  std::string("tests/battleview/golden/result_held_page_new_mark_") + size + ".png");
+    // The first drop's 32 x 32 cell (at (250, 230) of the 960 x 540 screen, scaled and
+    // centred in 1024 x 768): the yellow star covers the Herb's icon only while shown.
+    const double scale = w == 960 ? 1 : 1024.0 / 960;
+    const int x0 = static_cast<int>(250 * scale),
+              y0 = static_cast<int>(230 * scale) + (h - static_cast<int>(540 * scale)) / 2;
+    const auto yellow = [&](const std::vector<uint8_t>& px) {
+      int n = 0;
+      for (int y = y0; y < y0 + static_cast<int>(32 * scale); ++y)
+        for (int x = x0; x < x0 + static_cast<int>(32 * scale); ++x) {
+          const std::vector<int> c = testing_support::pixelAt(px, w, x, y);
+          if (c[0] > 200 && c[1] > 160 && c[2] < 100) ++n;
+        }
+      return n;
+    };
+    EXPECT_GT(yellow(on), 100);
+    EXPECT_LT(yellow(off), 10);
+  }
+}
+
 // The demo game: a seeded, taped win over a Moss Jelly (3 points, 4 money) shows every block
 // in its frame, counts three points up and gives every image back.
 TEST(OrvelBattleResultDemo, AWinOnTheDemoGameRevealsItsBlocksAndCountsUp) {
