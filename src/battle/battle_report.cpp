@@ -213,6 +213,26 @@ void writeBattler(Common::JsonWriter& json, const BattleSequenceManager& driver,
   json.endObject();
   json.key("alpha");
   json.number(c.imageAlpha);
+  // A hero's place on the 2D screen: its slot, its mirrored picture, its command window's
+  // corner (null for a monster).
+  json.key("viewIndex");
+  if (hero)
+    json.integer(hero->viewIndex);
+  else
+    json.null();
+  json.key("reverse");
+  if (hero)
+    json.boolean(hero->isCharacterImageReverse);
+  else
+    json.null();
+  json.key("windowBase");
+  if (hero) {
+    const int base[] = {static_cast<int>(hero->commandSelectWindowBasePosition.X),
+                        static_cast<int>(hero->commandSelectWindowBasePosition.Y)};
+    intArray(json, base, 2);
+  } else {
+    json.null();
+  }
   const bool present = hero ? std::find(driver.playerData.begin(), driver.playerData.end(), hero) !=
                                   driver.playerData.end()
                             : std::find(driver.enemyMonsterData.begin(), driver.enemyMonsterData.end(), monster) !=
