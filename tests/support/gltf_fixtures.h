@@ -1,6 +1,7 @@
 #pragma once
 // The model tests' glTF fixtures: our own, built in code with the tools' glTF writer.
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -124,5 +125,92 @@ inline bool writeSign(const std::string& path) {
       s(aPos) + ",\"TEXCOORD_0\":" + s(aUv) + "},\"indices\":" + s(aIdx) + ",\"material\":0}]}]";
   return w.write(path, members);
 }
+
+// One box of a model: its node name, parent node (-1 for the root's child), centre, half
+// sizes and colour. A box with a zero size is an empty node (a hook).
+struct Box {
+  std::string name;
+  int parent;
+  float cx, cy, cz;
+  float hx, hy, hz;
+  float r, g, b;
+};
+
+// A glTF model of boxes, each its own node, mesh and material, under one "Root" node.
+inline std::string boxModelJson(const std::vector<Box>& boxes) {
+  orvel_tools::GltfWriter w;
+  auto s = [](float f) {
+    std::ostringstream o;
+    o << f;
+    return o.str();
+  };
+  std::string nodes = "{\"name\":\"Root\",\"children\":[";
+  for (size_t i = 0; i < boxes.size(); ++i)
+    if (boxes[i].parent < 0) nodes += (nodes.back() == '[' ? "" : ",") + std::to_string(i + 1);
+  nodes += "]}";
+  std::string meshes, materials;
+  int mesh = 0;
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    const Box& b = boxes[i];
+    std::string kids;
+    for (size_t k = 0; k < boxes.size(); ++k)
+      if (boxes[k].parent == static_cast<int>(i)) kids += (kids.empty() ? "" : ",") + std::to_string(k + 1);
+    nodes += ",{\"name\":\"" + b.name + "\",\"translation\":[" + s(b.cx) + "," + s(b.cy) + "," + s(b.cz) + "]";
+    if (!kids.empty()) nodes += ",\"children\":[" + kids + "]";
+    if (b.hx > 0) {
+      // 24 corners, four a face, each face with its own normal.
+      std::vector<float> pos, nor;
+      std::vector<uint16_t> idx;
+      const float n[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+      for (const auto& f : n) {
+        // Two in-face axes u, v with u x v = n, so the corners run counter-clockwise seen
+        // from outside.
+        float u[3] = {f[1] != 0 ? 1.0f : 0.0f, 0, f[1] != 0 ? 0.0f : 1.0f};
+        if (f[2] != 0) u[0] = 1, u[2] = 0;
+        float v[3] = {f[1] * u[2] - f[2] * u[1], f[2] * u[0] - f[0] * u[2], f[0] * u[1] - f[1] * u[0]};
+        const uint16_t base = static_cast<uint16_t>(pos.size() / 3);
+        const float c[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (const auto& q : c) {
+          const float p[3] = {f[0] + u[0] * q[0] + v[0] * q[1], f[1] + u[1] * q[0] + v[1] * q[1],
+                              f[2] + u[2] * q[0] + v[2] * q[1]};
+          pos.insert(pos.end(), {p[0] * b.hx, p[1] * b.hy, p[2] * b.hz});
+          nor.insert(nor.end(), {f[0], f[1], f[2]});
+        }
+        idx.insert(idx.end(), {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2), base,
+                               static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
+      }
+      const int aPos = w.floats(pos, "VEC3", 3,
+                                "\"min\":[" + s(-b.hx) + "," + s(-b.hy) + "," + s(-b.hz) + "],\"max\":[" + s(b.hx) +
+                                    "," + s(b.hy) + "," + s(b.hz) + "]");
+      const int aNor = w.floats(nor, "VEC3", 3);
+      const int aIdx = w.ushorts(idx, "SCALAR", 1);
+      nodes += ",\"mesh\":" + std::to_string(mesh);
+      meshes += std::string(meshes.empty() ? "" : ",") + "{\"name\":\"" + b.name +
+                "Mesh\",\"primitives\":[{\"attributes\":{\"POSITION\":" + std::to_string(aPos) +
+                ",\"NORMAL\":" + std::to_string(aNor) + "},\"indices\":" + std::to_string(aIdx) +
+                ",\"material\":" + std::to_string(mesh) + "}]}";
+      materials += std::string(materials.empty() ? "" : ",") + "{\"name\":\"" + b.name +
+                   "Mat\",\"pbrMetallicRoughness\":{\"baseColorFactor\":[" + s(b.r) + "," + s(b.g) + "," + s(b.b) +
+                   ",1],\"metallicFactor\":0}}";
+      ++mesh;
+    }
+    nodes += "}";
+  }
+  const std::string members = "\"scene\":0,\"scenes\":[{\"nodes\":[0]}],\"nodes\":[" + nodes + "],\"materials\":[" +
+                              materials + "],\"meshes\":[" + meshes + "]";
+  return w.json(members);
+}
+
+// The battle actors' knight: an orange body 1.2 high, a head, and two empty item-hook nodes
+// at its hands under the names given; a red sword blade standing up from its hook and a blue
+// shield plate.
+inline std::vector<Box> knightBoxes(const std::string& rightHook, const std::string& leftHook) {
+  return {{"Body", -1, 0, 0.6f, 0, 0.3f, 0.6f, 0.2f, 0.85f, 0.6f, 0.2f},
+          {"Head", -1, 0, 1.45f, 0, 0.2f, 0.2f, 0.2f, 0.95f, 0.8f, 0.6f},
+          {rightHook, -1, -0.42f, 0.7f, 0.25f, 0, 0, 0, 0, 0, 0},
+          {leftHook, -1, 0.42f, 0.7f, 0.25f, 0, 0, 0, 0, 0, 0}};
+}
+inline std::vector<Box> swordBoxes() { return {{"Blade", -1, 0, 0.45f, 0, 0.05f, 0.45f, 0.05f, 0.9f, 0.1f, 0.1f}}; }
+inline std::vector<Box> shieldBoxes() { return {{"Plate", -1, 0, 0, 0, 0.05f, 0.3f, 0.25f, 0.1f, 0.2f, 0.9f}}; }
 
 }  // namespace testing_support
