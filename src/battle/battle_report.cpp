@@ -420,7 +420,7 @@ void BattleSequenceManager::writeState(Common::JsonWriter& json) const {
   json.key("view");
   json.beginObject();
   json.key("form");
-  json.string("2D");
+  json.string(battleViewer->formName());
   json.key("window");
   json.string(windowTypeName(battleViewer->displayWindow));
   json.key("message");
@@ -428,6 +428,7 @@ void BattleSequenceManager::writeState(Common::JsonWriter& json) const {
   json.key("popups");
   writeDamageTexts(json, *battleViewer, [this](const BattleCharacterBase* c) { return keyOf(c); });
   writeViewEffects(json, *this);
+  battleViewer->writeViewState(json);
   json.endObject();
   json.key("menu");
   json.beginObject();

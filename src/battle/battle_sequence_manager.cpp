@@ -35,8 +35,6 @@ bool battle2D(Engine::GameMain* owner, Common::Rom::GameSettings* gs) {
   return !gs || gs->battleType == Common::Rom::GameSettings::BattleType::CLASSIC;
 }
 
-Vantor::Coroutine nothingToPrepare() { co_return; }
-
 }  // namespace
 
 BattleSequenceManager::BattleSequenceManager(Engine::GameMain* owner, Common::Catalog* catalog, Makers makers)
@@ -45,10 +43,8 @@ BattleSequenceManager::BattleSequenceManager(Engine::GameMain* owner, Common::Ca
   this->catalog = catalog;
   gameSettings = catalog ? catalog->getGameSettings() : nullptr;
   battleResult = BattleResultState::Standby;
-  const bool is2D = battle2D(owner, gameSettings);
-  // The 3D view comes with its own issue; until then the modern battle is shown in 2D.
-  if (!is2D) Common::ConsoleLog::writeLine("battle: the 3D battle view is not built; the battle is shown in 2D");
-  if (makers_.viewer) battleViewer = makers_.viewer(owner, true);
+  // The view is chosen once: the 2D screen for CLASSIC, the 3D stage for MODERN.
+  if (makers_.viewer) battleViewer = makers_.viewer(owner, battle2D(owner, gameSettings));
   if (!battleViewer) battleViewer = std::make_unique<BattleViewer>(owner);
   battleViewer->setOwner(this);
   if (makers_.result) resultViewer = makers_.result(owner);
@@ -145,7 +141,8 @@ void BattleSequenceManager::BattleStart(Common::GameData::Party& party, const st
   // 8.
   playerEscapeFailedCount = 0;
   if (observer_) observer_->onCombatantsMade(*this);
-  // 9. (The 3D view's background centre comes with the 3D view.)
+  // 9. The stage's centre (nothing on the 2D screen).
+  battleViewer->SetBackGroundCenter(settings.battleBgCenterX, settings.battleBgCenterY);
   // 10.
   battleViewer->BattleStart(playerData, enemyMonsterData);
   battleViewer->LoadResourceData(catalog, gameSettings);
@@ -391,14 +388,20 @@ VantorGfx::Color BattleSequenceManager::GetFadeScreenColor() const {
   }
 }
 
-Vantor::Coroutine BattleSequenceManager::prepare() { return nothingToPrepare(); }
-Vantor::Coroutine BattleSequenceManager::prepare(const Guid&) { return nothingToPrepare(); }
-bool BattleSequenceManager::isWrongFromCurrentBg(const Guid&) const { return false; }
+// The view's own steps: on the 2D screen they end at their first advance.
+Vantor::Coroutine BattleSequenceManager::prepare() { return battleViewer->prepare(); }
+Vantor::Coroutine BattleSequenceManager::prepare(const Guid& battleBg) { return battleViewer->prepare(battleBg); }
+bool BattleSequenceManager::isWrongFromCurrentBg(const Guid& battleBg) const {
+  return battleViewer->isWrongFromCurrentBg(battleBg);
+}
 
 void BattleSequenceManager::SetupVrCameraData(bool bUpdateInfo) { battleViewer->SetupVrCameraData(bUpdateInfo); }
 Engine::VrCameraData* BattleSequenceManager::GetVrCameraData() { return battleViewer->GetVrCameraData(); }
 
-void BattleSequenceManager::finalize() {}
+void BattleSequenceManager::finalize() {
+  battleViewer->reset();
+  battleViewer->finalize();
+}
 
 void BattleSequenceManager::ReleaseImageData() {
   if (battleEvents) battleEvents->term();

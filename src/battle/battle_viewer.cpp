@@ -52,6 +52,8 @@ Vantor::Coroutine nothingToLoad() { co_return; }
 }  // namespace
 
 Vantor::Coroutine BattleViewer::SetBackGround(const Common::Guid&) { return nothingToLoad(); }
+Vantor::Coroutine BattleViewer::prepare() { return nothingToLoad(); }
+Vantor::Coroutine BattleViewer::prepare(const Common::Guid&) { return nothingToLoad(); }
 
 void BattleViewer::SetupVrCameraData(bool) {}
 

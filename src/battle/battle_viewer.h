@@ -30,6 +30,7 @@
 
 namespace Orvel::Common {
 class Catalog;
+class JsonWriter;
 namespace Rom {
 class GameSettings;
 }
@@ -41,7 +42,8 @@ class GameMain;
 
 namespace Orvel::Field {
 class MapBillboard;
-}
+class MapCharacter;
+}  // namespace Orvel::Field
 
 namespace VantorGfx {
 class ModelInstance;
@@ -106,8 +108,26 @@ class BattleViewer {
   struct StageActor {
     VantorGfx::ModelInstance* model = nullptr;
     const Field::MapBillboard* billboard = nullptr;
+    // The body on the stage (the model or billboard above belong to it).
+    Field::MapCharacter* mapChr = nullptr;
   };
   virtual StageActor searchFromActors(const BattleCharacterBase*) { return {}; }
+
+  // ---- the 3D stage (the 3D view overrides these; the 2D screen has no stage) ----
+  // The stage for the field's current map, or for a battle background: steps advanced once
+  // a frame. Here they end at their first advance.
+  virtual Vantor::Coroutine prepare();
+  virtual Vantor::Coroutine prepare(const Common::Guid& battleBg);
+  // Whether the stage loaded is not the map of battleBg (always false without a stage form).
+  virtual bool isWrongFromCurrentBg(const Common::Guid&) const { return false; }
+  // The stage's centre for the battle about to start (the battle setting's centre).
+  virtual void SetBackGroundCenter(int, int) {}
+  // Clears the stage; ends the view's use of the stage's markers (after reset).
+  virtual void reset() {}
+  virtual void finalize() {}
+  // The state report: the view's form, and the members a form adds to the "view" object.
+  virtual const char* formName() const { return "2D"; }
+  virtual void writeViewState(Common::JsonWriter&) const {}
 
   // ---- non-virtual operations ----
   void setOwner(BattleSequenceManager* driver) { owner = driver; }

@@ -1,6 +1,7 @@
 #include "battleview/battle_makers.h"
 
 #include "battleview/battle_viewer.h"
+#include "battleview/battle_viewer_3d.h"
 #include "battleview/result_viewer.h"
 #include "binding/vantor_entry.h"
 
@@ -8,7 +9,8 @@ namespace Orvel::BattleView {
 
 Battle::BattleSequenceManager::Makers driverMakers(const BattleOptions& options) {
   Battle::BattleSequenceManager::Makers m;
-  m.viewer = [](Engine::GameMain* owner, bool) -> std::unique_ptr<Battle::BattleViewer> {
+  m.viewer = [](Engine::GameMain* owner, bool battle2D) -> std::unique_ptr<Battle::BattleViewer> {
+    if (!battle2D) return std::make_unique<BattleViewer3D>(owner);
     return std::make_unique<BattleViewer>(owner);
   };
   m.result = [](Engine::GameMain* owner) -> std::unique_ptr<Battle::ResultViewer> {

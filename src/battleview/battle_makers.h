@@ -1,6 +1,7 @@
 #pragma once
 // The player's battle: the field scene's battle maker, making the real driver with the 2D
-// view (or, on request, the field's stand-in, whose battles end at once).
+// view or, for a MODERN game, the 3D stage (or, on request, the field's stand-in, whose
+// battles end at once).
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,7 +24,7 @@ struct BattleOptions {
   std::shared_ptr<Battle::BattleTape> tape;
 };
 
-// The driver's makers of the player: the 2D view, the result screen, the null event host.
+// The driver's makers of the player: the 2D or 3D view, the result screen, the null event host.
 Battle::BattleSequenceManager::Makers driverMakers(const BattleOptions& options = {});
 
 // A field-scene battle maker giving the real driver (or the stand-in).

@@ -4,6 +4,7 @@
 #include <stb/stb_image.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -19,6 +20,7 @@
 #include "data/effect.h"
 #include "data/effect_source.h"
 #include "data/face.h"
+#include "data/game_settings.h"
 #include "data/item.h"
 #include "binding/particle_definition.h"
 #include "data/map.h"
@@ -463,6 +465,41 @@ TEST(DemoGameBuilder, TheSameGameEveryBuild) {
   for (std::size_t i = 0; i < a.assets.size(); ++i) EXPECT_EQ(a.assets[i].bytes, b.assets[i].bytes) << a.assets[i].path;
   EXPECT_EQ(demo_game::stableGuid("hero/aria").ToString(), demo_game::stableGuid("hero/aria").ToString());
   EXPECT_NE(demo_game::stableGuid("hero/aria"), demo_game::stableGuid("hero/bram"));
+}
+
+TEST(DemoGameBuilder, TheModernBuildIsTheSameGameFoughtOnTheStage) {
+  const demo_game::Content classic = demo_game::makeContent();
+  const demo_game::Content modern = demo_game::makeContent({.modern = true});
+  ASSERT_EQ(classic.files.size(), modern.files.size());
+  for (std::size_t i = 0; i < classic.files.size(); ++i) {
+    const demo_game::RecordFile& a = classic.files[i];
+    const demo_game::RecordFile& b = modern.files[i];
+    if (a.name != "GameSettings.qrm") {
+      EXPECT_EQ(demo_game::recordFileBytes(a), demo_game::recordFileBytes(b)) << a.name;
+      continue;
+    }
+    const auto* ca = dynamic_cast<const Rom::GameSettings*>(a.records.at(0).get());
+    const auto* cb = dynamic_cast<const Rom::GameSettings*>(b.records.at(0).get());
+    ASSERT_TRUE(ca && cb);
+    EXPECT_EQ(ca->battleType, Rom::GameSettings::BattleType::CLASSIC);
+    EXPECT_EQ(cb->battleType, Rom::GameSettings::BattleType::MODERN);
+  }
+  ASSERT_EQ(classic.assets.size(), modern.assets.size());
+  // Both carry the stage's turn marker and skill glow, single-frame character graphics with
+  // a picture each.
+  for (const char* name : {"ef018_GlowPanel", "ef021_Glow_C"}) {
+    const Rom::Character* found = nullptr;
+    for (const demo_game::RecordFile& f : modern.files)
+      for (const auto& r : f.records)
+        if (auto* c = dynamic_cast<const Rom::Character*>(r.get()); c && c->name == name) found = c;
+    ASSERT_NE(found, nullptr) << name;
+    EXPECT_EQ(found->animationFrame, 1) << name;
+    const std::string path = std::string("res/character/2D/") + name + ".png";
+    EXPECT_EQ(std::count_if(modern.assets.begin(), modern.assets.end(),
+                            [&](const demo_game::Asset& a) { return a.path == path && !a.bytes.empty(); }),
+              1)
+        << name;
+  }
 }
 
 TEST(DemoGameBuilder, ReplacesAnEarlierBuildButLeavesOtherFoldersAlone) {

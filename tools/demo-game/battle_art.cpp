@@ -1,5 +1,6 @@
 #include "battle_art.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -187,6 +188,29 @@ Canvas statusIconSheet(int icon) {
       }
     }
   }
+  return c;
+}
+
+Canvas turnMarkerGlow() {
+  Canvas c(48, 48);
+  // A square frame of light, brightest on its edge line, fading inward and outward.
+  for (int ring = 0; ring < 10; ++ring) {
+    const int d = ring < 5 ? 5 - ring : ring - 4;
+    const auto a = static_cast<std::uint8_t>(std::max(0, 230 - d * 45));
+    c.strokeRect(2 + ring, 2 + ring, 44 - 2 * ring, 44 - 2 * ring, rgb(120, 220, 255, a));
+  }
+  c.fillRect(12, 12, 24, 24, rgb(150, 230, 255, 40));
+  return c;
+}
+
+Canvas skillGlow() {
+  Canvas c(48, 48);
+  // Concentric discs, faint at the rim and bright at the heart.
+  for (int i = 0; i < 12; ++i) {
+    const float r = 23.0f - static_cast<float>(i) * 1.8f;
+    c.fillCircle(24, 24, r, rgb(255, 210, 120, static_cast<std::uint8_t>(22 + i * 2)));
+  }
+  c.fillCircle(24, 24, 4, rgb(255, 250, 220, 200));
   return c;
 }
 

@@ -33,4 +33,9 @@ constexpr int kStatusIconCells = 4;
 constexpr int kStatusIconCount = 17;
 Canvas statusIconSheet(int icon);
 
+// The 3D stage's markers, one 48 x 48 frame each: the glowing panel under a hero whose turn
+// it is, and the round glow under a skill's user.
+Canvas turnMarkerGlow();
+Canvas skillGlow();
+
 }  // namespace demo_game

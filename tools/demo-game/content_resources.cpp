@@ -231,6 +231,20 @@ void addResources(Content& content, RecordFile& file) {
   addAsset(content, "res/battle/skill_panel.png", skillPanel().png());
   addAsset(content, "res/battle/result.png", resultBackground().png());
 
+  // The 3D stage's turn markers and skill glow, found by these names.
+  const std::tuple<const char*, const char*, Canvas (*)()> markers[] = {
+      {"ef018_GlowPanel", "res/character/2D/ef018_GlowPanel.png", turnMarkerGlow},
+      {"ef021_Glow_C", "res/character/2D/ef021_Glow_C.png", skillGlow},
+  };
+  for (const auto& [name, path, draw] : markers) {
+    addAsset(content, path, draw().png());
+    auto& c = addRecord<Rom::Character>(file, std::string("res/character/") + name, name, path);
+    c.animationFrame = 1;
+    c.directionType = Rom::Character2DAnimSet::DirectionType::DIRTYPE_SINGLE;
+    c.animationType = Rom::Character2DAnimSet::AnimationType::ANIMTYPE_LOOP;
+    c.resolution = kCharCell;
+  }
+
   addAsset(content, "res/system/equip_icons.png", equipIcons().png());
   addAsset(content, "res/icon/icon_system.png", systemIcons().png());
 

@@ -194,7 +194,7 @@ void fillTitle(GameSettings::TitleScreen& t) {
 
 }  // namespace
 
-void addSettings(Content& content) {
+void addSettings(Content& content, const Options& options) {
   RecordFile file{"GameSettings.qrm", {}};
   auto owned = std::make_unique<GameSettings>();
   GameSettings& s = *owned;
@@ -255,7 +255,7 @@ void addSettings(Content& content) {
 
   s.controlMode = GameSettings::ControlMode::DUNGEON_RPG_LIKE;
   s.gridMode = GameSettings::GridMode::SNAP;
-  s.battleType = GameSettings::BattleType::CLASSIC;
+  s.battleType = options.modern ? GameSettings::BattleType::MODERN : GameSettings::BattleType::CLASSIC;
   s.inventoryMax = 48;
   s.defaultBgmVolume = 60;
   s.defaultSeVolume = 70;

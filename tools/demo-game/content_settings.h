@@ -3,7 +3,7 @@
 
 namespace demo_game {
 
-// Appends the settings file: the project settings record.
-void addSettings(Content& content);
+// Appends the settings file: the project settings record (MODERN battles with modern).
+void addSettings(Content& content, const Options& options);
 
 }  // namespace demo_game

@@ -37,9 +37,9 @@ Guid stableGuid(std::string_view key) {
   return Guid(std::span<const std::uint8_t, 16>(bytes));
 }
 
-Content makeContent() {
+Content makeContent(const Options& options) {
   Content content;
-  addSettings(content);
+  addSettings(content, options);
   addRules(content);
   RecordFile resources{"ResourceItem.qrm", {}};
   addResources(content, resources);
@@ -122,7 +122,7 @@ std::string refusal(const std::filesystem::path& folder) {
   return {};
 }
 
-bool writeGame(const std::filesystem::path& folder, std::string& error, BuildReport* report) {
+bool writeGame(const std::filesystem::path& folder, std::string& error, BuildReport* report, const Options& options) {
   namespace fs = std::filesystem;
   std::error_code ec;
   error = refusal(folder);
@@ -134,7 +134,7 @@ bool writeGame(const std::filesystem::path& folder, std::string& error, BuildRep
   std::string mark(kBuilderMark);
   if (!writeFile(folder / kBuilderMarkFile, std::vector<std::uint8_t>(mark.begin(), mark.end()), error)) return false;
 
-  Content content = makeContent();
+  Content content = makeContent(options);
   BuildReport r;
   std::vector<std::string> written;
   std::vector<const Asset*> withExtras;

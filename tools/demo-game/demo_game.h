@@ -33,8 +33,13 @@ struct Content {
   std::vector<Asset> assets;
 };
 
+// How a build differs: the same game, fought on the 2D screen or on the 3D stage.
+struct Options {
+  bool modern = false;  // battleType MODERN instead of CLASSIC
+};
+
 // The whole game in memory.
-Content makeContent();
+Content makeContent(const Options& options = {});
 
 // The record-file bytes of one file, as the catalog reads them.
 std::vector<std::uint8_t> recordFileBytes(const RecordFile& file);
@@ -63,6 +68,7 @@ std::string refusal(const std::filesystem::path& folder);
 
 // Writes the game into folder: a missing or empty folder, or one this builder wrote before
 // (replaced as a whole). Any other folder is left alone (false, with the reason in error).
-bool writeGame(const std::filesystem::path& folder, std::string& error, BuildReport* report = nullptr);
+bool writeGame(const std::filesystem::path& folder, std::string& error, BuildReport* report = nullptr,
+               const Options& options = {});
 
 }  // namespace demo_game

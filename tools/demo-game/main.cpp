@@ -9,18 +9,20 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: orvel-demo-game OUTDIR\n"
+    "usage: orvel-demo-game [--modern] OUTDIR\n"
     "\n"
     "Writes the demo game into OUTDIR: a new or empty folder, or one that orvel-demo-game\n"
     "wrote before (it is then replaced). Any other folder is left alone.\n"
     "\n"
     "options:\n"
-    "  --help  show this text and exit\n";
+    "  --modern  the same game with its battles on the 3D stage (battle type MODERN)\n"
+    "  --help    show this text and exit\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> folders;
+  demo_game::Options options;
   bool optionsEnd = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -28,7 +30,9 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       return 0;
     }
-    if (!optionsEnd && arg == "--") {
+    if (!optionsEnd && arg == "--modern") {
+      options.modern = true;
+    } else if (!optionsEnd && arg == "--") {
       optionsEnd = true;
     } else if (!optionsEnd && arg.starts_with("-")) {
       std::fprintf(stderr, "orvel-demo-game: unknown option '%s'\n\n%s", arg.c_str(), kUsage);
@@ -53,7 +57,7 @@ int main(int argc, char** argv) {
     }
     std::string error;
     demo_game::BuildReport report;
-    if (!demo_game::writeGame(folder, error, &report)) {
+    if (!demo_game::writeGame(folder, error, &report, options)) {
       std::fprintf(stderr, "orvel-demo-game: %s\n", error.c_str());
       return 1;
     }

@@ -9,7 +9,9 @@
 // print one formula's, weapon hit's, skill's or item's working (formula_command.h).
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -56,7 +58,8 @@ constexpr const char* kUsage =
     "       orvel-battle item ITEM --target STATS [--game DIR]\n"
     "       orvel-battle positions [--center X:Y] [--type FRIEND|ENEMY --num N --max M]\n"
     "\n"
-    "run fights one battle on the null graphics backend and prints it as JSON. A HERO is a\n"
+    "run fights one battle on the null graphics backend (a MODERN game's, on the 3D stage, through\n"
+    "the offscreen GL host: the stage is a live map) and prints it as JSON. A HERO is a\n"
     "GUID or name, then ,level=N ,hp=N ,mp=N ,ailments=N; a MONSTER a GUID or name, then\n"
     ",hp=N; an ITEM a GUID or name, then ,num=N (default 1), added to the party's items.\n"
     "Without --hero, a new game's party. --seed defaults to 1. A tape holds lines\n"
@@ -79,7 +82,8 @@ constexpr const char* kUsage =
     "around the field centre (default 14:14), or without --type every group's cells.\n"
     "\n"
     "Exit status: 0 with the JSON; 2 (one line on standard error, no JSON) for a bad option, game,\n"
-    "tape or rolls value, or a refused decision; 3 when --screenshot finds no GL context.\n";
+    "tape or rolls value, or a refused decision; 3 when --screenshot or a MODERN battle finds no GL\n"
+    "context.\n";
 
 int usageError(const std::string& message) {
   std::fprintf(stderr, "orvel-battle: %s\n\n%s", message.c_str(), kUsage);
@@ -102,6 +106,19 @@ std::string bundledGame() {
 #endif
 }
 
+// Whether the game fights on the 3D stage: --battle-type, else the battle type of the game's
+// project settings record.
+bool modernBattle(const orvel_battle::RunOptions& options, const std::string& gameDir) {
+  if (options.battleType) return *options.battleType == "MODERN";
+  std::ifstream in(std::filesystem::path(gameDir) / "GameSettings.qrm", std::ios::binary);
+  if (!in) return false;
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Orvel::Common::Catalog catalog;
+  if (catalog.load(bytes, Orvel::Common::Catalog::OVERWRITE_RULES::ALWAYS, "GameSettings.qrm") != 0) return false;
+  const Orvel::Common::Rom::GameSettings* gs = catalog.getGameSettings();
+  return gs && gs->battleType == Orvel::Common::Rom::GameSettings::BattleType::MODERN;
+}
+
 int runCommand(const std::vector<std::string>& args) {
   orvel_battle::RunOptions options;
   std::string error;
@@ -120,8 +137,8 @@ int runCommand(const std::vector<std::string>& args) {
         extraInput.push_back(e);
       }
     }
-  std::vector<std::string> player = {"--game", options.gameDir.empty() ? bundledGame() : options.gameDir, "--seed",
-                                     std::to_string(options.seed)};
+  const std::string gameDir = options.gameDir.empty() ? bundledGame() : options.gameDir;
+  std::vector<std::string> player = {"--game", gameDir, "--seed", std::to_string(options.seed)};
   if (!options.input.empty()) player.insert(player.end(), {"--input", options.input});
   if (options.fixedDt) player.insert(player.end(), {"--fixed-dt", *options.fixedDt});
   for (const std::string& s : options.screenshots) player.insert(player.end(), {"--screenshot", s});
@@ -135,9 +152,9 @@ int runCommand(const std::vector<std::string>& args) {
   Orvel::Common::ConsoleLog::setPrefix("orvel-battle: ");
   host::PlayerSettings settings;
   settings.program = "orvel-battle";
-  // Pictures need the offscreen GL host; without them the null backend (which keeps the
-  // real image sizes) does.
-  settings.window.nullGraphics = options.screenshots.empty();
+  // Pictures and the 3D stage need the offscreen GL host; without them the null backend
+  // (which keeps the real image sizes) does.
+  settings.window.nullGraphics = options.screenshots.empty() && !modernBattle(options, gameDir);
   settings.extraInput = std::move(extraInput);
   if (options.size) {
     settings.window.width = options.size->first;

@@ -127,17 +127,38 @@ bool RunScene::start() {
   if (Engine::Graphics::sInstance)
     for (const auto& [id, def] : Engine::Graphics::sInstance->mTextureDictionary)
       imagesBefore_.emplace_back(id, def.refCount);
+  monsters_ = std::move(monsters);
+  setting_ = setting;
+  // The stage is a live map: it loads one step a frame before the battle, as the field
+  // loads it. On the 2D screen there is none.
+  const Common::Guid bg = Common::Rom::Map::getBattleBg(catalog_, setting_);
+  if (driver_->isWrongFromCurrentBg(bg)) {
+    stageLoad_.emplace(driver_->prepare(bg));
+    stageLoadFrames_ = 1;
+    if (!stageLoad_->done()) return true;
+  }
+  begin();
+  return true;
+}
+
+void RunScene::begin() {
+  stageLoad_.reset();
   driver_->setObserver(this);
   for (double v : options_.rolls) driver_->battleRandom.force(v);
   turns_.push_back(Turn{});
-  driver_->BattleStart(party, monsters, setting, !options_.noEscape, !options_.noGameover, options_.layout);
+  driver_->BattleStart(*game_.data->party, monsters_, setting_, !options_.noEscape, !options_.noGameover,
+                       options_.layout);
   started_ = true;
-  return true;
 }
 
 void RunScene::Update() {
   if (result_.done) return;
   ++frame_;
+  if (stageLoad_) {
+    ++stageLoadFrames_;
+    if (!stageLoad_->step()) begin();
+    return;
+  }
   if (!started_) {
     // The first frame starts the battle, as the battle-test scene's first update does.
     start();
@@ -648,6 +669,8 @@ void RunScene::stop(const char* why) {
   json.endObject();
   json.key("frames");
   json.integer(frame_);
+  json.key("stageLoadFrames");
+  json.integer(stageLoadFrames_);
   json.key("rewards");
   Battle::writeRewards(json, d);
   json.key("party");

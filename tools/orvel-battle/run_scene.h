@@ -90,7 +90,10 @@ class RunScene : public Orvel::Engine::TitleScene, public Orvel::Battle::BattleO
     const Orvel::Battle::BattleCharacterBase* poisoned = nullptr;
   };
   void closeAction();
+  // Checks the options and makes the combatants' list; on the 3D stage the stage then loads
+  // first, one step a frame, before begin() starts the battle.
   bool start();
+  void begin();
   void fail(const std::string& error);
   void stop(const char* why);
   void addLog(const char* kind, const std::string& text);
@@ -106,6 +109,12 @@ class RunScene : public Orvel::Engine::TitleScene, public Orvel::Battle::BattleO
   Orvel::Common::ConsoleLog::Capture hostLines_;
   Orvel::Battle::BattleSequenceManager* driver_ = nullptr;
   bool started_ = false;
+  // The battle waiting for its stage: the monsters and setting to start it with, the stage's
+  // loading step and the frames it took (the first included).
+  std::vector<Orvel::Common::Guid> monsters_;
+  Orvel::Common::Rom::Map::BattleSetting setting_;
+  std::optional<Vantor::Coroutine> stageLoad_;
+  int stageLoadFrames_ = 0;
   int frame_ = 0;
   std::vector<std::pair<int, int>> imagesBefore_;  // image id, reference count
   std::string battlersAtStart_;
