@@ -154,7 +154,7 @@ TEST_F(DemoGame, LoadsEveryRecordWithoutALogLineOrAMissingFile) {
       {"Window", 14},
       {"Icon", 1},
       {"Face", 4},
-      {"Character", 4 + 8 + 4},  // the heroes, the villagers, the chests, the crystal and the golem
+      {"Character", 4 + 8 + 4 + 2},  // the heroes, the villagers, the chests, the crystal, the golem, the stage markers
       {"MonsterImage", 8},
       {"EffectSource", 24},
       {"Sprite", 4},  // with the chapter card
@@ -494,7 +494,7 @@ TEST(DemoGameBuilder, TheModernBuildIsTheSameGameFoughtOnTheStage) {
         if (auto* c = dynamic_cast<const Rom::Character*>(r.get()); c && c->name == name) found = c;
     ASSERT_NE(found, nullptr) << name;
     EXPECT_EQ(found->animationFrame, 1) << name;
-    const std::string path = std::string("res/character/2D/") + name + ".png";
+    const std::string path = std::string("res/character/effect/") + name + ".png";
     EXPECT_EQ(std::count_if(modern.assets.begin(), modern.assets.end(),
                             [&](const demo_game::Asset& a) { return a.path == path && !a.bytes.empty(); }),
               1)

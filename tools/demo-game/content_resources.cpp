@@ -233,8 +233,8 @@ void addResources(Content& content, RecordFile& file) {
 
   // The 3D stage's turn markers and skill glow, found by these names.
   const std::tuple<const char*, const char*, Canvas (*)()> markers[] = {
-      {"ef018_GlowPanel", "res/character/2D/ef018_GlowPanel.png", turnMarkerGlow},
-      {"ef021_Glow_C", "res/character/2D/ef021_Glow_C.png", skillGlow},
+      {"ef018_GlowPanel", "res/character/effect/ef018_GlowPanel.png", turnMarkerGlow},
+      {"ef021_Glow_C", "res/character/effect/ef021_Glow_C.png", skillGlow},
   };
   for (const auto& [name, path, draw] : markers) {
     addAsset(content, path, draw().png());
