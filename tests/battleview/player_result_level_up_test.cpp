@@ -2,7 +2,8 @@
 // whose first step meets one Crate: Ayla fells it and its 30 points take her from level 1 to
 // level 2 (26 points), where she learns Spark. The result screen reveals its blocks, counts
 // the points up and pauses 150 frames for the level-up without a key; Return closes it and
-// the field's play state holds what the screen showed.
+// the field's play state holds what the screen showed. A script battle of four Crates gives
+// seven drops over two pages and 100 points without a level-up.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -45,17 +46,17 @@ class PlayerResultLevelUp : public ::testing::Test {
     herb->type = Rom::ItemType::EXPENDABLE;
     herb->expendable = std::make_unique<Rom::Item::Expendable>();
     game.settings().party.clear();
-    Rom::Hero& ayla = game.addHero("Ayla");
-    ayla.battleCommandList = {attack.guId};
-    ayla.equipments.weapon = blade.guId;
-    ayla.hp = 60;
-    ayla.levelGrowthRate = 2;  // level 2 at 26 points
-    ayla.skillLearnLevelsList = {{spark->guId, 2}};
-    game.settings().party.push_back(ayla.guId);
+    ayla = &game.addHero("Ayla");
+    ayla->battleCommandList = {attack.guId};
+    ayla->equipments.weapon = blade.guId;
+    ayla->hp = 60;
+    ayla->levelGrowthRate = 2;  // level 2 at 26 points
+    ayla->skillLearnLevelsList = {{spark->guId, 2}};
+    game.settings().party.push_back(ayla->guId);
 
-    Rom::Map& meadow = game.addMap("Meadow", 8, 8);
-    auto& picture = game.addRecord<Orvel::Common::Resource::Monster>("Crate picture");
-    picture.path = "res/monster/crate.png";
+    meadow = &game.addMap("Meadow", 8, 8);
+    picture = &game.addRecord<Orvel::Common::Resource::Monster>("Crate picture");
+    picture->path = "res/monster/crate.png";
     std::vector<uint8_t> px;
     for (int i = 0; i < 100 * 100; ++i) px.insert(px.end(), {160, 110, 60, 255});
     game.addFile("res/monster/crate.png", testing_support::pngBytes(100, 100, px));
@@ -65,9 +66,9 @@ class PlayerResultLevelUp : public ::testing::Test {
     crate.money = 5;
     crate.dropItemA = herb->guId;
     crate.dropItemAPercent = 100;
-    crate.graphic = picture.guId;
+    crate.graphic = picture->guId;
     crate.encountType = 1;
-    Rom::Map::BattleSetting& s = meadow.mapBattleSetting;
+    Rom::Map::BattleSetting& s = meadow->mapBattleSetting;
     s.encountMinSteps = 1;
     s.encountMaxSteps = 1;
     s.encountPercent = 100;
@@ -78,30 +79,42 @@ class PlayerResultLevelUp : public ::testing::Test {
     game.write(dir.path() / "game");
   }
 
+  // Runs the player on the game with an empty battle tape and the keys; the states after
+  // the frames of at.
+  std::vector<JsonValue> run(const std::vector<int>& at, const std::string& keys) {
+    std::ofstream(dir.file("battle.tape")) << "";
+    std::ofstream(dir.file("keys.txt")) << keys;
+    std::string args = "--game " + (dir.path() / "game").string() + " --battle-tape " + dir.file("battle.tape") +
+                       " --seed 7 --fixed-dt 0.016666667 --save-dir " + dir.path().string() + " --input " +
+                       dir.file("keys.txt") + " --frames " + std::to_string(at.back() + 1);
+    for (int f : at) args += " --state " + std::to_string(f) + ":" + dir.file("s" + std::to_string(f) + ".json");
+    const auto r = testing_support::runTool("orvel-player", args + " /SkipTitle",
+                                            "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    std::vector<JsonValue> states;
+    for (int f : at) states.push_back(testing_support::readState(dir.file("s" + std::to_string(f) + ".json")));
+    return states;
+  }
+
   testing_support::TempDir dir;
   testing_support::FixtureGame game;
   Rom::Skill* spark = nullptr;
   Rom::Item* herb = nullptr;
+  Rom::Hero* ayla = nullptr;
+  Rom::Map* meadow = nullptr;
+  Orvel::Common::Resource::Monster* picture = nullptr;
 };
 
 // With an empty tape Ayla attacks; one step right meets the Crate (frame 24) and the result
 // screen starts near frame 310. Every frame from 290 to 560 is watched, then Return at 600
 // closes the screen and frame 760 is on the map again.
 TEST_F(PlayerResultLevelUp, TheLevelUpPausesTheCountUpOneHundredFiftyFramesAndTheFieldAgrees) {
-  std::ofstream(dir.file("battle.tape")) << "";
-  std::ofstream(dir.file("keys.txt")) << "10 key down Right\n12 key up Right\n600 key down Return\n602 key up Return\n";
   std::vector<int> at;
   for (int f = 290; f <= 560; ++f) at.push_back(f);
   at.push_back(760);
-  std::string args = "--game " + (dir.path() / "game").string() + " --battle-tape " + dir.file("battle.tape") +
-                     " --seed 7 --fixed-dt 0.016666667 --save-dir " + dir.path().string() + " --input " +
-                     dir.file("keys.txt") + " --frames " + std::to_string(at.back() + 1);
-  for (int f : at) args += " --state " + std::to_string(f) + ":" + dir.file("s" + std::to_string(f) + ".json");
-  const auto r = testing_support::runTool("orvel-player", args + " /SkipTitle",
-                                          "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ");
-  ASSERT_EQ(r.exitCode, 0) << r.err;
-  std::vector<JsonValue> s;
-  for (int f : at) s.push_back(testing_support::readState(dir.file("s" + std::to_string(f) + ".json")));
+  const std::vector<JsonValue> s = run(at,
+                                       "10 key down Right\n12 key up Right\n600 key down Return\n602 key up Return\n");
+  ASSERT_EQ(s.size(), at.size());
   const JsonValue before = s.front();
 
   // R: the frame in which state 35 hands over to 36.
@@ -172,6 +185,100 @@ TEST_F(PlayerResultLevelUp, TheLevelUpPausesTheCountUpOneHundredFiftyFramesAndTh
   ASSERT_EQ(party["items"].items.size(), 1u);
   EXPECT_EQ(party["items"][0]["item"].text, herb->guId.ToString());
   EXPECT_EQ(party["items"][0]["num"].number, 1);
+}
+
+// A script battle (the start map's AUTO event) of four Crates of 1 HP and 25 points each
+// with their drops: seven items over two pages, and 100 points, which at level 10 (1250
+// points to level 11) bring no level-up. The first page waits at its continue button; Return
+// turns it and the seventh item comes 10 frames later, then the count-up of one point an
+// update.
+TEST_F(PlayerResultLevelUp, SevenDropsWaitForReturnAndAHundredPointsCountUpWithoutALevel) {
+  ayla->level = 10;
+  const char* const names[] = {"Antidote", "Ether", "Feather", "Amber Ring", "Rope", "Torch", "Lantern"};
+  std::vector<Rom::Item*> drops;
+  for (const char* name : names) {
+    Rom::Item& item = game.addRecord<Rom::Item>(name);
+    item.type = Rom::ItemType::EXPENDABLE;
+    item.expendable = std::make_unique<Rom::Item::Expendable>();
+    drops.push_back(&item);
+  }
+  // Crate n drops items 2n and 2n + 1; the fourth only item 6.
+  std::vector<Orvel::Common::Guid> crates;
+  for (std::size_t n = 0; n < 4; ++n) {
+    auto& m = game.addRecord<Rom::Monster>("Crate" + std::to_string(n + 1));
+    m.hitpoint = 1;
+    m.exp = 25;
+    m.money = 5;
+    m.graphic = picture->guId;
+    m.dropItemA = drops[2 * n]->guId;
+    m.dropItemAPercent = 100;
+    if (n < 3) {
+      m.dropItemB = drops[2 * n + 1]->guId;
+      m.dropItemBPercent = 100;
+    }
+    crates.push_back(m.guId);
+  }
+  Orvel::Common::ScriptBuilder fight(Rom::Script::Trigger::AUTO);
+  fight.add("BATTLE", 4, crates[0], crates[1], crates[2], crates[3], 0);
+  game.addEvent("Arena", *meadow, 6, 6).page(game.addScript(fight));
+  game.write(dir.path() / "game");
+  // The result screen starts near frame 920 (four turns, one Crate each); Return at 1000
+  // turns the page, Return at 1200 closes the screen.
+  std::vector<int> at;
+  for (int f = 900; f <= 1120; ++f) at.push_back(f);
+  at.push_back(1400);
+  const std::vector<JsonValue> s = run(
+      at, "1000 key down Return\n1002 key up Return\n1200 key down Return\n1202 key up Return\n");
+  ASSERT_EQ(s.size(), at.size());
+  const auto frame = [&](int f) -> const JsonValue& { return s[static_cast<std::size_t>(f - 900)]; };
+  const auto screen = [&](int f) -> const JsonValue& { return frame(f)["battle"]["resultScreen"]; };
+  int handover = 0;
+  for (int f = 900; f <= 1000 && !handover; ++f)
+    if (!frame(f)["battle"].isNull() && frame(f)["battle"]["state"].number == 36) handover = f;
+  ASSERT_GT(handover, 0) << "no result screen from frame 900 to 1000";
+  ASSERT_LT(handover + 38, 1000) << "the first page is up before the key";
+  // Six drops on the first page, then its continue button at R + 38 until the key.
+  EXPECT_EQ(screen(handover + 37)["state"].text, "Item");
+  EXPECT_EQ(screen(handover + 38)["state"].text, "ItemNextPage");
+  EXPECT_EQ(screen(handover + 38)["flags"].number, 1 | 2 | 4 | 8 | 16);
+  EXPECT_EQ(screen(999)["state"].text, "ItemNextPage");
+  const auto added = [&](int f) {
+    int n = 0;
+    for (const JsonValue& item : screen(f)["items"].items) n += item["added"].boolean ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(added(999), 6);
+  // The key's frame opens the second page; the seventh item 10 frames after it.
+  EXPECT_EQ(screen(1000)["state"].text, "Item");
+  EXPECT_EQ(static_cast<int>(screen(1000)["flags"].number) & 16, 0) << "the continue button gone";
+  EXPECT_EQ(screen(999)["page"].number, 1) << "pages count from 1";
+  EXPECT_EQ(screen(1000)["page"].number, 2);
+  EXPECT_EQ(added(1009), 6);
+  EXPECT_EQ(added(1010), 7);
+  EXPECT_EQ(screen(1010)["state"].text, "AddExp");
+  // 100 points at one an update: the close button 100 + 1 frames on.
+  EXPECT_EQ(screen(1110)["state"].text, "AddExp");
+  EXPECT_EQ(screen(1111)["state"].text, "End");
+  EXPECT_EQ(screen(1111)["flags"].number, 1 | 2 | 4 | 8 | 32);
+  EXPECT_EQ(screen(1111)["countupExp"].number, 100);
+  EXPECT_EQ(screen(1111)["money"].number, 20);
+  EXPECT_EQ(screen(1111)["heroes"][0]["level"].number, 10);
+  EXPECT_TRUE(screen(1111)["heroes"][0]["learnSkills"].items.empty());
+  EXPECT_EQ(screen(1120)["state"].text, "End") << "waits for the key";
+
+  // Closed by the second Return: level 10 with 3150 + 100 points, 20 money, the seven drops.
+  const JsonValue& after = s.back();
+  EXPECT_EQ(after["scene"].text, "MAP");
+  EXPECT_EQ(after["battle"]["result"].text, "Win");
+  const JsonValue& party = after["play"]["party"];
+  EXPECT_EQ(party["members"][0]["level"].number, 10);
+  EXPECT_EQ(party["members"][0]["exp"].number, 3250);
+  EXPECT_EQ(party["money"].number, s.front()["play"]["party"]["money"].number + 20);
+  ASSERT_EQ(party["items"].items.size(), 7u);
+  for (std::size_t i = 0; i < drops.size(); ++i) {
+    EXPECT_EQ(party["items"][i]["item"].text, drops[i]->guId.ToString()) << drops[i]->name;
+    EXPECT_EQ(party["items"][i]["num"].number, 1) << drops[i]->name;
+  }
 }
 
 }  // namespace
