@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "battleview/battle_actor.h"
 #include "data/json_writer.h"
 #include "services/frame_clock.h"
 #include "xna/math_helper.h"
@@ -81,6 +82,15 @@ void BattleCameraController::push(const Settings& param, float time, const Actor
   append(end, time, type, newTag);
 }
 
+BattleCameraController::ActorAim BattleCameraController::ActorAim::of(const BattleActor& actor) {
+  return {actor.getPos(), actor.Height(), actor.frontDir};
+}
+
+void BattleCameraController::push(const Settings& param, float time, const BattleActor& actor, TweenType type,
+                                  const std::string& newTag) {
+  push(param, time, ActorAim::of(actor), type, newTag);
+}
+
 void BattleCameraController::push(const Settings& param, float time, Vector3 target, float yAngle, TweenType type,
                                   const std::string& newTag) {
   Settings end;
@@ -100,6 +110,10 @@ void BattleCameraController::set(const Settings& param, float time, TweenType ty
 void BattleCameraController::set(const Settings& param, float time, const ActorAim& actor) {
   clearQueue();
   push(param, time, actor);
+}
+
+void BattleCameraController::set(const Settings& param, float time, const BattleActor& actor) {
+  set(param, time, ActorAim::of(actor));
 }
 
 void BattleCameraController::set(const Settings& param, float time, Vector3 target, float yAngle) {

@@ -22,6 +22,8 @@ class JsonWriter;
 
 namespace Orvel::BattleView {
 
+class BattleActor;
+
 class BattleCameraController {
  public:
   using Settings = Common::Rom::ThirdPersonCameraSettings;
@@ -33,6 +35,8 @@ class BattleCameraController {
     VantorMath::Vector3 pos;
     float bodyHeight = 0;
     int frontDir = 1;
+
+    static ActorAim of(const BattleActor& actor);
   };
 
   struct CameraControlEntry {
@@ -55,6 +59,8 @@ class BattleCameraController {
   // Aimed at an actor's body; a monster is seen from the other side (yaw + 180).
   void push(const Settings& param, float time, const ActorAim& actor, TweenType type = TweenType::EASE_OUT,
             const std::string& newTag = {});
+  void push(const Settings& param, float time, const BattleActor& actor, TweenType type = TweenType::EASE_OUT,
+            const std::string& newTag = {});
   // Aimed at a point (x, height, z) with the given yaw.
   void push(const Settings& param, float time, VantorMath::Vector3 target, float yAngle,
             TweenType type = TweenType::EASE_OUT, const std::string& newTag = {});
@@ -62,6 +68,7 @@ class BattleCameraController {
   // Each empties the queue first, cutting any move short where the last update left it.
   void set(const Settings& param, float time, TweenType type, const std::string& newTag);
   void set(const Settings& param, float time, const ActorAim& actor);
+  void set(const Settings& param, float time, const BattleActor& actor);
   void set(const Settings& param, float time, VantorMath::Vector3 target, float yAngle);
 
   // Drops every move; the current settings stay where they are.

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "battleview/battle_actor.h"
 #include "data/json_writer.h"
+#include "field/map_character.h"
 #include "services/frame_clock.h"
 
 namespace {
@@ -101,6 +103,34 @@ TEST_F(BattleCameraTest, AimsAtAnActorsBodyAndTurnsRoundForAMonster) {
     EXPECT_EQ(end.xAngle, -30);
     EXPECT_EQ(end.distance, 40);
   }
+}
+
+TEST_F(BattleCameraTest, ActorFormsReadThePlacedBody) {
+  Orvel::BattleView::BattleActor monster;
+  monster.mapChr = std::make_unique<Orvel::Field::MapCharacter>();
+  monster.mapChr->x = 4.5f;
+  monster.mapChr->y = 1;
+  monster.mapChr->z = 8.5f;
+  monster.mapChr->offsetX = 0.25f;
+  monster.mapChr->offsetY = 0.5f;
+  monster.mapChr->offsetZ = -0.5f;
+  monster.frontDir = -1;
+  BattleCameraController camera;
+  camera.setMapCenterHeight(3);
+  camera.push(settings(-20, 100, 30, 7, 0, 0, 2), 10, monster, TweenType::LINEAR, "WAIT");
+  const BattleCameraController::CameraControlEntry& pushed = camera.cameraQueue.back();
+  EXPECT_EQ(pushed.endParam.x, 4.75f);
+  EXPECT_EQ(pushed.endParam.y, 8);
+  EXPECT_EQ(pushed.endParam.height, 3.5f);  // 2 + 1 + 0.5, no base height, a body without graphic
+  EXPECT_EQ(pushed.endParam.yAngle, 280);
+  EXPECT_EQ(pushed.tweenType, TweenType::LINEAR);
+  EXPECT_EQ(pushed.tag, "WAIT");
+
+  camera.set(settings(-20, 100, 30, 7, 0, 0, 2), 10, monster);
+  ASSERT_EQ(camera.cameraQueue.size(), 1u);
+  EXPECT_EQ(camera.cameraQueue.front().endParam.yAngle, 280);
+  EXPECT_EQ(camera.cameraQueue.front().tweenType, TweenType::EASE_OUT);
+  EXPECT_EQ(camera.CurrentTag(), "");
 }
 
 TEST_F(BattleCameraTest, BaseHeightOnlyOnPlainPushes) {

@@ -1,7 +1,8 @@
 // One frame of the 3D battle's actors, CPU time only (no GL: a frame moves and places host
 // objects; the host's cameras draw them later): four model heroes holding a sword and a
 // shield, six billboard monsters, on a 12 x 12 stage map, each actor updated (the heroes
-// stepping forward and back in turn) and drawn, under a camera orbiting the stage.
+// stepping forward and back in turn) and drawn, under the battle camera moving between its
+// resting view and a hero's attack view.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 
 #include "battle/battle_player_data.h"
 #include "battleview/battle_actor.h"
+#include "battleview/battle_camera_controller.h"
 #include "battleview/battle_viewer_3d.h"
 #include "binding/matrix4.h"
 #include "binding/render.h"
@@ -151,14 +153,30 @@ void OneFrameOfTenActors(benchmark::State& state) {
       state.SkipWithError("the heroes hold no sword and shield");
 
     VantorGfx::Render* scn = VantorGfx::Render::getDefaultRender();
+    // The battle camera as the 3D view drives it: the presets of the default settings moved
+    // to the field centre, the resting view and the attack view aimed at a hero in turn.
+    const Rom::GameSettings::BattleCamera presets;
+    const auto centred = [](const Rom::ThirdPersonCameraSettings& preset) {
+      Rom::ThirdPersonCameraSettings s;
+      s.copyFrom(&preset);
+      s.x += 6.5f;
+      s.y += 6.5f;
+      return s;
+    };
+    const Rom::ThirdPersonCameraSettings normal = centred(presets.normal), attackEnd = centred(presets.attackEnd);
+    BattleView::BattleCameraController camera(normal);
+    camera.setMapCenterHeight(stage->getAdjustedHeight(6, 6) + 1.0f);
     int frame = 0;
     for (auto _ : state) {
-      // The camera orbits the stage's centre once in 600 frames.
-      const float yaw = static_cast<float>(frame % 600) * 0.6f;
-      const float r = yaw * 3.1415927f / 180;
-      scn->setViewMatrix(
-          Matrix4::perspectiveFOV(0.5f, 16.0f / 9, 1, 100),
-          Matrix4::inverse(Matrix4::lookat({6 + 14 * std::sin(r), 6, 6 + 14 * std::cos(r)}, {6, 1, 6}, {0, 1, 0})));
+      if (camera.cameraQueue.empty()) {
+        camera.push(attackEnd, 30, *actors[static_cast<size_t>(frame / 60 % 4)], presets.attackTween);
+        camera.push(normal, 30, presets.startTween);
+      }
+      camera.update();
+      const float yaw = camera.Now().yAngle;
+      Matrix4 p, v;
+      BattleView::createCameraMatrix(p, v, camera.Now(), 16.0f / 9);
+      scn->setViewMatrix(p, v);
       if (frame % 60 == 0)
         for (int i = 0; i < 4; ++i)
           actors[static_cast<size_t>(i)]->queueActorState(frame % 120 == 0 ? BattleActor::ActorStateType::ATTACK
