@@ -152,7 +152,7 @@ bool ScriptRunner::Run() {
   if (Trigger() == TriggerKind::TALK && mapChr && hero &&
       dynamic_cast<const Common::Rom::Character*>(mapChr->character) != nullptr)
     mapChr->setDirection(calcDir(*hero, *mapChr, false), false, false);
-  if (!isParallelTriggers() && owner) owner->LockControl(11, lockName());
+  if (!isParallelTriggers()) takeLock(11);
   return true;
 }
 
@@ -199,7 +199,7 @@ bool ScriptRunner::Update() {
 }
 
 bool ScriptRunner::endOfScript() {
-  if (!isParallelTriggers() && owner) owner->UnlockControl(12, lockName());
+  if (!isParallelTriggers()) giveLockBack(12);
   runState = ScriptState::Stopped;
   const TriggerKind t = Trigger();
   const bool restarts = t == TriggerKind::AUTO_REPEAT || t == TriggerKind::PARALLEL ||
@@ -210,8 +210,7 @@ bool ScriptRunner::endOfScript() {
   }
   if (removeTrigger == RemoveTrigger::NONE) return isFinished();
   finalize();
-  // Only this runner leaves: a later runner of the same script keeps its place.
-  if (owner && owner->runnerDic.Item(key).get() == this) owner->runnerDic.Remove(key);
+  leaveRegistry();
   return isFinished();
 }
 
@@ -220,7 +219,7 @@ void ScriptRunner::finalize() {
   // Stopped first: an action that reaches this runner again finds it stopped and gives no
   // second count back.
   runState = ScriptState::Stopped;
-  if (!wasStopped && !isParallelTriggers() && owner) owner->UnlockControl(11, lockName());
+  if (!wasStopped && !isParallelTriggers()) giveLockBack(11);
   // A paused runner's actions run too: left queued, they would keep the camera mutex, the
   // camera-command flag and half-done tints for good.
   if (!wasStopped) {
@@ -234,6 +233,46 @@ void ScriptRunner::finalize() {
   unloadSound();
   unloadBattleEffect();
   runState = ScriptState::Stopped;
+}
+
+// ---- the lock count ----
+
+void ScriptRunner::takeLock(int id) {
+  // One count at a time: a runner already holding one does not take a second.
+  if (lockHolder() || !owner) return;
+  owner->LockControl(id, lockName());
+  lockHolder_ = owner;
+  lockHolderAlive_ = owner->aliveFlag();
+}
+
+void ScriptRunner::giveLockBack(int id) {
+  if (Field::MapScene* scene = lockHolder()) scene->UnlockControl(id, lockName());
+  lockHolder_ = nullptr;
+  lockHolderAlive_ = nullptr;
+}
+
+Field::MapScene* ScriptRunner::lockHolder() const {
+  return lockHolder_ && lockHolderAlive_ && *lockHolderAlive_ ? lockHolder_ : nullptr;
+}
+
+void ScriptRunner::moveLockCount(Field::MapScene* scene) {
+  Field::MapScene* held = lockHolder();
+  if (!held || held == scene) return;
+  giveLockBack(13);
+  if (!scene) return;
+  scene->LockControl(13, lockName());
+  lockHolder_ = scene;
+  lockHolderAlive_ = scene->aliveFlag();
+}
+
+void ScriptRunner::leaveRegistry() {
+  if (owner && owner->runnerDic.Item(key).get() == this) {
+    owner->runnerDic.Remove(key);
+    return;
+  }
+  // A lent runner belongs to the field's registry.
+  Field::MapScene* field = Field::MapScene::fromGame(game());
+  if (field && field != owner && field->runnerDic.Item(key).get() == this) field->runnerDic.Remove(key);
 }
 
 // ---- pause and resume ----
@@ -322,11 +361,11 @@ void ScriptRunner::load(const Common::GameData::Event& stat) {
   const int saved = static_cast<int>(stat.scriptState);
   // A state outside the four (a damaged save) restores as stopped.
   const ScriptState next = saved >= 0 && saved <= 3 ? static_cast<ScriptState>(saved) : ScriptState::Stopped;
-  if (!isParallelTriggers() && owner) {
+  if (!isParallelTriggers()) {
     if (next != ScriptState::Stopped && runState == ScriptState::Stopped)
-      owner->LockControl(10, lockName());
+      takeLock(10);
     else if (next == ScriptState::Stopped && runState != ScriptState::Stopped)
-      owner->UnlockControl(10, lockName());
+      giveLockBack(10);
   }
   runState = next;
   stack = stat.scriptStack;

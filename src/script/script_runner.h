@@ -114,6 +114,12 @@ class ScriptRunner : public Field::ScriptRunner, public std::enable_shared_from_
   BattleEventController* battleEvents() const;
   // The name the lock trace carries: mapChr's event record name, or "".
   std::string lockName() const;
+  // The scene whose lock word holds this runner's count (null: it holds none). A runner lent
+  // to the battle takes its count on one scene and may end on another; the count goes back
+  // where it was taken.
+  Field::MapScene* lockHolder() const;
+  // Moves a held count onto scene's word (none: it is given back).
+  void moveLockCount(Field::MapScene* scene);
 
   // Direction in which chr faces tgt (with reverse, away): the axis where they are strictly
   // farther apart in x than in z gives right 3 / left 2, otherwise down 1 / up 0.
@@ -262,11 +268,20 @@ class ScriptRunner : public Field::ScriptRunner, public std::enable_shared_from_
  private:
   bool endOfScript();
   Field::TickSource* ticks() const;
+  // Takes one count on the owner's word, or gives the held one back.
+  void takeLock(int id);
+  void giveLockBack(int id);
+  // Removes this runner from the registry that holds it under its key: its owner's, or (a
+  // lent runner) the field's; never another runner of the same key.
+  void leaveRegistry();
 
   const CommandTable* commands_;
   // Set by a mutex test that found the mutex held: the step ends after the line.
   bool endStep_ = false;
   bool restartBudget_ = false;
+  Field::MapScene* lockHolder_ = nullptr;
+  // False once that scene is gone: nothing is given back to it then.
+  std::shared_ptr<bool> lockHolderAlive_;
 };
 
 }  // namespace Orvel::Script
