@@ -116,6 +116,16 @@ void BattleSequenceManager::updateBattleEnd() {
       fadeScreenColorTweener.Update();
       if (fadeScreenColorTweener.IsPlayTween) return;
       fadeScreenColorTweener.Begin(xna::Color(0, 0, 0, 255), xna::Color(0, 0, 0, 0), 30, 1, Engine::TweenStyle::Liner);
+      // A game over or a return to the title that a script reserved after the outcome was
+      // decided (in the end events, the result screen or an escape) replaces that outcome
+      // now, so the field applies it.
+      if (battleResult == BattleResultState::Win || battleResult == BattleResultState::Escape) {
+        const BattleResultState reserved = battleEvents->reservedResult();
+        if (reserved != BattleResultState::NonFinish) {
+          battleResult = reserved;
+          battleEvents->setBattleResult(reserved);
+        }
+      }
       isDrawingBattleScene = false;
       field_->ProcParallelScript();
       ChangeBattleState(BattleState::FinishFadeIn);

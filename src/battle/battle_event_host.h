@@ -1,7 +1,7 @@
 #pragma once
 // The driver's side of the battle event host: one per battle, made by the driver's maker.
-// This base is the null host (never busy or locked, nothing reserved), in use until the
-// battle event host itself is built.
+// This base is the null host (never busy or locked, nothing reserved): the driver's when its
+// makers give none (BattleEventController is the player's).
 #include <vector>
 
 #include "battle/battle_types.h"
@@ -10,6 +10,7 @@
 namespace Orvel::Common {
 class Catalog;
 class GameDataManager;
+class JsonWriter;
 }  // namespace Orvel::Common
 
 namespace Orvel::Battle {
@@ -36,6 +37,10 @@ class BattleEventHost {
   virtual bool isPlayerLockedByEvent() const { return false; }
   // While false the views leave out the heroes' status panels.
   virtual bool battleUiVisibility() const { return true; }
+  // The "events" member of the battle's state report (one value); the null host writes
+  // nothing and the member is left out.
+  virtual bool writesEventState() const { return false; }
+  virtual void writeEventState(Common::JsonWriter&) const {}
 };
 
 }  // namespace Orvel::Battle

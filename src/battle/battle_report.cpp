@@ -495,6 +495,10 @@ void BattleSequenceManager::writeState(Common::JsonWriter& json) const {
   json.beginArray();
   for (const ActionHit& h : lastHits_) writeHit(json, h);
   json.endArray();
+  if (battleEvents && battleEvents->writesEventState()) {
+    json.key("events");
+    battleEvents->writeEventState(json);
+  }
   json.endObject();
 }
 

@@ -1,5 +1,7 @@
 #include "battleview/battle_makers.h"
 
+#include "battle/battle_event_controller.h"
+
 #include "battleview/battle_viewer.h"
 #include "battleview/battle_viewer_3d.h"
 #include "battleview/result_viewer.h"
@@ -16,6 +18,7 @@ Battle::BattleSequenceManager::Makers driverMakers(const BattleOptions& options)
   m.result = [](Engine::GameMain* owner) -> std::unique_ptr<Battle::ResultViewer> {
     return std::make_unique<ResultViewer>(owner);
   };
+  m.events = &Battle::BattleEventController::make;
   m.seed = options.seed ? options.seed : Vantor::Entry::getRandomSeed();
   m.tape = options.tape;
   return m;

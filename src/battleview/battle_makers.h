@@ -24,7 +24,7 @@ struct BattleOptions {
   std::shared_ptr<Battle::BattleTape> tape;
 };
 
-// The driver's makers of the player: the 2D or 3D view, the result screen, the null event host.
+// The driver's makers of the player: the 2D or 3D view, the result screen, the battle event host.
 Battle::BattleSequenceManager::Makers driverMakers(const BattleOptions& options = {});
 
 // A field-scene battle maker giving the real driver (or the stand-in).

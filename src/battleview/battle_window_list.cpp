@@ -6,6 +6,7 @@
 #include "battle/battle_sequence_manager.h"
 #include "data/field_sink.h"
 #include "field/map_scene.h"
+#include "ui/field_window_list.h"
 
 namespace Orvel::BattleView {
 
@@ -66,7 +67,11 @@ std::vector<UI::NamedWindow> BattleWindowList::windows() const {
   const auto* driver = scene ? dynamic_cast<const Battle::BattleSequenceManager*>(scene->battleSequenceManager.get())
                              : nullptr;
   if (!driver || !driver->hasStarted() || !driver->battleViewer) return {};
-  return battleWindows(*driver->battleViewer, list_, message_);
+  std::vector<UI::NamedWindow> out = battleWindows(*driver->battleViewer, list_, message_);
+  // The battle events' own windows (their messages, choices, shop).
+  if (const auto* host = dynamic_cast<const Field::MapScene*>(driver->battleEvents.get()))
+    for (UI::NamedWindow& w : UI::FieldWindowList(*host, "battleEvents.").windows()) out.push_back(std::move(w));
+  return out;
 }
 
 }  // namespace Orvel::BattleView

@@ -4,7 +4,8 @@
 // "ChoiceWindowDrawer" windows named "battle.command", "battle.skill" and "battle.item"
 // ({items [{text, enabled, num}], cursor, page (from 0), pages, onCancel, decided}); the
 // message box of the message and target prompts is the "BattleViewer" window
-// "battle.message" ({window, text}).
+// "battle.message" ({window, text}). The battle event host's windows follow, named
+// "battleEvents." and their field name ("battleEvents.messageWindow").
 #include <vector>
 
 #include "battle/battle_viewer.h"

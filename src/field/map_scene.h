@@ -461,6 +461,13 @@ class MapScene : public Engine::MapScene, public Engine::StateSource {
 
   // The clock of the budgets; the runners advance it by the lines they run.
   TickSource& ticks() const { return *ticks_; }
+  // Gives back the window frames and icons initializeMenu loaded (once; the scene's end does
+  // it too).
+  void releaseImages();
+  // The makers the scene was made with (the battle event host takes the field's).
+  const Makers& makers() const { return makers_; }
+  // A runner of script for chr from the runner maker (a stand-in without one).
+  RunnerPtr makeRunner(CharacterPtr chr, const Common::Rom::Script* script);
 
  private:
   // The event pages make their runners through makeRunner.
@@ -469,11 +476,9 @@ class MapScene : public Engine::MapScene, public Engine::StateSource {
   // The "camera" member of the field's state report.
   void writeCameraState(Common::JsonWriter& json) const;
   void makeWindows();
-  RunnerPtr makeRunner(CharacterPtr chr, const Common::Rom::Script* script);
   // The parts of a map change that wait for their issues.
   Vantor::Coroutine loadMapData(Common::Rom::Map* map);
   void removeMapCharacters();
-  void releaseImages();
   bool eligible(const RunnerPtr& runner) const;
   // Step 12 of a map change: the saved music and background sound, else the map's rule.
   void applyMapChangeMusic(const ChangeMapParams& p);

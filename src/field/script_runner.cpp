@@ -68,6 +68,9 @@ void ScriptRunner::writeState(Common::JsonWriter& json) const {
     if (owner->exclusiveRunner.get() == this) json.string("exclusive");
   }
   json.endArray();
+  // The scene it acts on: the battle's event host (a bare scene in battle mode) or the field.
+  json.key("owner");
+  json.string(owner && owner->isBattle() && !owner->hasMapEngine() ? "battle" : "field");
   json.endObject();
 }
 

@@ -11,7 +11,7 @@ namespace Orvel::UI {
 std::vector<NamedWindow> FieldWindowList::windows() const {
   std::vector<NamedWindow> out;
   for (const Field::MapScene::NamedWindow& entry : scene_.windowList()) {
-    const std::string name = std::string("field.") + entry.name;
+    const std::string name = prefix_ + entry.name;
     if (const auto* message = dynamic_cast<const MessageWindow*>(entry.window)) {
       out.push_back({name, nullptr, message});
     } else if (const auto* window = dynamic_cast<const CommonWindow*>(entry.window)) {

@@ -40,8 +40,8 @@ TEST_F(ReleaseTest, EveryImageIsGivenBackAfterTheRelease) {
   // Faces 5, icons 1, pictures 3, background 1, message frame, digits and needle 3, the
   // three list windows' page markers and arrows 6, and the status panels' frame, gauge
   // images and highlight 4; the result screen's gauge images, panel frame, level-up and
-  // skill panels 6 (no window of its names here).
-  EXPECT_EQ(imageReferences(), before + 29);
+  // skill panels 6 (no window of its names here); the battle events' page-wait icon 1.
+  EXPECT_EQ(imageReferences(), before + 30);
   EXPECT_EQ(driver->playerData[0]->statusEffectDrawers.size(), 1u);
   for (const auto& [guid, id] : driver->iconTable)
     if (guid == sheet.guId)
@@ -49,7 +49,7 @@ TEST_F(ReleaseTest, EveryImageIsGivenBackAfterTheRelease) {
     else
       EXPECT_EQ(id, -1) << "a GUID of no icon sheet";
   driver->addEnemyData(bat, std::nullopt, 1);
-  EXPECT_EQ(imageReferences(), before + 29) << "the replaced monster gave its picture back";
+  EXPECT_EQ(imageReferences(), before + 30) << "the replaced monster gave its picture back";
   for (int frame = 0; frame < 3; ++frame) {
     driver->Update();
     driver->Draw();

@@ -569,7 +569,8 @@ TEST_F(ScriptRunnerTest, TheFieldMakesInterpretersAndTheReportShowsThem) {
   ASSERT_EQ(list.items.size(), 2u);
   const testing_support::JsonValue& b = list[0];
   EXPECT_EQ(b.keys(), (std::vector<std::string>{"script", "event", "kind", "line", "state", "waiting", "command",
-                                                "stack", "remove", "holds"}));
+                                                "stack", "remove", "holds", "owner"}));
+  EXPECT_EQ(b["owner"].text, "field");
   EXPECT_EQ(b["script"].text, blocking->key.ToString());
   EXPECT_EQ(b["event"].text, chr->rom->guId.ToString());
   EXPECT_EQ(b["kind"].text, "AUTO");
