@@ -6,6 +6,7 @@
 #include <span>
 
 #include "app/game_main.h"
+#include "battle/battle_member_change.h"
 #include "battle/battle_player_data.h"
 #include "battle/battle_sequence_manager.h"
 #include "battle/battle_view_3d.h"
@@ -84,7 +85,7 @@ void BattleEventController::init(BattleSequenceManager& battle, Common::GameData
       checkAllSheet(chr, true, true, false);
       dummyChrs.push_back(std::move(chr));
     }
-  memberChangeQueue.clear();
+  memberChanges = std::make_unique<BattleMemberChange>(battle, catalog);
   extras = nullptr;
 }
 
@@ -520,7 +521,7 @@ void BattleEventController::writeEventState(Common::JsonWriter& json) const {
   json.beginObject();
   json.key("phase");
   json.integer(getBattlePhaseForCondition());
-  bool busy = !memberChangeQueue.empty();
+  bool busy = memberChanges && !memberChanges->memberChangeQueue.empty();
   for (const RunnerPtr& r : runnerDic.getList())
     if (!r->isParallelTriggers() && r->state() == RunState::Running) busy = true;
   for (const RunnerPtr& r : mapRunnerBorrowed)
@@ -546,6 +547,13 @@ void BattleEventController::writeEventState(Common::JsonWriter& json) const {
   json.endArray();
   json.key("actions");
   json.integer(static_cast<std::int64_t>(actionQueue.size()));
+  json.key("memberChanges");
+  if (memberChanges) {
+    memberChanges->writeState(json);
+  } else {
+    json.beginArray();
+    json.endArray();
+  }
   json.key("scripts");
   json.beginArray();
   for (const RunnerPtr& r : runnerDic.getList()) r->writeState(json);

@@ -33,6 +33,7 @@ class ResourceItem;
 
 namespace Orvel::Battle {
 
+class BattleMemberChange;
 class BattleSequenceManager;
 class BattleView3D;
 
@@ -136,7 +137,8 @@ class BattleEventController : public Field::MapScene, public Script::BattleEvent
   BattleSequenceManager* driver() const { return battle; }
 
   // ---- fields, in declared order (the rest are the field scene's) ----
-  std::deque<std::shared_ptr<MemberChangeData>> memberChangeQueue;
+  // The queue of member changes and their rules; made anew, empty, by init.
+  std::unique_ptr<BattleMemberChange> memberChanges;
   std::vector<CharacterPtr> dummyChrs;
   // The stage's own list of placed event characters (not owned); null on the 2D screen.
   std::vector<CharacterPtr>* extras = nullptr;

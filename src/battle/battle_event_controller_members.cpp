@@ -1,23 +1,36 @@
 // The member changes of the battle event host: monsters appearing and heroes joining or
-// leaving a running battle, queued by script commands and applied one at a time.
+// leaving a running battle, queued by script commands and applied one at a time. The queue
+// and its rules are BattleMemberChange's; the host hands it the 3D stage at each poll.
 #include "battle/battle_event_controller.h"
+#include "battle/battle_member_change.h"
+#include "battle/battle_view_3d.h"
 
 namespace Orvel::Battle {
 
-// Until member changes are applied, a queued change is answered finished at once, so no
-// script waits for good.
-std::shared_ptr<BattleEventController::MemberChangeData> BattleEventController::addRemoveMember(const Command&) {
-  auto change = std::make_shared<MemberChangeData>();
+namespace {
+
+// Before init there is no battle to change: the script does not wait.
+std::shared_ptr<BattleEventController::MemberChangeData> finishedRecord() {
+  auto change = std::make_shared<BattleEventController::MemberChangeData>();
   change->finished = true;
   return change;
 }
 
-std::shared_ptr<BattleEventController::MemberChangeData> BattleEventController::addMonster(const Command&) {
-  auto change = std::make_shared<MemberChangeData>();
-  change->finished = true;
-  return change;
+}  // namespace
+
+std::shared_ptr<BattleEventController::MemberChangeData> BattleEventController::addRemoveMember(const Command& line) {
+  return memberChanges ? memberChanges->addRemoveMember(line) : finishedRecord();
 }
 
-bool BattleEventController::procMemberChange() { return false; }
+std::shared_ptr<BattleEventController::MemberChangeData> BattleEventController::addMonster(const Command& line) {
+  return memberChanges ? memberChanges->addMonster(line) : finishedRecord();
+}
+
+bool BattleEventController::procMemberChange() {
+  if (!memberChanges) return false;
+  BattleView3D* view = stage();
+  memberChanges->setStage(view ? view->memberChangeStage() : nullptr);
+  return memberChanges->procMemberChange();
+}
 
 }  // namespace Orvel::Battle

@@ -29,6 +29,7 @@ namespace Orvel::Battle {
 
 class BattleCharacterBase;
 class BattleViewer;
+class MemberChangeStage;
 
 class BattleView3D {
  public:
@@ -67,6 +68,9 @@ class BattleView3D {
   // The stage's map record and its live map (either may be null).
   virtual Common::Rom::Map* stageMap() const = 0;
   virtual Engine::MapData* stageDrawer() const = 0;
+  // What member changes reach of the stage's actors; null while the stage offers none (the
+  // changes then act on the battle's lists and the 2D fades only).
+  virtual MemberChangeStage* memberChangeStage() { return nullptr; }
 };
 
 }  // namespace Orvel::Battle

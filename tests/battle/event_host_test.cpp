@@ -35,6 +35,11 @@ class BattleEventsTest : public EventHostTest {
     Engine::Input::ChangeInput(Keys::NONE);
     return driver->battleState != s;
   }
+  // The view's battler fades run out (a running fade keeps the host busy).
+  void endFades() {
+    for (int i = 0; i < 1000 && !driver->battleViewer->IsFadeEnd(); ++i)
+      driver->battleViewer->Update(driver->playerData, driver->enemyMonsterData);
+  }
   static std::shared_ptr<BattleTape> tape(const std::string& text) {
     auto t = std::make_shared<BattleTape>();
     std::string error;
@@ -166,6 +171,9 @@ TEST_F(BattleEventsTest, ABattleTurnScriptHoldsWaitUntilItEndsAndRunsAgainEachTu
 TEST_F(BattleEventsTest, AGameWithoutBattleEventsIsBusyOnlyForTheHpCountDownAndLentRunners) {
   fight(0);
   EXPECT_TRUE(host().dummyChrs.empty());
+  // The fallen monster's fade-out holds the member changes, and so the host, busy.
+  EXPECT_TRUE(host().isBusy());
+  endFades();
   EXPECT_FALSE(host().isBusy());
   BattlePlayerData* p = driver->playerData[0];
   p->nextStatusData.HitPoint = p->battleStatusData.HitPoint - 5;
@@ -207,6 +215,7 @@ TEST_F(BattleEventsTest, BothLockWordsComeBackAfterASkillLentABlockingCommonEven
     const Common::Rom::Event& ce = commonEvent("Common", {line(Kind::BLANK)});
     makeField();
     fight(0);
+    endFades();
     Field::MapScene& f = field();
     BattleEventController& h = host();
     const int fieldStart = f.playerLocked();
