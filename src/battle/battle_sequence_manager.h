@@ -111,9 +111,9 @@ class BattleSequenceManager : public Field::BattleSequenceManager {
   void UpdateCommandSelect();
   // The tape's command source: takes the next decision when the menu waits in CommandSelect.
   void UpdateTapeCommandSelect();
-  // The 3D view's readiness; always true in 2D (the only view so far).
-  bool isReady3DCamera() const { return true; }
-  bool isReadyActor() const { return true; }
+  // The 3D view's readiness; always true in 2D.
+  bool isReady3DCamera() const { return battleViewer->isReady3DCamera(); }
+  bool isReadyActor() const { return battleViewer->isReadyActor(); }
   std::vector<BattleCharacterBase*> createBattleCharacterList() const;
   void SetBattleStatusData(BattlePlayerData* player);
   void SetNextBattleStatus(BattlePlayerData* player);

@@ -125,6 +125,10 @@ class BattleViewer {
   // Clears the stage; ends the view's use of the stage's markers (after reset).
   virtual void reset() {}
   virtual void finalize() {}
+  // Whether the battle may go on: no "WAIT" camera move at the head of the 3D camera's
+  // queue, and no actor in the lead-in of its attack. Always on the 2D screen.
+  virtual bool isReady3DCamera() const { return true; }
+  virtual bool isReadyActor() const { return true; }
   // The state report: the view's form, and the members a form adds to the "view" object.
   virtual const char* formName() const { return "2D"; }
   virtual void writeViewState(Common::JsonWriter&) const {}

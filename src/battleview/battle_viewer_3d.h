@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "battle/battle_character_position.h"
+#include "battleview/battle_actor.h"
+#include "battleview/battle_camera_controller.h"
 #include "battleview/battle_viewer.h"
 #include "binding/matrix4.h"
 #include "binding/render.h"
@@ -88,7 +90,32 @@ class BattleViewer3D : public BattleViewer {
   // A copy of s moved to the field centre (the cell's middle).
   static CameraSettings createCameraSetting(const CameraSettings& s);
 
+  // ---- the actors ----
+  // The body on the stage of a combatant (none without actor), for the target cursor.
+  StageActor searchFromActors(const Battle::BattleCharacterBase* c) override;
+  // The actor whose combatant is c, or whose body is chr: heroes' slots first, then the
+  // monsters'; none when no slot matches.
+  BattleActor* searchActor(const Battle::BattleCharacterBase* c) const;
+  BattleActor* searchFromActors(const Field::MapCharacter* chr) const;
+  // An actor for a member joining the battle in the first free party slot; none (and
+  // nothing changes) when all four are taken.
+  BattleActor* AddPartyMember(Battle::BattlePlayerData* data);
+  // An actor for a monster added as number index (1 to 6), replacing that slot's; none (and
+  // nothing changes) for an index outside 1 to 6.
+  BattleActor* AddEnemyMember(Battle::BattleEnemyData* data, int index, bool useLayout);
+
   // ---- a battle ----
+  // Timers, effects and fades, then the camera (even without a stage, so that its "WAIT"
+  // moves end), then the stage and what stands on it.
+  void Update(const PlayerList& playerData, const EnemyList& enemyMonsterData) override;
+  // The camera's current tag; the battle waits while it is "WAIT".
+  std::string getCurrentCameraTag() const;
+  bool isReady3DCamera() const override;
+  // False while an actor is in the lead-in of its attack (its first 20 frames of ATTACK).
+  bool isCurrentActorReady() const;
+  bool isReadyActor() const override { return isCurrentActorReady(); }
+  // The handler hooked on every combatant: a command's or a reaction's start and end.
+  void executeAction(Battle::BattleCharacterBase* self, bool action, bool start);
   void LoadResourceData(Common::Catalog* catalog, const Common::Rom::GameSettings* gameSettings) override;
   void BattleStart(const PlayerList& playerData, const EnemyList& enemyMonsterData) override;
   void reset() override;
@@ -101,6 +128,8 @@ class BattleViewer3D : public BattleViewer {
   // ---- fields, in declaration order ----
   std::unique_ptr<BattleField> battleField;
   std::unique_ptr<Engine::MapData> drawer;
+  std::array<std::unique_ptr<BattleActor>, FRIEND_SLOTS> friends;
+  std::array<std::unique_ptr<BattleActor>, ENEMY_SLOTS> enemies;
   std::vector<std::unique_ptr<Field::MapCharacter>> extras;
   std::array<std::unique_ptr<Field::MapCharacter>, FRIEND_SLOTS> turnChr;
   std::unique_ptr<Field::MapCharacter> skillEffect;
@@ -109,6 +138,8 @@ class BattleViewer3D : public BattleViewer {
   Common::Catalog* catalog = nullptr;
   VantorMath::Matrix4 p = VantorMath::Matrix4::identity();
   VantorMath::Matrix4 v = VantorMath::Matrix4::identity();
+  // Made with default settings, then anew at each stage load (starting at INITIAL_CAMERA).
+  std::unique_ptr<BattleCameraController> camera;
   const BattleCamera* btc = nullptr;
   CameraSettings INITIAL_CAMERA, NORMAL_CAMERA, ATTACK_START_CAMERA, ATTACK_END_CAMERA, MAGIC_START_CAMERA,
       MAGIC_USER_CAMERA, ITEM_START_CAMERA, ITEM_USER_CAMERA, RESULT_START_CAMERA, RESULT_END_CAMERA;
@@ -133,13 +164,31 @@ class BattleViewer3D : public BattleViewer {
   // bare, shown character.
   std::unique_ptr<Field::MapCharacter> makeMarker(const char* graphicName) const;
   void clearExtras();
+  void prepareFriends(const PlayerList& playerData);
+  void prepareEnemies(const EnemyList& enemyMonsterData);
+  static void releaseSlot(std::unique_ptr<BattleActor>& slot);
+  // One log line a battle for combatants past the stage's slots: they fight unseen.
+  void logOverflow(bool heroes, int count);
+  void writeActors(Common::JsonWriter& json) const;
+  void hook(Battle::BattleCharacterBase* c);
+  void attackStart(Battle::BattleCharacterBase* self, BattleActor& actor);
+  void skillStart(Battle::BattleCharacterBase* self, BattleActor& actor);
+  void itemStart(BattleActor& actor);
+  void updatePoses(const PlayerList& playerData, const EnemyList& enemyMonsterData);
   float stageHeightAt(float x, float z) const;
+  // The camera's base height: the stage's height at the centre's cell, plus one.
+  float centerHeight() const;
+  bool cameraEnabled(int situation) const;
 
   std::unique_ptr<Common::Rom::Map> stageRom_;
   int commandWindowImage_ = -1;
   int statusWindowImage_ = -1;
   int stageLoadSteps_ = 0;
   bool loading_ = false;
+  struct {
+    bool heroes = false;
+    bool monsters = false;
+  } overflowLogged_;
 };
 
 }  // namespace Orvel::BattleView

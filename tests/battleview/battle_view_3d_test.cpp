@@ -1,5 +1,6 @@
 // The 3D stage: its loading steps over frames, the field centre and the camera presets
 // derived from it, the placed events, the markers, and the driver's hooks that reach it.
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,8 +13,12 @@
 #include "data/event.h"
 #include "data/game_data_manager.h"
 #include "data/json_writer.h"
+#include "data/party.h"
+#include "data/rom_hero.h"
+#include "data/skill.h"
 #include "data/system_data.h"
 #include "data/window.h"
+#include "services/frame_clock.h"
 #include "field/map_character.h"
 #include "field/map_scene.h"
 #include "map/map_data.h"
@@ -78,6 +83,7 @@ class View3DTest : public BattleTest {
     auto makers = BattleView::driverMakers();
     makers.seed = 1;
     driver = std::make_unique<BattleSequenceManager>(game.get(), catalog.get(), std::move(makers));
+    driver->setObserver(&watcher);
     return *driver;
   }
   static xna::Vector2 center() { return BattleViewer3D::CenterOfField; }
@@ -332,6 +338,328 @@ TEST_F(View3DTest, TheDriverReachesTheStage) {
   d.finalize();
   EXPECT_EQ(v->stageMap(), nullptr);
   EXPECT_TRUE(d.isWrongFromCurrentBg(stage.guId));
+}
+
+struct StepClock : Engine::FrameClock {
+  float relativeParam60FPS() const override { return 1.0f; }
+};
+
+TEST_F(View3DTest, TheOpeningWaitsForTheCameraToComeToRestEvenWithoutAStage) {
+  // Frame 0 is the driver's first update after the start; the flash and the two fades end
+  // in frame 70, so state 4 can leave in frame 71 at the earliest. The start camera eases
+  // 40 frames to its first pose, then startTime frames to rest under "WAIT".
+  StepClock clock;
+  Engine::FrameClock::install(&clock);
+  addMember(addHeroRecord("A"));
+  const Common::Guid slime = addMonster("Slime", 10).guId;
+  struct Case {
+    bool on;
+    int startTime, leaves;
+  };
+  for (const Case c : {Case{true, 60, 100}, Case{true, 20, 71}, Case{false, 60, 71}, Case{true, 0, 71}}) {
+    SCOPED_TRACE(std::to_string(c.on) + " " + std::to_string(c.startTime));
+    settings->battleCamera.startTime = c.startTime;
+    game->data->system->BattleCameraEnabled[Common::GameData::SystemData::BATTLE_CAMERA_SITUATION_START] = c.on;
+    BattleSequenceManager& d = makeGameDriver();
+    auto* v = dynamic_cast<BattleViewer3D*>(d.battleViewer.get());
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->stageMap(), nullptr) << "a battle without any stage map";
+    start({slime});
+    EXPECT_EQ(v->getCurrentCameraTag(), "") << "the first move is not waited for";
+    int frame = 0;
+    for (; frame < 400 && d.battleState != Battle::BattleState::SelectActivePlayer; ++frame) d.Update();
+    EXPECT_EQ(frame - 1, c.leaves);
+    EXPECT_TRUE(d.isReady3DCamera());
+    EXPECT_FLOAT_EQ(v->camera->Now().x, v->NORMAL_CAMERA.x) << "at rest on the normal pose";
+    driver.reset();
+  }
+  Engine::FrameClock::reset();
+}
+
+TEST_F(View3DTest, TheCameraStandsOnTheStageCentre) {
+  Map& stage = addMap("Stage", 20, 20);
+  stage.setTerrainHeight(6, 9, 3);
+  Map& field = addMap("Field", 20, 20);
+  field.mapBattleSetting.battleBg = stage.guId;
+  field.mapBattleSetting.battleBgCenterX = 6;
+  field.mapBattleSetting.battleBgCenterY = 9;
+  settings->battleCamera.start.distance = 33;
+  makeField(&field);
+  BattleViewer3D& v = makeView();
+  EXPECT_NE(v.camera, nullptr) << "a camera before any stage";
+  run(v.prepare());
+  // Made anew at the stage's load, at the first pose, over the centre's ground plus one.
+  EXPECT_FLOAT_EQ(v.camera->Now().distance, 33);
+  EXPECT_FLOAT_EQ(v.camera->Now().x, settings->battleCamera.start.x + 6.5f);
+  const float h = v.drawer->getAdjustedHeight(6, 9);
+  EXPECT_GT(h, v.drawer->getAdjustedHeight(5, 9)) << "the raised cell";
+  EXPECT_FLOAT_EQ(v.camera->defaultHeight, h + 1);
+  v.SetBackGroundCenter(5, 9);
+  EXPECT_FLOAT_EQ(v.camera->defaultHeight, v.drawer->getAdjustedHeight(5, 9) + 1);
+}
+
+class Actors3DTest : public View3DTest {
+ protected:
+  void SetUp() override {
+    View3DTest::SetUp();
+    BattleView::BattleActor::reset();
+    game->data->party = std::make_unique<Common::GameData::Party>(*catalog);
+    stage = &addMap("Stage", 24, 24);
+    field = &addMap("Field", 24, 24);
+    field->mapBattleSetting.battleBg = stage->guId;
+    field->mapBattleSetting.battleBgCenterX = 12;
+    field->mapBattleSetting.battleBgCenterY = 12;
+    makeField(field);
+  }
+  void TearDown() override {
+    driver.reset();
+    BattleView::BattleActor::reset();
+    View3DTest::TearDown();
+  }
+  Common::Rom::Character& graphic(const std::string& name) {
+    auto& c = add<Common::Rom::Character>(name);
+    c.path = "res/character/" + name + ".png";
+    return c;
+  }
+  Common::GameData::Hero& hero(const std::string& name) {
+    auto& rom = addHeroRecord(name);
+    rom.graphic = graphic(name + " look").guId;
+    game->data->party->members.push_back(Common::GameData::Party::createHeroFromRom(*catalog, rom));
+    return *game->data->party->members.back();
+  }
+  BattleViewer3D& stageDriver() {
+    BattleSequenceManager& d = makeGameDriver();
+    auto* v = dynamic_cast<BattleViewer3D*>(d.battleViewer.get());
+    EXPECT_NE(v, nullptr);
+    run(d.prepare());
+    return *v;
+  }
+  void fight(const std::vector<Common::Guid>& monsters, const std::vector<xna::Point>& layout = {}) {
+    driver->BattleStart(*game->data->party, monsters, field->mapBattleSetting, true, true, layout);
+  }
+  Map* stage = nullptr;
+  Map* field = nullptr;
+};
+
+TEST_F(Actors3DTest, ThePartysActorsAreMadeWithTheStageAndReusedWhileTheyLookTheSame) {
+  Common::GameData::Hero& a = hero("A");
+  Common::GameData::Hero& b = hero("B");
+  BattleViewer3D& v = stageDriver();
+  BattleView::BattleActor* first = v.friends[0].get();
+  BattleView::BattleActor* second = v.friends[1].get();
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->source, nullptr) << "bound only at the battle start";
+  EXPECT_EQ(v.friends[2], nullptr);
+  // B's graphic changed since the stage was prepared: B gets a new actor, A keeps its own.
+  auto& changed = graphic("B changed");
+  game->data->party->AddChangedGraphic(b.rom->guId, Common::Guid(), changed.guId);
+  const Common::Guid slime = addMonster("Slime", 10).guId;
+  fight({slime});
+  EXPECT_EQ(v.friends[0].get(), first);
+  EXPECT_EQ(v.friends[0]->source, driver->playerData[0]);
+  ASSERT_NE(v.friends[1], nullptr);
+  EXPECT_EQ(v.friends[1]->source, driver->playerData[1]);
+  EXPECT_TRUE(v.friends[1]->sourceEqual(changed.guId));
+  EXPECT_EQ(v.searchActor(driver->playerData[1]), v.friends[1].get());
+  EXPECT_EQ(v.searchActor(driver->enemyMonsterData[0]), v.enemies[0].get());
+  EXPECT_EQ(v.searchFromActors(v.enemies[0]->mapChr.get()), v.enemies[0].get());
+  EXPECT_EQ(v.searchFromActors(driver->enemyMonsterData[0]).mapChr, v.enemies[0]->mapChr.get());
+  EXPECT_EQ(v.searchActor(nullptr), nullptr);
+  (void)a;
+}
+
+TEST_F(Actors3DTest, MonsterSlotsFollowEachBattleAndAddedMembersStayInTheirSlots) {
+  hero("A");
+  const Common::Guid slime = addMonster("Slime", 10).guId;
+  BattleViewer3D& v = stageDriver();
+  fight({slime, slime, slime, slime, slime});
+  for (int i = 0; i < 5; ++i) EXPECT_NE(v.enemies[static_cast<std::size_t>(i)], nullptr) << i;
+  // Three after five: slots 3 and 4 are released. The first stands at its offset from the
+  // centre; the others' arrangement is rewritten from their index and count.
+  fight({slime, slime, slime}, {{-2, -4}});
+  EXPECT_NE(v.enemies[2], nullptr);
+  EXPECT_EQ(v.enemies[3], nullptr);
+  EXPECT_EQ(v.enemies[4], nullptr);
+  EXPECT_FLOAT_EQ(v.enemies[0]->mapChr->x, 10.5f);
+  EXPECT_FLOAT_EQ(v.enemies[0]->mapChr->z, 8.5f);
+  EXPECT_EQ(driver->enemyMonsterData[0]->arrangmentType, Battle::BattleEnemyData::MonsterArrangementType::Manual);
+  EXPECT_EQ(driver->enemyMonsterData[2]->arrangmentType, Battle::BattleCharacterPosition::getPositionType(2, 3));
+
+  // A monster added as number 2 replaces slot 1's actor and stands as the second of 2... of
+  // the occupied slots plus one.
+  fight({slime, slime});
+  Battle::BattleEnemyData* added = driver->enemyMonsterData[1];
+  BattleView::BattleActor* made = v.AddEnemyMember(added, 2, false);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(v.enemies[1].get(), made);
+  EXPECT_EQ(made->source, added);
+  const xna::Vector2 second = Battle::BattleCharacterPosition::getPosition(
+      BattleViewer3D::CenterOfField, Battle::BattleCharacterPosition::PosType::ENEMY, 1, 2);
+  EXPECT_FLOAT_EQ(made->mapChr->x, second.X + 0.5f);
+  // Numbers outside 1 to 6 change nothing.
+  for (int index : {0, 7, -1}) {
+    EXPECT_EQ(v.AddEnemyMember(added, index, false), nullptr) << index;
+    EXPECT_EQ(v.enemies[1].get(), made);
+  }
+  // A joining hero takes the first free party slot; with all four taken, none.
+  for (int i = 1; i < 4; ++i) ASSERT_NE(v.AddPartyMember(driver->playerData[0]), nullptr);
+  EXPECT_EQ(v.AddPartyMember(driver->playerData[0]), nullptr);
+}
+
+TEST_F(Actors3DTest, CombatantsPastTheSlotsFightUnseenWithOneLogLine) {
+  hero("A");
+  const Common::Guid slime = addMonster("Slime", 10).guId;
+  BattleViewer3D& v = stageDriver();
+  Common::ConsoleLog::Capture capture;
+  fight(std::vector<Common::Guid>(8, slime));
+  for (const auto& slot : v.enemies) EXPECT_NE(slot, nullptr);
+  EXPECT_EQ(v.searchActor(driver->enemyMonsterData[7]), nullptr);
+  int lines = 0;
+  for (const std::string& l : capture.lines()) lines += l.find("fight unseen") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+}
+
+TEST_F(Actors3DTest, AnAttackQueuesItsPosesAndSwingsTheCameraToAThirdOfTheWay) {
+  using T = BattleView::BattleActor::ActorStateType;
+  hero("A");
+  const Common::Guid slime = addMonster("Slime", 10).guId;
+  BattleViewer3D& v = stageDriver();
+  fight({slime});
+  Battle::BattlePlayerData* h = driver->playerData[0];
+  Battle::BattleEnemyData* m = driver->enemyMonsterData[0];
+  BattleView::BattleActor& ha = *v.friends[0];
+  BattleView::BattleActor& ma = *v.enemies[0];
+  auto& options = game->data->system->BattleCameraEnabled;
+  settings->battleCamera.attackTime = 10;
+  const auto attack = [&](Battle::BattleCharacterBase* who, BattleView::BattleActor& actor,
+                          std::vector<Battle::BattleCharacterBase*> targets) {
+    actor.stateQueue.clear();
+    v.camera->clearQueue();
+    who->selectedBattleCommandType = Battle::BattleCommandType::Attack;
+    who->targetCharacter = std::move(targets);
+    v.executeAction(who, true, true);
+  };
+  // The camera on, attackTime 10: ATTACK_WAIT of 10 - 20 frames is left at once.
+  attack(h, ha, {m});
+  ASSERT_EQ(ha.stateQueue.size(), 2u);
+  EXPECT_EQ(ha.stateQueue[0].type, T::ATTACK_WAIT);
+  EXPECT_EQ(ha.stateQueue[0].wait, -10);
+  EXPECT_EQ(ha.stateQueue[1].type, T::ATTACK);
+  EXPECT_EQ(ha.stateQueue[1].wait, 40);
+  ASSERT_EQ(v.camera->cameraQueue.size(), 3u);
+  EXPECT_EQ(v.camera->cameraQueue[1].tag, "WAIT");
+  EXPECT_FLOAT_EQ(v.camera->cameraQueue[1].endTime, 10);
+  EXPECT_FLOAT_EQ(v.camera->cameraQueue[2].endTime, 40);
+  EXPECT_EQ(v.camera->cameraQueue[2].tag, "");
+  // The look point a third of the way from the monster (E, raised by 0.66 of its height)
+  // toward the hero (F); the yaw of F - E.
+  const VantorMath::Vector3 f = ha.getPos();
+  const VantorMath::Vector3 e = ma.getPos();
+  const auto& end = v.camera->cameraQueue[1].endParam;
+  EXPECT_NEAR(end.x, (f.x + 2 * e.x) / 3, 1e-4);
+  EXPECT_NEAR(end.y, (f.z + 2 * e.z) / 3, 1e-4);
+  const float heroYaw = static_cast<float>(
+      v.ATTACK_END_CAMERA.yAngle + std::atan2(double(f.x - e.x), double(f.z - e.z)) * 180.0 / 3.141592653589793);
+  EXPECT_FLOAT_EQ(end.yAngle, heroYaw);
+  // The monster attacking the hero takes the same yaw (party side minus monster side).
+  attack(m, ma, {h});
+  ASSERT_EQ(v.camera->cameraQueue.size(), 3u);
+  EXPECT_FLOAT_EQ(v.camera->cameraQueue[1].endParam.yAngle, heroYaw);
+  // No targets: the hero's own point, the preset's yaw.
+  attack(h, ha, {});
+  EXPECT_FLOAT_EQ(v.camera->cameraQueue[1].endParam.yAngle, v.ATTACK_END_CAMERA.yAngle);
+  EXPECT_NEAR(v.camera->cameraQueue[1].endParam.x, f.x, 1e-4);
+  // The end: back a cell, and back to rest with the opening's easing.
+  v.camera->clearQueue();
+  v.executeAction(h, true, false);
+  EXPECT_EQ(ha.stateQueue.back().type, T::ATTACK_END);
+  ASSERT_EQ(v.camera->cameraQueue.size(), 1u);
+  EXPECT_EQ(v.camera->cameraQueue[0].tag, "WAIT");
+  EXPECT_EQ(v.camera->cameraQueue[0].tweenType, settings->battleCamera.startTween);
+  // Every camera option off: ATTACK alone, no move, no wait on the camera.
+  options.fill(false);
+  attack(h, ha, {m});
+  ASSERT_EQ(ha.stateQueue.size(), 1u);
+  EXPECT_EQ(ha.stateQueue[0].type, T::ATTACK);
+  EXPECT_TRUE(v.camera->cameraQueue.empty());
+  v.executeAction(h, true, false);
+  EXPECT_TRUE(v.camera->cameraQueue.empty());
+  // A heal reaction does nothing; a hit flinches and, once over, waits again.
+  ha.stateQueue.clear();
+  h->CommandReactionType = Battle::ReactionType::Heal;
+  v.executeAction(h, false, true);
+  EXPECT_TRUE(ha.stateQueue.empty());
+  h->CommandReactionType = Battle::ReactionType::Damage;
+  v.executeAction(h, false, true);
+  v.executeAction(h, false, false);
+  ASSERT_EQ(ha.stateQueue.size(), 2u);
+  EXPECT_EQ(ha.stateQueue[0].type, T::DAMAGE);
+  EXPECT_EQ(ha.stateQueue[1].type, T::WAIT);
+}
+
+TEST_F(Actors3DTest, SkillMovesLastTheirHalvesAndTheGlowMarksTheUsersCell) {
+  hero("A");
+  const Common::Guid slime = addMonster("Slime", 10).guId;
+  BattleViewer3D& v = stageDriver();
+  fight({slime});
+  Battle::BattlePlayerData* h = driver->playerData[0];
+  settings->battleCamera.skillTime = 3;
+  auto& spell = add<Common::Rom::Skill>("Spark");
+  spell.option.motion = "cast";
+  h->selectedBattleCommandType = Battle::BattleCommandType::Skill;
+  h->selectedSkill = &spell;
+  v.camera->clearQueue();
+  v.executeAction(h, true, true);
+  const auto& q = v.camera->cameraQueue;
+  ASSERT_EQ(q.size(), 4u);
+  EXPECT_FLOAT_EQ(q[1].endTime, 3);
+  EXPECT_FLOAT_EQ(q[2].endTime, 1) << "3 / 2 in integers";
+  EXPECT_EQ(q[2].tweenType, Common::Rom::GameSettings::BattleCamera::TweenType::LINEAR);
+  EXPECT_EQ(v.friends[0]->stateQueue.back().option, "cast");
+  EXPECT_EQ(v.skillEffect->hide & Field::MapCharacter::BY_BATTLE, 0);
+  const VantorMath::Vector3 home = v.friends[0]->getPosWithoutOffset();
+  EXPECT_FLOAT_EQ(v.skillEffect->x, home.x);
+  EXPECT_FLOAT_EQ(v.skillEffect->z, home.z - 1) << "the cell the hero steps to";
+  ASSERT_FALSE(watcher.sounds.empty());
+  EXPECT_EQ(watcher.sounds.back(), "skill");
+  v.executeAction(h, true, false);
+  EXPECT_NE(v.skillEffect->hide & Field::MapCharacter::BY_BATTLE, 0);
+}
+
+TEST_F(Actors3DTest, ASleepingHeroLiesDownAndTheVictoryCameraStartsOnce) {
+  using T = BattleView::BattleActor::ActorStateType;
+  hero("A");
+  const Common::Guid slime = addMonster("Slime", 10).guId;
+  BattleViewer3D& v = stageDriver();
+  fight({slime});
+  Battle::BattlePlayerData* h = driver->playerData[0];
+  BattleView::BattleActor& ha = *v.friends[0];
+  const auto frame = [&] { v.Update(driver->playerData, driver->enemyMonsterData); };
+  h->Status = Battle::StatusAilments::SLEEP;
+  frame();
+  frame();
+  EXPECT_EQ(ha.getActorState(), T::KO);
+  frame();
+  EXPECT_EQ(ha.getActorState(), T::KO);
+  h->Status = Battle::StatusAilments::NONE;
+  frame();  // WAIT is queued ...
+  EXPECT_TRUE(ha.isActorStateQueued(T::WAIT));
+  frame();  // ... and taken in the next update
+  EXPECT_EQ(ha.getActorState(), T::WAIT);
+
+  v.camera->clearQueue();
+  driver->battleState = Battle::BattleState::Result;
+  frame();
+  ASSERT_EQ(v.camera->cameraQueue.size(), 2u);
+  EXPECT_FLOAT_EQ(v.camera->cameraQueue[1].endParam.x, v.RESULT_END_CAMERA.x);
+  for (int i = 0; i < 5; ++i) frame();
+  EXPECT_EQ(v.camera->cameraQueue.size(), 1u) << "once per result";
+  driver->battleState = Battle::BattleState::Wait;
+  frame();
+  driver->battleState = Battle::BattleState::Result;
+  v.camera->clearQueue();
+  frame();
+  EXPECT_EQ(v.camera->cameraQueue.size(), 2u) << "again in a later result";
 }
 
 TEST_F(View3DTest, AClassicGameKeepsTheScreenWithoutStage) {
