@@ -7,7 +7,9 @@
 
 #include "app/game_main.h"
 #include "battle/battle_member_change.h"
+#include "battle/battle_observer.h"
 #include "battle/battle_player_data.h"
+#include "battle/battle_script_services.h"
 #include "battle/battle_sequence_manager.h"
 #include "battle/battle_view_3d.h"
 #include "data/catalog.h"
@@ -75,6 +77,7 @@ void BattleEventController::init(BattleSequenceManager& battle, Common::GameData
   this->battle = &battle;
   this->data = data;
   this->catalog = catalog;
+  scriptServices = std::make_unique<BattleScriptServices>(battle, data, catalog, &actionQueue);
   const Common::Rom::GameSettings* gs = catalog ? catalog->getGameSettings() : nullptr;
   if (gs)
     for (const Guid& guid : gs->battleEvents) {
@@ -317,6 +320,7 @@ bool BattleEventController::procScript() {
 }
 
 void BattleEventController::start(Trigger trigger) {
+  if (BattleObserver* o = battle ? battle->observer() : nullptr) o->onEventTrigger(trigger);
   const std::vector<RunnerPtr> runners = runnerDic.getList();
   for (const RunnerPtr& r : runners) {
     if (r->state() == RunState::Running) runnerDic.bringToFront(r);
@@ -334,6 +338,12 @@ void BattleEventController::start(const Guid& commonExec) {
 }
 
 bool BattleEventController::isBusy() {
+  const bool answer = busyAnswer();
+  if (BattleObserver* o = battle ? battle->observer() : nullptr) o->onEventsBusy(answer);
+  return answer;
+}
+
+bool BattleEventController::busyAnswer() {
   bool busy = false;
   if (battle) {
     for (BattlePlayerData* p : battle->playerData)

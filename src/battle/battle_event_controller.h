@@ -34,6 +34,7 @@ class ResourceItem;
 namespace Orvel::Battle {
 
 class BattleMemberChange;
+class BattleScriptServices;
 class BattleSequenceManager;
 class BattleView3D;
 
@@ -148,9 +149,13 @@ class BattleEventController : public Field::MapScene, public Script::BattleEvent
   bool battleUiVisibility_ = true;
   std::vector<RunnerPtr> mapRunnerBorrowed;
   std::vector<Command> actionQueue;
+  // What the script commands do to the battle; made at init over this host's actionQueue.
+  std::unique_ptr<BattleScriptServices> scriptServices;
   BattleResultState reservedResult_ = BattleResultState::NonFinish;
 
  private:
+  // isBusy's answer; isBusy tells the driver's observer of it.
+  bool busyAnswer();
   // Retires the runner of that page by the removal point given.
   void retirePageRunner(const Common::Rom::Event& event, int page, Field::ScriptRunner::RemoveTrigger running);
   void startPageScript(const CharacterPtr& mapChr, int page);

@@ -1,55 +1,93 @@
 // The battle-time script services of the battle event host: what script commands ask of the
-// battle and change in it while a battle event runs.
+// battle and change in it while a battle event runs. The host forwards to its
+// BattleScriptServices, made at init; before init every operation is neutral.
 #include "battle/battle_event_controller.h"
+#include "battle/battle_script_services.h"
 #include "battle/battle_sequence_manager.h"
 
 namespace Orvel::Battle {
 
-bool BattleEventController::MoveCharacter(Field::MapCharacter*, int, Engine::MapData*, bool, bool) { return true; }
+using StatKind = BattleScriptServices::StatKind;
 
-void BattleEventController::RefreshHeroMapChr(const Common::Rom::Hero*) {}
-
-void BattleEventController::healBattleCharacter(const Command&, const Common::Guid&) {}
-
-void BattleEventController::setNextAction(const Command& line) { actionQueue.push_back(line); }
-
-void BattleEventController::procSetAction(const Command&) {}
-
-void BattleEventController::setBattleStatus(const Command&, bool) {}
-
-void BattleEventController::healParty(const Command&) {}
-
-Field::MapCharacter* BattleEventController::getBattleActorMapChr(const Command&) { return nullptr; }
-
-void BattleEventController::battleStop() {
-  // Only a battle still fought stops: once its end sequence has begun, a stop would run the
-  // end events a second time and turn a win into an escape.
-  if (!battle || battle->battleResult != BattleResultState::NonFinish || !isFighting()) return;
-  // A direct write: the state's frame count goes on.
-  battle->battleState = BattleState::StopByEvent;
+bool BattleEventController::MoveCharacter(Field::MapCharacter*, int, Engine::MapData*, bool, bool) {
+  return !scriptServices || scriptServices->MoveCharacter();
 }
 
-void BattleEventController::addStatus(Common::GameData::Hero*, Script::ScriptRunner::HeroStatusType, int) {}
+void BattleEventController::RefreshHeroMapChr(const Common::Rom::Hero* rom) {
+  if (scriptServices) scriptServices->RefreshHeroMapChr(rom);
+}
 
-void BattleEventController::fullRecovery(bool, bool) {}
+void BattleEventController::healBattleCharacter(const Command& line, const Common::Guid& evGuid) {
+  if (scriptServices) scriptServices->healBattleCharacter(line, evGuid);
+}
 
-void BattleEventController::refreshEquipmentEffect(Common::GameData::Hero*) {}
+void BattleEventController::setNextAction(const Command& line) {
+  if (scriptServices) scriptServices->setNextAction(line);
+}
 
-bool BattleEventController::existMember(const Common::Guid&) const { return false; }
+void BattleEventController::procSetAction(const Command& line) {
+  if (scriptServices) scriptServices->procSetAction(line);
+}
 
-int BattleEventController::getPartyNumber() const { return 0; }
+void BattleEventController::setBattleStatus(const Command& line, bool typeReduced) {
+  if (scriptServices) scriptServices->setBattleStatus(line, typeReduced);
+}
 
-Common::Guid BattleEventController::getEnemyGuid(int) const { return {}; }
+void BattleEventController::healParty(const Command& line) {
+  if (scriptServices) scriptServices->healParty(line);
+}
 
-int BattleEventController::getPartyStatus(Command::VarHeroSourceType, int) const { return 0; }
+Field::MapCharacter* BattleEventController::getBattleActorMapChr(const Command& line) {
+  return scriptServices ? scriptServices->getBattleActorMapChr(line) : nullptr;
+}
 
-int BattleEventController::getEnemyStatus(Command::VarHeroSourceType, int) const { return 0; }
+void BattleEventController::battleStop() {
+  if (scriptServices) scriptServices->battleStop();
+}
 
-int BattleEventController::getStatus(Command::VarHeroSourceType, const Common::GameData::Hero*) const { return 0; }
+void BattleEventController::addStatus(Common::GameData::Hero* hero, Script::ScriptRunner::HeroStatusType type,
+                                      int num) {
+  if (scriptServices) scriptServices->addStatus(hero, static_cast<StatKind>(type), num);
+}
 
-int BattleEventController::getStatus(Command::IfHeroSourceType, int, const Common::GameData::Hero*) const { return 0; }
+void BattleEventController::fullRecovery(bool poison, bool revive) {
+  if (scriptServices) scriptServices->fullRecovery(poison, revive);
+}
 
-void BattleEventController::setLastSkillTargetIndex(const std::vector<BattleCharacterBase*>&,
-                                                    const std::vector<BattleCharacterBase*>&) {}
+void BattleEventController::refreshEquipmentEffect(Common::GameData::Hero* hero) {
+  if (scriptServices) scriptServices->refreshEquipmentEffect(hero);
+}
+
+bool BattleEventController::existMember(const Common::Guid& heroGuid) const {
+  return scriptServices && scriptServices->existMember(heroGuid);
+}
+
+int BattleEventController::getPartyNumber() const { return scriptServices ? scriptServices->getPartyNumber() : 0; }
+
+Common::Guid BattleEventController::getEnemyGuid(int index) const {
+  return scriptServices ? scriptServices->getEnemyGuid(index) : Common::Guid();
+}
+
+int BattleEventController::getPartyStatus(Command::VarHeroSourceType kind, int index) const {
+  return scriptServices ? scriptServices->getPartyStatus(kind, index) : 0;
+}
+
+int BattleEventController::getEnemyStatus(Command::VarHeroSourceType kind, int index) const {
+  return scriptServices ? scriptServices->getEnemyStatus(kind, index) : 0;
+}
+
+int BattleEventController::getStatus(Command::VarHeroSourceType kind, const Common::GameData::Hero* hero) const {
+  return scriptServices ? scriptServices->getStatus(kind, hero) : 0;
+}
+
+int BattleEventController::getStatus(Command::IfHeroSourceType kind, int option,
+                                     const Common::GameData::Hero* hero) const {
+  return scriptServices ? scriptServices->getStatus(kind, option, hero) : 0;
+}
+
+void BattleEventController::setLastSkillTargetIndex(const std::vector<BattleCharacterBase*>& friendEffectTargets,
+                                                    const std::vector<BattleCharacterBase*>& enemyEffectTargets) {
+  if (scriptServices) scriptServices->setLastSkillTargetIndex(friendEffectTargets, enemyEffectTargets);
+}
 
 }  // namespace Orvel::Battle

@@ -84,8 +84,10 @@ bool isBattleFought(BattleState state) {
 }
 
 BattleScriptServices::BattleScriptServices(BattleSequenceManager& battle, Common::GameDataManager* data,
-                                           Common::Catalog* catalog)
-    : battle_(battle), data_(data), catalog_(catalog) {}
+                                           Common::Catalog* catalog, std::vector<Command>* actionQueue)
+    : battle_(battle), data_(data), catalog_(catalog) {
+  if (actionQueue) queue_ = actionQueue;
+}
 
 BattleScriptServices::~BattleScriptServices() = default;
 
@@ -334,11 +336,11 @@ void BattleScriptServices::setNextAction(const Command& line) {
   std::size_t at = 0;
   BattleCharacterBase* c = getTargetData(line, at);
   if (!c) return;
-  std::erase_if(actionQueue_, [&](const Command& queued) {
+  std::erase_if(*queue_, [&](const Command& queued) {
     std::size_t p = 0;
     return getTargetData(queued, p) == c;
   });
-  actionQueue_.push_back(line);
+  queue_->push_back(line);
 }
 
 void BattleScriptServices::procSetAction(const Command& line) {
@@ -396,7 +398,7 @@ void BattleScriptServices::procSetAction(const Command& line) {
 
 void BattleScriptServices::applyActions() {
   std::vector<Command> queue;
-  queue.swap(actionQueue_);
+  queue.swap(*queue_);
   for (const Command& line : queue)
     if (line.type == Command::FuncType::BTL_ACTION) procSetAction(line);
 }

@@ -67,7 +67,9 @@ class BattleScriptServices {
   // The kinds of the base stats a status line raises (the script's hero status types).
   enum class StatKind { HITPOINT = 0, MAGICPOINT = 1, ATTACKPOWER = 2, Defense = 3, MAGIC = 4, SPEED = 5 };
 
-  BattleScriptServices(BattleSequenceManager& battle, Common::GameDataManager* data, Common::Catalog* catalog);
+  // actionQueue: where the forced actions wait (the host's own list); none: the services'.
+  BattleScriptServices(BattleSequenceManager& battle, Common::GameDataManager* data, Common::Catalog* catalog,
+                       std::vector<Command>* actionQueue = nullptr);
   ~BattleScriptServices();
   BattleScriptServices(const BattleScriptServices&) = delete;
   BattleScriptServices& operator=(const BattleScriptServices&) = delete;
@@ -120,7 +122,7 @@ class BattleScriptServices {
   void refreshFace();
   void refreshEquipmentEffect(const Common::GameData::Hero* hero);
 
-  const std::vector<Command>& actionQueue() const { return actionQueue_; }
+  const std::vector<Command>& actionQueue() const { return *queue_; }
 
  private:
   BattlerValues valuesOf(const BattleCharacterBase* c) const;
@@ -131,7 +133,8 @@ class BattleScriptServices {
   BattleSequenceManager& battle_;
   Common::GameDataManager* data_ = nullptr;
   Common::Catalog* catalog_ = nullptr;
-  std::vector<Command> actionQueue_;
+  std::vector<Command> ownQueue_;
+  std::vector<Command>* queue_ = &ownQueue_;
   // The commands forced actions made: the battlers refer to them for the rest of the battle.
   std::vector<std::unique_ptr<Common::Rom::BattleCommand>> madeCommands_;
 };
