@@ -18,7 +18,7 @@ Battle::BattleSequenceManager::Makers driverMakers(const BattleOptions& options)
   m.result = [](Engine::GameMain* owner) -> std::unique_ptr<Battle::ResultViewer> {
     return std::make_unique<ResultViewer>(owner);
   };
-  m.events = &Battle::BattleEventController::make;
+  if (!options.nullEvents) m.events = &Battle::BattleEventController::make;
   m.seed = options.seed ? options.seed : Vantor::Entry::getRandomSeed();
   m.tape = options.tape;
   return m;

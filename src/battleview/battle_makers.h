@@ -22,6 +22,8 @@ struct BattleOptions {
   std::optional<std::uint64_t> seed;
   // The heroes' decisions (--battle-tape); none: the player chooses.
   std::shared_ptr<Battle::BattleTape> tape;
+  // The null event host (no battle events run) instead of the battle event host.
+  bool nullEvents = false;
 };
 
 // The driver's makers of the player: the 2D or 3D view, the result screen, the battle event host.

@@ -32,6 +32,8 @@
 #include "field/field_scene_maker.h"
 #include "host/input_script.h"
 #include "host/player.h"
+#include "script/script_runner_maker.h"
+#include "script/sprite_manager.h"
 #include "ui/field_window_makers.h"
 #include "ui/window_state_source.h"
 #include "formula_command.h"
@@ -45,6 +47,7 @@ constexpr const char* kUsage =
     "usage: orvel-battle run [--game DIR] [--hero HERO]... [--monster MONSTER]... [--item ITEM]...\n"
     "                        [--map GUID [--area GUID]]\n"
     "                        [--bg GUID[:X:Y]] [--layout X:Y,...] [--no-escape] [--no-gameover]\n"
+    "                        [--null-events]\n"
     "                        [--battle-type CLASSIC|MODERN] [--seed N] [--rolls FILE] [--tape FILE]\n"
     "                        [--input FILE] [--fixed-dt S] [--max-turns N] [--until-state NAME[@TURN]]\n"
     "                        [--max-frames N] [--screenshot FRAME:PATH]... [--state FRAME:PATH]...\n"
@@ -67,7 +70,9 @@ constexpr const char* kUsage =
     "ACTION keys: the menu reads the keys) and raw entries 'frame N key|pad down|up NAME' at\n"
     "host frame N; rolls are the random values used before the seed's.\n"
     "Stops at the outcome, when turn --max-turns ends, at --until-state, or after --max-frames\n"
-    "(default 100000). --screenshot draws through the offscreen GL host, letterboxed into\n"
+    "(default 100000). The game's battle events run in the battle event host (--null-events: not\n"
+    "at all); \"events\" reports its triggers, runners, busy answers, script services and lock words.\n"
+    "--screenshot draws through the offscreen GL host, letterboxed into\n"
     "--size (default 960x540); --state writes the player's state report after frame FRAME.\n"
     "The result screen turns its pages and closes on a decide pressed every other frame;\n"
     "--hold-result leaves that to --input's keys.\n"
@@ -163,6 +168,7 @@ int runCommand(const std::vector<std::string>& args) {
   Orvel::BattleView::BattleOptions battle;
   battle.seed = options.seed;
   if (options.tape) battle.tape = std::make_shared<Orvel::Battle::BattleTape>(*options.tape);
+  battle.nullEvents = options.nullEvents;
   // The state report's "windows" (the battle's) and "battle", as the player writes them.
   const Orvel::BattleView::BattleWindowList battleWindows;
   Orvel::UI::WindowStateSource windows(&battleWindows);
@@ -178,9 +184,14 @@ int runCommand(const std::vector<std::string>& args) {
                                                                : Orvel::Common::Rom::GameSettings::BattleType::CLASSIC;
           return std::make_unique<orvel_battle::RunScene>(game, catalog, options, result, captured);
         };
-        // The player's field makers: its windows and its battle driver.
+        // The player's field makers: its windows, its battle driver, its script runners and
+        // screen sprites (the common events and the battle events run as in the player) and
+        // its seeded numbers.
         Orvel::Field::MapScene::Makers field = Orvel::UI::fieldWindowMakers();
         field.battle = Orvel::BattleView::fieldBattleMaker(battle);
+        field.runner = Orvel::Script::runnerMaker();
+        field.sprites = Orvel::Script::spriteManagerMaker();
+        field.seed = hostOptions.seed;
         makers.map = Orvel::Field::fieldSceneMaker(field);
         return std::make_unique<Vantor::EntryComponent>(
             hostOptions.gameDir, hostOptions.gameArgs,

@@ -170,6 +170,8 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
       o.noGameover = true;
     } else if (a == "--hold-result") {
       o.holdResult = true;
+    } else if (a == "--null-events") {
+      o.nullEvents = true;
     } else if (a == "--battle-type") {
       if (!value(v)) return false;
       if (v != "CLASSIC" && v != "MODERN") {

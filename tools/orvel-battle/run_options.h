@@ -44,6 +44,7 @@ struct RunOptions {
   bool noGameover = false;
   // The result screen waits for --input's keys instead of the run's own decide presses.
   bool holdResult = false;
+  bool nullEvents = false;                // the null event host: the game's battle events do not run
   std::optional<std::string> battleType;  // CLASSIC or MODERN
   std::uint64_t seed = 1;
   std::vector<double> rolls;

@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "battle/battle_report.h"
+#include "battle/battle_script_services.h"
+#include "data/enum_names.h"
+#include "data/event.h"
+#include "field/map_character.h"
 #include "data/catalog.h"
 #include "data/effect.h"
 #include "data/game_data_manager.h"
@@ -185,6 +189,7 @@ void RunScene::Draw() {
     Engine::Graphics::EndDraw();
   }
   watchTimeline();
+  watchRunners();
   takeOutput();
   if (const auto& misfit = driver_->battleRandom.misfit()) return fail("--rolls: " + *misfit);
   if (driver_->tape() && driver_->tape()->tooManyOpenings())
@@ -692,11 +697,179 @@ void RunScene::stop(const char* why) {
   json.beginArray();
   for (const std::string& entry : timeline_) json.raw(entry);
   json.endArray();
+  json.key("events");
+  json.raw(eventsJson());
   json.endObject();
   result_.json = json.text();
   result_.done = true;
   d.setObserver(nullptr);
   if (host::Runtime* runtime = host::Runtime::current()) runtime->requestQuit();
+}
+
+// ---------------------------------------------------------------- battle events
+
+void RunScene::beginEventEntry(Common::JsonWriter& json) const {
+  json.beginObject();
+  json.key("frame");
+  json.integer(frame_);
+  json.key("state");
+  json.string(driver_ ? Battle::battleStateName(driver_->battleState) : "");
+}
+
+void RunScene::onEventTrigger(Common::Rom::Script::Trigger trigger) {
+  Common::JsonWriter json;
+  beginEventEntry(json);
+  json.key("trigger");
+  json.string(Common::enumName(trigger));
+  json.endObject();
+  triggers_.push_back(json.text());
+}
+
+void RunScene::onEventsBusy(bool busy) {
+  if (lastBusy_ == busy) return;
+  lastBusy_ = busy;
+  Common::JsonWriter json;
+  beginEventEntry(json);
+  json.key("busy");
+  json.boolean(busy);
+  json.endObject();
+  busy_.push_back(json.text());
+}
+
+namespace {
+
+void writeValues(Common::JsonWriter& json, const Battle::BattlerValues& v) {
+  json.beginObject();
+  json.key("hp");
+  json.integer(v.hp);
+  json.key("mp");
+  json.integer(v.mp);
+  json.key("maxHp");
+  json.integer(v.maxHp);
+  json.key("maxMp");
+  json.integer(v.maxMp);
+  json.key("ailments");
+  json.integer(v.status);
+  json.endObject();
+}
+
+}  // namespace
+
+void RunScene::onServiceCall(const Battle::ServiceCall& call) {
+  Common::JsonWriter json;
+  beginEventEntry(json);
+  json.key("op");
+  json.string(call.op);
+  json.key("battler");
+  if (call.battler.empty())
+    json.null();
+  else
+    json.string(call.battler);
+  json.key("before");
+  writeValues(json, call.before);
+  json.key("after");
+  writeValues(json, call.after);
+  json.key("popup");
+  if (call.popup) {
+    json.beginObject();
+    json.key("type");
+    json.string(Battle::damageTextTypeName(call.popupType));
+    json.key("text");
+    json.string(call.popupText);
+    json.endObject();
+  } else {
+    json.null();
+  }
+  json.endObject();
+  services_.push_back(json.text());
+}
+
+// Polled after each frame: a runner that starts and ends in one frame is not seen, which a
+// battle event cannot do (a runner starts in the state machine, after the host's step).
+void RunScene::watchRunners() {
+  if (!driver_) return;
+  auto* host = dynamic_cast<Field::MapScene*>(driver_->battleEvents.get());
+  auto* field = Field::MapScene::fromGame(&game_);
+  // Each running runner with the scene whose registry holds it.
+  std::vector<std::pair<std::shared_ptr<Field::ScriptRunner>, const char*>> now;
+  const auto running = [](const auto& r) { return r && r->state() == Field::ScriptRunner::ScriptState::Running; };
+  if (host)
+    for (const auto& r : host->runnerDic.getList())
+      if (running(r)) now.emplace_back(r, "battle");
+  // Field runners lent to the battle act on the host.
+  if (host && field)
+    for (const auto& r : field->runnerDic.getList())
+      if (running(r) && r->owner == host) now.emplace_back(r, "field");
+  const auto report = [this](const std::string& what, const std::string& entry) {
+    Common::JsonWriter json;
+    beginEventEntry(json);
+    json.key("what");
+    json.string(what);
+    json.endObject();
+    std::string text = json.text();
+    text.insert(text.size() - 1, "," + entry);
+    runners_.push_back(text);
+  };
+  for (auto it = running_.begin(); it != running_.end();) {
+    auto r = it->runner.lock();
+    if (r && std::any_of(now.begin(), now.end(), [&](const auto& n) { return n.first == r; })) {
+      ++it;
+      continue;
+    }
+    report("ended", it->entry);
+    it = running_.erase(it);
+  }
+  for (const auto& [r, owner] : now) {
+    const bool seen = std::any_of(running_.begin(), running_.end(),
+                                  [&r](const SeenRunner& seenRunner) { return seenRunner.runner.lock() == r; });
+    if (seen) continue;
+    Common::JsonWriter json;
+    json.beginObject();
+    json.key("event");
+    if (r->mapChr && r->mapChr->rom)
+      json.string(r->mapChr->rom->name);
+    else
+      json.null();
+    json.key("trigger");
+    json.string(Common::enumName(r->Trigger()));
+    json.key("owner");
+    json.string(owner);
+    json.endObject();
+    std::string entry = json.text();
+    entry = entry.substr(1, entry.size() - 2);
+    running_.push_back({r, entry});
+    report("started", entry);
+  }
+}
+
+std::string RunScene::eventsJson() const {
+  Common::JsonWriter json;
+  json.beginObject();
+  auto* host = driver_ ? dynamic_cast<Field::MapScene*>(driver_->battleEvents.get()) : nullptr;
+  json.key("host");
+  json.string(host ? "battle" : "null");
+  for (const auto& [k, list] :
+       {std::pair{"triggers", &triggers_}, {"runners", &runners_}, {"busy", &busy_}, {"services", &services_}}) {
+    json.key(k);
+    json.beginArray();
+    for (const std::string& entry : *list) json.raw(entry);
+    json.endArray();
+  }
+  json.key("locks");
+  json.beginObject();
+  json.key("field");
+  if (auto* field = Field::MapScene::fromGame(&game_))
+    json.integer(field->playerLocked());
+  else
+    json.null();
+  json.key("battle");
+  if (host)
+    json.integer(host->playerLocked());
+  else
+    json.null();
+  json.endObject();
+  json.endObject();
+  return json.text();
 }
 
 }  // namespace orvel_battle

@@ -15,6 +15,8 @@
 #include "battle/battle_observer.h"
 #include "battle/battle_sequence_manager.h"
 #include "data/console_log.h"
+#include "data/json_writer.h"
+#include "field/script_runner.h"
 #include "run_options.h"
 
 namespace orvel_battle {
@@ -52,6 +54,9 @@ class RunScene : public Orvel::Engine::TitleScene, public Orvel::Battle::BattleO
                 int damage) override;
   void onEscape(Orvel::Battle::BattleSequenceManager& driver, Orvel::Battle::BattleCharacterBase* actor, int chance,
                 int roll, bool escaped) override;
+  void onServiceCall(const Orvel::Battle::ServiceCall& call) override;
+  void onEventTrigger(Orvel::Common::Rom::Script::Trigger trigger) override;
+  void onEventsBusy(bool busy) override;
 
  private:
   struct Turn {
@@ -143,6 +148,20 @@ class RunScene : public Orvel::Engine::TitleScene, public Orvel::Battle::BattleO
     float frame = 0;
   };
   SeenEffect effects_[2];
+
+  // The battle events: triggers started, runners started and ended, the busy answer as it
+  // changed and the script services called, each a JSON object.
+  void watchRunners();
+  void beginEventEntry(Orvel::Common::JsonWriter& json) const;
+  std::string eventsJson() const;
+  std::vector<std::string> triggers_, runners_, busy_, services_;
+  std::optional<bool> lastBusy_;
+  // The runners seen running after the last frame, with what identifies them in reports.
+  struct SeenRunner {
+    std::weak_ptr<Orvel::Field::ScriptRunner> runner;
+    std::string entry;  // the JSON members after "what"
+  };
+  std::vector<SeenRunner> running_;
 };
 
 }  // namespace orvel_battle
