@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/cast_slot.h"
 #include "support/golden_3d.h"
 #include "support/json_value.h"
 #include "support/state_file.h"
@@ -25,14 +26,19 @@ testing_support::ToolRun bench(const std::string& args, const char* dt = "0.0166
 
 TEST(OrvelUiBattle, PanelsFacesAndPopupsMatchTheirGoldensAtBothSizes) {
   // The popups at frame 12: the first characters near the top of their hop, the last still
-  // rising; the lit panel 13 blinker steps into its pulse.
+  // rising; the lit panel 13 blinker steps into its pulse. The party is the whole cast: the
+  // new game's Aria and Bram with Cael and Dessa joined (slot 1).
+  testing_support::TempDir slot;
+  testing_support::writeCastSlot(std::string(ORVEL_BINARY_DIR) + "/demo-game", slot.path().string(), 1,
+                                 {"Cael", "Dessa"});
   const std::pair<const char*, int> pictures[] = {{"battle_party", 12}, {"battle_popups", 12}};
   for (const char* size : {"960x540", "1024x768"}) {
     for (const auto& [name, frame] : pictures) {
       testing_support::TempDir dir;
       const std::string shot = dir.file("shot.png");
-      auto run = bench("--size " + std::string(size) + " --frames " + std::to_string(frame + 1) + " --screenshot " +
-                       std::to_string(frame) + ":" + shot + " " + kBench + name + ".bench");
+      auto run = bench("--save-dir " + slot.path().string() + " --slot 1 --size " + std::string(size) + " --frames " +
+                       std::to_string(frame + 1) + " --screenshot " + std::to_string(frame) + ":" + shot + " " +
+                       kBench + name + ".bench");
       ASSERT_EQ(run.exitCode, 0) << run.err;
       EXPECT_EQ(run.err.find("line"), std::string::npos) << run.err;
       int w = 0, h = 0;

@@ -3,7 +3,8 @@
 // start state while the field's notice is shown, then reaches turn 1's acting order with the
 // tape's commands and the monsters' commands and targets, the same on every run. With an
 // empty tape the heroes attack until they win; Return closes the result and the field takes
-// the rewards.
+// the rewards. The game is played without its opening and with the whole cast of four heroes
+// from the start.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "demo_variant.h"
 #include "support/json_value.h"
 #include "support/state_file.h"
 #include "support/temp_dir.h"
@@ -36,7 +38,7 @@ class DemoBattleTape : public ::testing::Test {
     std::ofstream(dir.file("keys.txt")) << "10 key down Right\n130 key up Right\n131 key down Left\n251 key up Left\n"
                                            "252 key down Right\n372 key up Right\n373 key down Left\n493 key up Left\n"
                                         << keys;
-    std::string args = "--game " + kDemo + " --battle-tape " + dir.file("battle.tape") +
+    std::string args = "--game " + game + " --battle-tape " + dir.file("battle.tape") +
                        " --seed 7 --fixed-dt 0.0166667 --frames " + std::to_string(at.back() + 1) + " --save-dir " +
                        dir.path().string() + " --input " + dir.file("keys.txt");
     for (int f : at) args += " --state " + std::to_string(f) + ":" + dir.file("s" + std::to_string(f) + ".json");
@@ -60,6 +62,7 @@ class DemoBattleTape : public ::testing::Test {
   }
 
   testing_support::TempDir dir;
+  const std::string game = demo_variant::write(dir.path() / "game", {.withoutOpening = true, .fourHeroes = true});
 };
 
 TEST_F(DemoBattleTape, TheNoticeHoldsTheStartThenTurnOneIsChosen) {

@@ -208,10 +208,13 @@ TEST_F(DemoGame, KeyReferencesNameRecordsOfTheRightKind) {
   Rom::GameSettings* gs = catalog_.getGameSettings();
   ASSERT_NE(gs, nullptr);
   EXPECT_EQ(gs->name, "Ember Vale");
-  ASSERT_EQ(gs->party.size(), 4u);
-  for (const Guid& g : gs->party) {
-    auto* hero = catalog_.getItemFromGuid<Rom::Hero>(g);
-    ASSERT_NE(hero, nullptr);
+  // The story starts with Aria and Bram; Cael and Dessa join through its scripts.
+  ASSERT_EQ(gs->party.size(), 2u);
+  EXPECT_EQ(gs->party[0], demo_game::stableGuid("hero/aria"));
+  EXPECT_EQ(gs->party[1], demo_game::stableGuid("hero/bram"));
+  const auto heroes = catalog_.getFilteredItemList<Rom::Hero>(false);
+  ASSERT_EQ(heroes.size(), 4u);
+  for (const Rom::Hero* hero : heroes) {
     EXPECT_NE(catalog_.getItemFromGuid<Rom::Character>(hero->graphic), nullptr) << hero->name;
     auto* face = catalog_.getItemFromGuid<Rom::Face>(hero->face);
     ASSERT_NE(face, nullptr) << hero->name;

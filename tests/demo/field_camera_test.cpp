@@ -6,7 +6,8 @@
 // view; ORVEL_REGEN_GOLDEN=1 rewrites them.
 //
 // The start map (the village) has a third-person pitch of -40, distance 60 and the default
-// field of view 3.5; its mode is NORMAL. The field is shown from the fourth frame on.
+// field of view 3.5; its mode is NORMAL. The field is shown from the fourth frame on. The game
+// is played without its opening, which would hold the camera and the hero.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "demo_variant.h"
 #include "support/golden_3d.h"
 #include "support/json_value.h"
 #include "support/state_file.h"
@@ -28,8 +30,8 @@ using testing_support::JsonValue;
 
 const std::string kDemo = std::string(ORVEL_BINARY_DIR) + "/demo-game";
 
-testing_support::ToolRun player(const std::string& args) {
-  return testing_support::runTool("orvel-player", "--game " + kDemo + " --fixed-dt 0.0166667 " + args,
+testing_support::ToolRun player(const std::string& game, const std::string& args) {
+  return testing_support::runTool("orvel-player", "--game " + game + " --fixed-dt 0.0166667 " + args,
                                   "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ");
 }
 
@@ -67,7 +69,7 @@ class FieldCamera : public ::testing::Test {
     std::string args = "--frames " + std::to_string(frames) + " --save-dir " + dir.path().string() + " --input " +
                        script + " " + extra;
     for (int f : at) args += " --state " + std::to_string(f) + ":" + dir.file("s" + std::to_string(f) + ".json");
-    auto r = player(args + " /SkipTitle");
+    auto r = player(game, args + " /SkipTitle");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
     std::vector<JsonValue> states;
@@ -75,6 +77,7 @@ class FieldCamera : public ::testing::Test {
     return states;
   }
   testing_support::TempDir dir;
+  const std::string game = demo_variant::write(dir.path() / "game");
 };
 
 TEST_F(FieldCamera, HoldingTheYawKey45FramesTurnsBy90) {
@@ -139,7 +142,8 @@ TEST_F(FieldCamera, TheModeKeyGivesTheFirstPersonViewAndALoadBringsTheMapsModeBa
 TEST_F(FieldCamera, GoldenPicturesAfterAYawTurnAndInTheFirstPersonView) {
   const std::string turnedShot = dir.file("turned.png"), viewShot = dir.file("view.png");
   run("10 key down E\n55 key up E\n60 key down B\n61 key up B\n", 66, {},
-      "--screenshot 58:" + turnedShot + " --screenshot 64:" + viewShot);
+      // Seeded: the child wanders by the field's random numbers.
+      "--seed 1 --screenshot 58:" + turnedShot + " --screenshot 64:" + viewShot);
   Shot t = load(turnedShot), v = load(viewShot);
   ASSERT_EQ(t.w, 960);
   ASSERT_EQ(v.w, 960);

@@ -12,10 +12,13 @@
 #include <vector>
 
 #include "content_resources.h"
+#include "content_story.h"
 #include "data/camera_settings.h"
 #include "data/catalog.h"
 #include "data/game_data_manager.h"
 #include "data/start_settings.h"
+#include "data/system_data.h"
+#include "demo_variant.h"
 #include "host/kv_store.h"
 #include "support/fixture_game.h"
 #include "support/golden_3d.h"
@@ -82,6 +85,8 @@ TEST(FieldStart, SkipTitleStartsANewGameOnTheStartMapTheSameOnEveryRun) {
                     "--frames 10 --seed 1 --save-dir " + dir.path().string() + " --state 9:" + state + " /SkipTitle");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
+    // The opening's AUTO page takes the player control.
+    EXPECT_EQ(r.out, "lock   : 1 / 11 Opening\n");
     texts[run] = readFile(state);
   }
   JsonValue s = parse(texts[0]);
@@ -90,7 +95,7 @@ TEST(FieldStart, SkipTitleStartsANewGameOnTheStartMapTheSameOnEveryRun) {
   const JsonValue& start = s["play"]["start"];
   EXPECT_EQ(field["map"].text, start["map"].text);
   EXPECT_FALSE(field["loading"].boolean);
-  EXPECT_EQ(field["lock"].number, 0);
+  EXPECT_EQ(field["lock"].number, 1);
   EXPECT_EQ(field["hero"]["x"].number, start["x"].number);
   EXPECT_EQ(field["hero"]["y"].number, start["y"].number);
   // A new game names no direction: the hero faces down.
@@ -99,12 +104,15 @@ TEST(FieldStart, SkipTitleStartsANewGameOnTheStartMapTheSameOnEveryRun) {
   EXPECT_EQ(texts[0], texts[1]);
 }
 
-// The hero stands on the start cell's ground as its sheet's front-facing frame, waiting.
+// The hero stands on the start cell's ground as its sheet's front-facing frame, waiting (the
+// game without its opening, so that nothing covers the field).
 TEST(FieldStart, TheHeroShowsOnTheStartMapWaiting) {
   testing_support::TempDir dir;
+  const std::string game = demo_variant::write(dir.path() / "game");
   const std::string state = dir.file("state.json"), shot = dir.file("hero.png");
-  auto r = player(kDemo, "--frames 12 --save-dir " + dir.path().string() + " --state 11:" + state +
-                             " --screenshot 11:" + shot + " /SkipTitle");
+  // Seeded: the child wanders by the field's random numbers.
+  auto r = player(game, "--frames 12 --seed 1 --save-dir " + dir.path().string() + " --state 11:" + state +
+                            " --screenshot 11:" + shot + " /SkipTitle");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   JsonValue s = parse(readFile(state));
   const JsonValue& hero = s["field"]["hero"];
@@ -163,8 +171,9 @@ TEST(FieldStart, TheHeroSheetOnAMapWhoseCameraYawIs90) {
 
 TEST(FieldStart, TheHeroStandsAtTheGroundHeightOfTheStartCell) {
   testing_support::TempDir dir;
+  const std::string game = demo_variant::write(dir.path() / "game");
   const std::string state = dir.file("state.json");
-  auto r = player(kDemo, "--frames 10 --save-dir " + dir.path().string() + " --state 9:" + state + " /SkipTitle");
+  auto r = player(game, "--frames 10 --save-dir " + dir.path().string() + " --state 9:" + state + " /SkipTitle");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   JsonValue s = parse(readFile(state));
   const JsonValue& hero = s["field"]["hero"];
@@ -172,7 +181,7 @@ TEST(FieldStart, TheHeroStandsAtTheGroundHeightOfTheStartCell) {
   // The walking surface at the centre of the start cell, as the map answers it.
   const std::string queries = dir.file("queries.txt");
   std::ofstream(queries) << "adjusted " << start["x"].number + 0.5 << " " << start["y"].number + 0.5 << "\n";
-  auto q = testing_support::runTool("orvel-map", "query " + kDemo + " --map " + start["map"].text + " < " + queries);
+  auto q = testing_support::runTool("orvel-map", "query " + game + " --map " + start["map"].text + " < " + queries);
   ASSERT_EQ(q.exitCode, 0) << q.err;
   JsonValue ground = parse(q.out);
   EXPECT_GE(ground["value"].number, 1);
@@ -189,7 +198,7 @@ TEST(FieldStart, TheHeroStandsAtTheGroundHeightOfTheStartCell) {
 }
 
 // Slot 0 of the store in dir: a new game's play data moved to cell (5, 7) of the start map,
-// facing 3; the start map's GUID comes from a first run.
+// facing 3, the opening seen (switch 1 on); the start map's GUID comes from a first run.
 void writeMovedSlot(const testing_support::TempDir& dir) {
   const std::string first = dir.file("first.json");
   ASSERT_EQ(
@@ -203,6 +212,7 @@ void writeMovedSlot(const testing_support::TempDir& dir) {
   data.start->x = 5;
   data.start->y = 7;
   data.start->dir = 3;
+  data.system->SetSwitch(demo_game::story::kSwitchOpened, true, Orvel::Common::Guid());
   auto store = host::KvStore::open(dir.path().string());
   ASSERT_TRUE(store);
   ASSERT_TRUE(Orvel::Common::GameDataManager::Save(data, 0, *store));
@@ -278,13 +288,14 @@ TEST(FieldStart, AGameWithoutMapsReachesTheMapSceneWithOneLine) {
 
 TEST(FieldStart, NewGameOnTheTitleGoesToTheMapLikeSkipTitle) {
   testing_support::TempDir dir;
+  const std::string game = demo_variant::write(dir.path() / "game");
   // The title's menu takes input from frame 285; New game is its first item.
   const std::string keys = dir.file("keys.txt");
   std::ofstream(keys) << "290 key down Return\n291 key up Return\n";
   const std::string title = dir.file("title.json");
   const std::string field = dir.file("field.json"), shot = dir.file("field.png");
-  auto r = player(kDemo, "--frames 420 --save-dir " + dir.path().string() + " --input " + keys +
-                             " --state 289:" + title + " --state 419:" + field + " --screenshot 419:" + shot);
+  auto r = player(game, "--frames 420 --seed 1 --save-dir " + dir.path().string() + " --input " + keys +
+                            " --state 289:" + title + " --state 419:" + field + " --screenshot 419:" + shot);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(parse(readFile(title))["scene"].text, "TITLE");
   JsonValue s = parse(readFile(field));
@@ -296,9 +307,9 @@ TEST(FieldStart, NewGameOnTheTitleGoesToTheMapLikeSkipTitle) {
   EXPECT_EQ(s["field"]["hero"]["x"].number, start["x"].number);
   EXPECT_EQ(s["field"]["hero"]["y"].number, start["y"].number);
   EXPECT_EQ(s["field"]["hero"]["dir"].number, 1);
-  // The start map's music plays.
+  // The start map's music plays: the Village's theme.
   ASSERT_FALSE(s["audio"]["bgm"].isNull());
-  EXPECT_EQ(s["audio"]["bgm"]["guid"].text, demo_game::stableGuid(demo_game::res::bgm("title")).ToString());
+  EXPECT_EQ(s["audio"]["bgm"]["guid"].text, demo_game::stableGuid(demo_game::res::bgm("village")).ToString());
 
   // The start map seen from its third-person camera: the brick square around the start cell
   // fills the middle, grass lies beyond it.

@@ -2,7 +2,8 @@
 // scripted keys and a fixed frame time: a new game starts with the start map's music; a load
 // puts back what the save saw (hero cell and facing, events, camera, lock word and music)
 // after the camera turned and the hero walked on; the frames a map change takes are the same
-// on every run; on a fixture game a save marks only a parallel page's script running.
+// on every run; on a fixture game a save marks only a parallel page's script running. The walks
+// play the game without its opening, which would hold the hero.
 //
 // The field is shown from the fourth frame on; F1 saves slot 0 and F2 loads it (test play).
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "content_resources.h"
 #include "data/script_builder.h"
 #include "demo_game.h"
+#include "demo_variant.h"
 #include "support/fixture_game.h"
 #include "support/json_value.h"
 #include "support/state_file.h"
@@ -27,8 +29,8 @@ using testing_support::JsonValue;
 
 const std::string kDemo = std::string(ORVEL_BINARY_DIR) + "/demo-game";
 
-testing_support::ToolRun player(const std::string& args) {
-  return testing_support::runTool("orvel-player", "--game " + kDemo + " --fixed-dt 0.0166667 " + args,
+testing_support::ToolRun player(const std::string& game, const std::string& args) {
+  return testing_support::runTool("orvel-player", "--game " + game + " --fixed-dt 0.0166667 " + args,
                                   "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ");
 }
 
@@ -37,13 +39,14 @@ using testing_support::readState;
 class FieldState : public ::testing::Test {
  protected:
   // Runs the player for frames frames with the keys script; a state after each frame of at.
-  std::vector<JsonValue> run(const std::string& keys, int frames, const std::vector<int>& at) {
+  std::vector<JsonValue> run(const std::string& keys, int frames, const std::vector<int>& at,
+                             const std::string& game = kDemo) {
     const std::string script = dir.file("keys.txt");
     std::ofstream(script) << keys;
     std::string args = "--frames " + std::to_string(frames) + " --save-dir " + dir.path().string() + " --input " +
                        script;
     for (int f : at) args += " --state " + std::to_string(f) + ":" + dir.file("s" + std::to_string(f) + ".json");
-    auto r = player(args + " /SkipTitle");
+    auto r = player(game, args + " /SkipTitle");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
     std::vector<JsonValue> states;
@@ -60,9 +63,13 @@ std::string restored(const JsonValue& s) {
   const JsonValue& hero = f["hero"];
   out += "hero " + std::to_string(hero["x"].number) + " " + std::to_string(hero["y"].number) + " dir " +
          std::to_string(hero["dir"].number) + "\n";
-  for (const JsonValue& e : f["events"].items)
+  for (const JsonValue& e : f["events"].items) {
+    // The child wanders and the lamplighter walks his rounds: after the load they go on
+    // moving, so their cells are not what the save saw by the time the state is read.
+    if (e["name"].text == "Child" || e["name"].text == "Lamplighter") continue;
     out += "event " + e["guid"].text + " " + std::to_string(e["x"].number) + " " + std::to_string(e["y"].number) +
            " dir " + std::to_string(e["dir"].number) + " page " + std::to_string(e["page"].number) + "\n";
+  }
   out += "lock " + std::to_string(f["lock"].number) + "\n";
   const JsonValue& c = f["camera"];
   out += "camera " + c["mode"].text;
@@ -80,7 +87,7 @@ TEST_F(FieldState, ANewGameStartsWithTheStartMapsMusic) {
   auto s = run("", 10, {9});
   const JsonValue& audio = s[0]["audio"];
   ASSERT_FALSE(audio["bgm"].isNull());
-  EXPECT_EQ(audio["bgm"]["guid"].text, demo_game::stableGuid(demo_game::res::bgm("title")).ToString());
+  EXPECT_EQ(audio["bgm"]["guid"].text, demo_game::stableGuid(demo_game::res::bgm("village")).ToString());
   EXPECT_EQ(audio["bgm"]["volume"].number, 1);
   EXPECT_EQ(audio["bgm"]["tempo"].number, 1);
   // The village has no background sound.
@@ -96,7 +103,7 @@ TEST_F(FieldState, ALoadPutsBackWhatTheSaveSawAfterTheCameraTurnedAndTheHeroWalk
       "35 key down E\n65 key up E\n"
       "66 key down Up\n84 key up Up\n"
       "99 key down F2\n100 key up F2\n",
-      120, {7, 32, 98, 119});
+      120, {7, 32, 98, 119}, demo_variant::write(dir.path() / "game"));
   const JsonValue &start = s[0], &atSave = s[1], &walkedOn = s[2], &loaded = s[3];
   EXPECT_NE(atSave["field"]["hero"]["x"].number, start["field"]["hero"]["x"].number);
   // The keys walk relative to the turned camera.

@@ -6,7 +6,7 @@
 // field's lock word is 0 and the scripts' slot free again.
 //
 // The play starts on the field (test play, /SkipTitle); F2 in frame 5 loads the fixture slot
-// 0, a new game whose leader has lost 50 HP.
+// 0, a new game past its opening (switch 1 on) whose leader has lost 50 HP.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +21,7 @@
 #include "data/item.h"
 #include "data/party.h"
 #include "data/statics_guard.h"
+#include "data/system_data.h"
 #include "data/util_files.h"
 #include "host/kv_store.h"
 #include "host/packaged_resources.h"
@@ -44,7 +45,8 @@ class MainMenuPlayer : public fixture::CatalogStatics {
     writeSlot();
   }
 
-  // Slot 0: the demo's new game with the leader 50 HP down, as the player saves it.
+  // Slot 0: the demo's new game after the opening, with the leader 50 HP down, as the player
+  // saves it.
   void writeSlot() {
     namespace Common = Orvel::Common;
     host::PackagedResources resources(kDemo);
@@ -61,6 +63,7 @@ class MainMenuPlayer : public fixture::CatalogStatics {
       ASSERT_FALSE(data.party->members.empty());
       Common::GameData::Hero& leader = *data.party->members[0];
       leader.hitpoint = 10;
+      data.system->SetSwitch(1, true, Common::Guid());  // the opening has run
       fullHp = leader.maxHitpoint;
       // The bag holds herbs, first.
       const auto* herb = catalog.getItemFromName<Common::Rom::Item>("Herb");

@@ -40,7 +40,8 @@ TEST(TestPlay, SkipTitleReachesTheMapWithNoErrorLine) {
   testing_support::TempDir dir;
   PlayerRun r = player("--frames 5 --save-dir " + dir.path().string() + " /SkipTitle");
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.lines, std::vector<std::string>{});
+  // Only the lock trace: the opening's AUTO page takes the player control.
+  EXPECT_EQ(r.lines, std::vector<std::string>{"lock   : 1 / 11 Opening"});
 }
 
 TEST(TestPlay, ScriptedInputPressesTheTestPlayKeysOnTheMap) {
@@ -56,8 +57,9 @@ TEST(TestPlay, ScriptedInputPressesTheTestPlayKeysOnTheMap) {
   }
   PlayerRun r = player("--frames 10 --save-dir " + dir.path().string() + " --input " + script + " /SkipTitle");
   EXPECT_EQ(r.exitCode, 0);
-  // F1 saves slot 0 from the field; F2 then finds it whole and loads it, so nothing is said.
-  EXPECT_EQ(r.lines, std::vector<std::string>{});
+  // F1 saves slot 0 from the field; F2 then finds it whole and loads it, so no error is said.
+  // The slot was saved before the opening ended, so the loaded game starts it again.
+  EXPECT_EQ(r.lines, (std::vector<std::string>{"lock   : 1 / 11 Opening", "lock   : 1 / 11 Opening"}));
   auto store = host::KvStore::open(dir.path().string());
   ASSERT_TRUE(store);
   EXPECT_TRUE(store->get("savedata/Save_00.qsv").value_or("not a slot").starts_with("T1JWTERBVE"));

@@ -165,8 +165,8 @@ TEST_F(TitlePlayer, NewGameFadesToTheLoadingTextAndReachesTheMap) {
   PlayerRun r = player("--frames 334 --save-dir " + dir.path().string() + " --input " + script +
                        " --screenshot 310:" + fading + " --screenshot 331:" + loading + " --screenshot 332:" + map);
   ASSERT_EQ(r.exitCode, 0);
-  // The field takes over without a word.
-  EXPECT_EQ(r.lines, std::vector<std::string>{});
+  // The field takes over without a word but the lock trace: the opening takes the control.
+  EXPECT_EQ(r.lines, std::vector<std::string>{"lock   : 1 / 11 Opening"});
   Shot f = load(fading), l = load(loading), m = load(map);
   ASSERT_EQ(l.w, 960);
   // While the cover darkens the items are gone at once; the logo stays.
@@ -204,7 +204,7 @@ TEST_F(TitlePlayer, ContinueListsTheSlotsAndLoadsTheChosenOneIntoTheMap) {
   EXPECT_EQ(summary["kind"].text, "SaveDataDetail");
   EXPECT_EQ(summary["slot"].number, 0);
   EXPECT_TRUE(summary["exist"].boolean);
-  EXPECT_EQ(summary["items"].items.size(), 4u) << "the saved party";
+  EXPECT_EQ(summary["items"].items.size(), 2u) << "the saved party: a new game's Aria and Bram";
   EXPECT_EQ(testing_support::readState(dir.file("moved.json"))["windows"][1]["slot"].number, 1);
   EXPECT_EQ(testing_support::readState(dir.file("map.json"))["scene"].text, "MAP");
   Shot s = load(list);

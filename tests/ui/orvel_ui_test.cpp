@@ -20,6 +20,7 @@
 #include "data/util_files.h"
 #include "host/kv_store.h"
 #include "host/packaged_resources.h"
+#include "support/cast_slot.h"
 #include "support/temp_dir.h"
 #include "support/tool_run.h"
 
@@ -350,42 +351,27 @@ namespace menu_bench {
 const std::string kDemo = std::string(ORVEL_BINARY_DIR) + "/demo-game";
 
 // Slot 1 of the store in dir, written with the play state's own slot writer: the demo's new
-// game with Bram poisoned and hurt, Cael knocked out, Dessa at level 99, and the inventory
-// holding five of every item of the game.
-void writeFixtureSlot(const testing_support::TempDir& dir) {
+// game with Cael and Dessa joined as the story has them join; unless cast only, with Bram
+// poisoned and hurt, Cael knocked out, Dessa at level 99, and the inventory holding five of
+// every item of the game.
+void writeFixtureSlot(const testing_support::TempDir& dir, bool castOnly = false) {
   namespace Common = Orvel::Common;
   using Hero = Common::GameData::Hero;
-  host::PackagedResources resources(kDemo);
-  Common::Catalog::sResourceDir = "assets/resources/";
-  Common::Catalog::sCommonResourceDir = "assets/resources/samples/common/";
-  ASSERT_TRUE(Common::Util::file.initialize(resources));
-  {
-    Common::Catalog catalog;
-    {
-      Common::ConsoleLog::Capture quiet;
-      catalog.load(false, std::nullopt);
-    }
-    Common::GameDataManager data;
-    data.inititalize(catalog);
-    Common::GameData::Party& party = *data.party;
-    ASSERT_EQ(party.members.size(), 4u);
-    party.members[1]->statusAilments = Hero::POISON;
-    party.members[1]->hitpoint = party.members[1]->maxHitpoint / 3;
-    party.members[2]->hitpoint = 0;
-    party.members[2]->statusAilments = Hero::DOWN;
-    party.members[3]->SetLevel(99, catalog);
-    party.members[3]->hitpoint -= 10;
-    party.members[0]->hitpoint -= 20;
-    for (const Common::Rom::Item* item : catalog.getFilteredItemList<Common::Rom::Item>(false))
-      party.AddItem(item->guId, 5);
-    auto store = host::KvStore::open(dir.path().string());
-    ASSERT_TRUE(store);
-    ASSERT_TRUE(Common::GameDataManager::Save(data, 1, *store));
-    Common::Catalog::sInstance = nullptr;
-  }
-  host::MemoryResources none;
-  none.add("assets", std::string_view());
-  Common::Util::file.initialize(none);
+  testing_support::writeCastSlot(
+      kDemo, dir.path().string(), 1, {"Cael", "Dessa"}, [&](Common::GameDataManager& data, Common::Catalog& catalog) {
+        Common::GameData::Party& party = *data.party;
+        ASSERT_EQ(party.members.size(), 4u);
+        if (castOnly) return;
+        party.members[1]->statusAilments = Hero::POISON;
+        party.members[1]->hitpoint = party.members[1]->maxHitpoint / 3;
+        party.members[2]->hitpoint = 0;
+        party.members[2]->statusAilments = Hero::DOWN;
+        party.members[3]->SetLevel(99, catalog);
+        party.members[3]->hitpoint -= 10;
+        party.members[0]->hitpoint -= 20;
+        for (const Common::Rom::Item* item : catalog.getFilteredItemList<Common::Rom::Item>(false))
+          party.AddItem(item->guId, 5);
+      });
 }
 
 // The text between the object of the window named name and the next window.
@@ -730,6 +716,9 @@ TEST(OrvelUi, TheMainMenuOnTheBenchsFieldMatchesItsGoldenAndGivesItsLockBack) {
 // the question, the rows, the box and outside it) give the same quantities, money and items.
 TEST(OrvelUi, TheShopMatchesItsGoldensAndKeysThePadAndTouchTradeAlikeAtBothSizes) {
   using menu_bench::windowJson;
+  // The whole cast: the new game's Aria and Bram with Cael and Dessa joined.
+  testing_support::TempDir slot;
+  menu_bench::writeFixtureSlot(slot, true);
   for (const char* input : {"shop_keys.input", "shop_pad.input", "shop_touch.input"})
     for (const char* size : {"960x540", "1024x768"}) {
       testing_support::TempDir dir;
@@ -740,7 +729,7 @@ TEST(OrvelUi, TheShopMatchesItsGoldensAndKeysThePadAndTouchTradeAlikeAtBothSizes
       if (shots)
         for (int f : {18, 48, 135, 350})
           args += " --screenshot " + std::to_string(f) + ":" + dir.file(std::to_string(f) + ".png");
-      auto run = bench(args + " " + kBench + "shop_trade.bench");
+      auto run = menu_bench::onSlot(slot, args + " " + kBench + "shop_trade.bench");
       ASSERT_EQ(run.exitCode, 0) << run.err;
       const std::string where = std::string(input) + " at " + size;
 

@@ -206,7 +206,8 @@ void addSettings(Content& content, const Options& options) {
   fillTitle(*s.title);
   fillGlossary(*s.glossary);
 
-  for (const char* hero : kHeroIds) s.party.push_back(stableGuid(rules::hero(hero)));
+  // The story starts with two; Cael and Dessa join through its scripts.
+  for (const char* hero : {"aria", "bram"}) s.party.push_back(stableGuid(rules::hero(hero)));
   s.items = {{stableGuid(rules::item("herb")), 3}, {stableGuid(rules::item("antidote")), 1}};
   s.money = 120;
 

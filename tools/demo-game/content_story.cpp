@@ -321,6 +321,9 @@ int argbPacked(int a, int r, int g, int b) { return rgbaPacked(a, r, g, b); }
 
 Guid G(const std::string& key) { return stableGuid(key); }
 
+// The name input's keyboard: capitals, delete and end, then small letters, ten slots a row.
+const char* const kNameKeys = "ABCDEFGHIJ\nKLMNOPQRST\nUVWXYZ\\d\\e\nabcdefghij\nklmnopqrst\nuvwxyz";
+
 class Story {
  public:
   Story(RecordFile& events, RecordFile& scripts) : events_(events), scripts_(scripts) {}
@@ -444,10 +447,11 @@ void addStory(Content& content, RecordFile& resources) {
   opening.add("SCREEN_COLOR", 0, argbPacked(255, 0, 0, 0), 0)
       .add("SCREEN_FADE", 1000, 0, 1)
       .add("TELOP", "The lanterns of the valley have gone out.", 0, 0)
-      .add("SPPICTURE", 10, a.chapter, 100, rgbaPacked(255, 255, 255, 255), 1, 480, 230, 0, 1)
-      .add("SPTEXT", 11, "Ember Vale", 100, white, 1, 480, 320, 1)
+      // The card's top left corner, so that it sits in the middle; the title centred under it.
+      .add("SPPICTURE", 10, a.chapter, 100, rgbaPacked(255, 255, 255, 255), 1, 280, 150, 0, 1)
+      .add("SPTEXT", 11, "Ember Vale", 100, white, 1, 480, 290, 2)
       .add("WAIT", 60, 0)
-      .add("SPMOVE", 10, 100, 40, 0, white, 1, 480, 160, 100, 1)
+      .add("SPMOVE", 10, 100, 40, 0, white, 1, 280, 90, 100, 1)
       .add("SPHIDE", 10, 1)
       .add("SPHIDE", 11)
       .add("DIALOGUE", "Bram, the lanterns... every one of them is dark.", 2, 0, ariaFace, 0, bramFace, 0, 0)
@@ -456,7 +460,7 @@ void addStory(Content& content, RecordFile& resources) {
       .add("CAMERA", 0, -30.0f, 60.0f, 3.5f, 50.0f, 1200, 0, 3)
       .add("CAMERA", 0, -40.0f, 0.0f, 3.5f, 60.0f, 1200, 0, 3)
       .add("MESSAGE", "What is your name?", 2)
-      .add("CHANGE_HERO_NAME", aria, 6, 1, "\\c", "", "", "")
+      .add("CHANGE_HERO_NAME", aria, 6, 1, kNameKeys, "", "", "")
       .add("PLAYBGM", a.village, 100, 100)
       .add("SWITCH", story::kSwitchOpened, 0);
   Event& open = s.addEvent("village/opening", "Opening");
@@ -629,6 +633,25 @@ void addStory(Content& content, RecordFile& resources) {
       .add("PLMOVE", cave.guId, story::kCaveArrivalX, story::kCaveArrivalZ, 2);
   Event& doorEv = s.addEvent("village/cave_door", "Cave Door");
   Story::page(doorEv, "door", {}, s.addScript("village/cave_door", door));
+
+  // Everyone in the Village, on the square and along the road east to the cave.
+  const std::pair<const Event*, std::pair<int, int>> villagePlaces[] = {
+      {&open, {1, 1}},
+      {&elderEv, {30, 21}},
+      {&merchantEv, {34, 21}},
+      {&innEv, {36, 27}},
+      {&chestEv, {29, 27}},
+      {&fortuneEv, {25, 22}},
+      {&guardEv, {42, 24}},
+      {&lampEv, {26, 23}},
+      {&childEv, {33, 27}},
+      {&caelEv, {38, 22}},
+      {&trainerEv, {38, 26}},
+      {&wellEv, {26, 27}},
+      {&doorEv, {story::kDoorX, story::kDoorZ}},
+  };
+  for (const auto& [ev, cell] : villagePlaces) placeEvent(village, *ev, cell.first, cell.second);
+  village.mapBgm = a.village;
 
   // ---- Cave
 
