@@ -24,6 +24,7 @@
 #include "field/map_engine.h"
 #include "field/stand_ins.h"
 #include "services/effect_drawer.h"
+#include "script/script_runner_maker.h"
 #include "services/graphics.h"
 
 namespace Orvel::Battle {
@@ -69,7 +70,10 @@ BattleEventController::~BattleEventController() { term(); }
 
 std::unique_ptr<BattleEventHost> BattleEventController::make(BattleSequenceManager& battle) {
   const Field::MapScene* field = Field::MapScene::fromGame(battle.owner);
-  return std::make_unique<BattleEventController>(field ? field->makers() : Field::MapScene::Makers{});
+  Field::MapScene::Makers makers = field ? field->makers() : Field::MapScene::Makers{};
+  // Battle events always run on the interpreter, even where the field has no runner maker.
+  if (!makers.runner) makers.runner = Script::runnerMaker();
+  return std::make_unique<BattleEventController>(std::move(makers));
 }
 
 void BattleEventController::init(BattleSequenceManager& battle, Common::GameDataManager* data,
