@@ -59,6 +59,7 @@ TEST_F(BattleEventsTest, PagesFollowTheBattlePhaseAndTheLastQualifyingPageWins) 
   const auto& a = script(Trigger::BATTLE_TURN, {line(Kind::COMMENT)});
   const auto& b = script(Trigger::BATTLE_TURN, {line(Kind::COMMENT)});
   settings->battleEvents.push_back(event("Both", {&a, &b}).guId);
+  settings->battleEvents.push_back(Guid::NewGuid());  // no such event: skipped
   fight(0);
   ASSERT_EQ(host().dummyChrs.size(), 2u);
   EXPECT_EQ(host().dummyChrs[0]->currentPage, 0);
@@ -166,6 +167,29 @@ TEST_F(BattleEventsTest, ABattleTurnScriptHoldsWaitUntilItEndsAndRunsAgainEachTu
   ASSERT_TRUE(runToState(BattleState::SelectActivePlayer, 5));
   // The next turn's start runs it again from its first line.
   ASSERT_TRUE(runUntil([&] { return count("Turn") == 2; }));
+}
+
+TEST_F(BattleEventsTest, WhileARunnerIsExclusiveOnlyItOrAllButItStepAndParallelOnesStepAlways) {
+  battleEvent("A", Trigger::BATTLE_START, {line(Kind::COMMENT)});
+  battleEvent("B", Trigger::BATTLE_START, {line(Kind::COMMENT)});
+  battleEvent("P", Trigger::BATTLE_PARALLEL, {line(Kind::COMMENT)});
+  fight(1000);
+  BattleEventController& h = host();
+  ASSERT_EQ(h.runnerDic.getList().size(), 3u);
+  const auto a = h.runnerDic.getList()[0], b = h.runnerDic.getList()[1];
+  a->Run();
+  b->Run();
+  h.ExclusionAllEvents(b, false);
+  EXPECT_FALSE(h.procScript());
+  EXPECT_EQ(count("A"), 0);
+  EXPECT_EQ(count("B"), 1);
+  EXPECT_EQ(count("P"), 1);
+  b->Run();
+  h.ExclusionAllEvents(b, true);
+  h.procScript();
+  EXPECT_EQ(count("A"), 1);
+  EXPECT_EQ(count("B"), 1);
+  EXPECT_EQ(count("P"), 2);
 }
 
 TEST_F(BattleEventsTest, AGameWithoutBattleEventsIsBusyOnlyForTheHpCountDownAndLentRunners) {
