@@ -10,6 +10,7 @@
 #include "battle/battle_observer.h"
 #include "battle/battle_player_data.h"
 #include "battle/battle_script_services.h"
+#include "field/page_conditions.h"
 #include "battle/battle_sequence_manager.h"
 #include "battle/battle_view_3d.h"
 #include "data/catalog.h"
@@ -117,47 +118,9 @@ bool BattleEventController::isFighting() const {
 }
 
 bool BattleEventController::sheetHolds(const Field::MapCharacter& chr, int page) const {
-  using Type = Event::Condition::Type;
-  using Field::MapEngine;
-  const Event::Sheet& sheet = chr.rom->sheetList[static_cast<std::size_t>(page)];
-  const Common::GameData::SystemData* system = data ? data->system.get() : nullptr;
-  const Common::GameData::Party* party = data ? data->party.get() : nullptr;
-  const Guid& local = chr.rom->guId;
-  for (const Event::Condition& c : sheet.condList) {
-    bool holds = true;
-    switch (c.type) {
-      case Type::COND_TYPE_SWITCH: {
-        const bool on = system && system->GetSwitch(c.index, local);
-        holds = c.option == 0 ? on : !on;
-        break;
-      }
-      case Type::COND_TYPE_VARIABLE:
-        holds = MapEngine::checkCondition(system ? system->GetVariable(c.index, local) : 0, c.option, c.cond);
-        break;
-      case Type::COND_TYPE_MONEY:
-        holds = MapEngine::checkCondition(party ? party->GetMoney() : 0, c.option, c.cond);
-        break;
-      case Type::COND_TYPE_ITEM:
-        holds = MapEngine::checkCondition(party ? party->GetItemNum(c.refGuid, false) : 0, c.option, c.cond);
-        break;
-      case Type::COND_TYPE_HERO: {
-        const bool member = party && party->ExistMember(c.refGuid);
-        holds = c.option == 0 ? member : !member;
-        break;
-      }
-      case Type::COND_TYPE_ITEM_WITH_EQUIPMENT:
-        holds = MapEngine::checkCondition(party ? party->GetItemNum(c.refGuid, true) : 0, c.option, c.cond);
-        break;
-      case Type::COND_TYPE_BATTLE:
-        holds = getBattlePhaseForCondition() == c.option;
-        break;
-      default:
-        // The reserved types, and types this player does not know, always hold.
-        break;
-    }
-    if (!holds) return false;
-  }
-  return true;
+  return Field::pageConditionsHold(chr.rom->sheetList[static_cast<std::size_t>(page)], chr.rom->guId,
+                                   data ? data->system.get() : nullptr, data ? data->party.get() : nullptr,
+                                   getBattlePhaseForCondition());
 }
 
 Guid BattleEventController::randomKey() {

@@ -18,6 +18,7 @@
 #include "data/party.h"
 #include "data/resource_item.h"
 #include "data/system_data.h"
+#include "field/page_conditions.h"
 #include "data/util_script.h"
 #include "field/map_character.h"
 #include "field/map_engine.h"
@@ -68,13 +69,9 @@ bool MapEngine::checkCondition(int a, int b, ConditionType type) {
   return false;
 }
 
-bool MapEngine::sheetHolds(const MapCharacter& chr, int page) const {
+bool pageConditionsHold(const Event::Sheet& sheet, const Guid& local, const Common::GameData::SystemData* system,
+                        const Common::GameData::Party* party, std::optional<int> battlePhase) {
   using Type = Event::Condition::Type;
-  const Event::Sheet& sheet = chr.rom->sheetList[static_cast<size_t>(page)];
-  const Common::GameDataManager* data = dataOf(owner);
-  const Common::GameData::SystemData* system = data ? data->system.get() : nullptr;
-  const Common::GameData::Party* party = data ? data->party.get() : nullptr;
-  const Guid& local = chr.rom->guId;
   for (const Event::Condition& c : sheet.condList) {
     bool holds = true;
     switch (c.type) {
@@ -84,13 +81,13 @@ bool MapEngine::sheetHolds(const MapCharacter& chr, int page) const {
         break;
       }
       case Type::COND_TYPE_VARIABLE:
-        holds = checkCondition(system ? system->GetVariable(c.index, local) : 0, c.option, c.cond);
+        holds = MapEngine::checkCondition(system ? system->GetVariable(c.index, local) : 0, c.option, c.cond);
         break;
       case Type::COND_TYPE_MONEY:
-        holds = checkCondition(party ? party->GetMoney() : 0, c.option, c.cond);
+        holds = MapEngine::checkCondition(party ? party->GetMoney() : 0, c.option, c.cond);
         break;
       case Type::COND_TYPE_ITEM:
-        holds = checkCondition(party ? party->GetItemNum(c.refGuid, false) : 0, c.option, c.cond);
+        holds = MapEngine::checkCondition(party ? party->GetItemNum(c.refGuid, false) : 0, c.option, c.cond);
         break;
       case Type::COND_TYPE_HERO: {
         const bool member = party && party->ExistMember(c.refGuid);
@@ -98,15 +95,24 @@ bool MapEngine::sheetHolds(const MapCharacter& chr, int page) const {
         break;
       }
       case Type::COND_TYPE_ITEM_WITH_EQUIPMENT:
-        holds = checkCondition(party ? party->GetItemNum(c.refGuid, true) : 0, c.option, c.cond);
+        holds = MapEngine::checkCondition(party ? party->GetItemNum(c.refGuid, true) : 0, c.option, c.cond);
+        break;
+      case Type::COND_TYPE_BATTLE:
+        if (battlePhase) holds = *battlePhase == c.option;
         break;
       default:
-        // Battle conditions and the reserved types are the battle's or nobody's.
+        // The reserved types, and types this player does not know, always hold.
         break;
     }
     if (!holds) return false;
   }
   return true;
+}
+
+bool MapEngine::sheetHolds(const MapCharacter& chr, int page) const {
+  const Common::GameDataManager* data = dataOf(owner);
+  return pageConditionsHold(chr.rom->sheetList[static_cast<size_t>(page)], chr.rom->guId,
+                            data ? data->system.get() : nullptr, data ? data->party.get() : nullptr);
 }
 
 // ---- page selection ----
